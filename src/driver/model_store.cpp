@@ -1,0 +1,7 @@
+#include "driver/model_store.h"
+
+namespace planeframe {
+
+ModelStore Model;
+
+}  // namespace planeframe

@@ -1,0 +1,1 @@
+// POSIX services of the unit layer (placeholder).

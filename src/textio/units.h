@@ -1,0 +1,53 @@
+// Units: the numbered connections through which every record of the run is
+// read or written. Unit 1 is "input.dat", unit 2 "output.dat", unit 5 the
+// console input (standard input) and unit 6 the console output (standard
+// output); units 5 and 6 connect themselves on first use.
+//
+// A unit that fails never returns to the caller: the failure is reported
+// through RunTimeFailure, which ends the run.
+#pragma once
+
+#include <string_view>
+
+namespace planeframe {
+
+inline constexpr int InputUnit = 1;
+inline constexpr int ResultsUnit = 2;
+inline constexpr int ConsoleInputUnit = 5;
+inline constexpr int ConsoleOutputUnit = 6;
+
+// Connects a unit to a named file with status "UNKNOWN" (open it if it
+// exists, create it empty if not) and blank mode "NULL". The file is opened
+// for reading and writing, or for reading only when writing is refused;
+// other programs may read it but not write it while the run lasts. Failures
+// 9, 10, 29, 30, 42 and 43 end the run.
+void ConnectUnit(int unit, std::string_view fileName, std::string_view status,
+                 std::string_view blankMode);
+
+// Delivers the next record of the unit (the bytes before the next line feed,
+// without a carriage return just before it). The view stays valid until the
+// next fetch on the unit. Returns false at end of file: no further line feed,
+// or a record that is the single byte 1A. A read refused by the system ends
+// the run with failure 39.
+bool FetchRecord(int unit, std::string_view& record);
+
+// Writes one record followed by CR LF with a single write, then, after the
+// first record on a disk file, cuts the file at the current position.
+// Failures 38 and 47 end the run.
+void WriteRecord(int unit, std::string_view record);
+
+// Marks a unit as worked on by a statement (or no longer), so that a console
+// interrupt that closes the units passes over it.
+void BeginStatement(int unit);
+void EndStatement(int unit);
+
+// The name that failure messages show for the unit: the full path of a file,
+// "CONIN$" or "CONOUT$" for the console units, and "Unknown" in quotation
+// marks for a unit that is not connected.
+std::string_view UnitFileName(int unit);
+
+// Closes every connected unit that no statement is using (console handles
+// stay open). Runs at most once per run; failure 28 ends the run.
+void CloseAllUnits();
+
+}  // namespace planeframe
