@@ -1,0 +1,57 @@
+#include "report/write_results.h"
+
+#include <string_view>
+
+#include "textio/formatted_io.h"
+#include "textio/free_form_io.h"
+#include "textio/units.h"
+
+namespace planeframe {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// The headings are Shift_JIS bytes, written as they are.
+constexpr std::string_view DisplacementHeading = "\x90\xDF\x93\x5F\x95\xCF\x88\xCA "sv;  // 節点変位
+constexpr std::string_view ReactionHeading = "\x8E\x78\x93\x5F\x94\xBD\x97\xCD "sv;      // 支点反力
+constexpr std::string_view MemberForceHeading = "\x92\x66\x96\xCA\x97\xCD "sv;            // 断面力
+
+constexpr std::string_view DisplacementTitles = "     NO.   u(m)        v(m)        r(rad)   "sv;
+constexpr std::string_view ReactionTitles = "     NO.     Ru(tf)      Rv(tf)      M(tf-m)   "sv;
+
+}  // namespace
+
+void WriteResults(const DofReals& Displacements, const DofReals& Reactions,
+                  const MemberForces& MemberEndForces, const std::int32_t& MemberCount,
+                  const std::int32_t& NodeCount) {
+  WriteFreeForm(ResultsUnit);
+  WriteFreeForm(ResultsUnit, DisplacementHeading);
+  WriteFreeForm(ResultsUnit, DisplacementTitles);
+  for (int i = 1; i <= NodeCount; ++i) {
+    WriteFormatted(ResultsUnit, DisplacementRowFormat,
+                   {i, Displacements(3 * i - 2), Displacements(3 * i - 1), Displacements(3 * i)});
+  }
+
+  WriteFreeForm(ResultsUnit);
+  WriteFreeForm(ResultsUnit, ReactionHeading);
+  WriteFreeForm(ResultsUnit, ReactionTitles);
+  for (int i = 1; i <= NodeCount; ++i) {
+    WriteFormatted(ResultsUnit, ReactionRowFormat,
+                   {i, Reactions(3 * i - 2), Reactions(3 * i - 1), Reactions(3 * i)});
+  }
+
+  WriteFreeForm(ResultsUnit);
+  WriteFreeForm(ResultsUnit, MemberForceHeading);
+  WriteFormatted(ResultsUnit, MemberHeaderFormat,
+                 {"NO."sv, "N1(tf)"sv, "N2(tf)"sv, "S1(tf)"sv, "S2(tf)"sv, "M1(tfm)"sv, "M2(tfm)"sv});
+  // Both ends report the member's internal forces in one convention:
+  // tension negative in N, M1 and M2 the bending moments at the two ends.
+  for (int m = 1; m <= MemberCount; ++m) {
+    WriteFormatted(ResultsUnit, MemberRowFormat,
+                   {m, MemberEndForces(1, m), -MemberEndForces(4, m), MemberEndForces(2, m),
+                    -MemberEndForces(5, m), -MemberEndForces(3, m), MemberEndForces(6, m)});
+  }
+}
+
+}  // namespace planeframe
