@@ -46,6 +46,10 @@ void EndStatement(int unit);
 // marks for a unit that is not connected.
 std::string_view UnitFileName(int unit);
 
+// The system error code last saved on the unit by a refused open, read,
+// write or cut (0 when none); the saved code is cleared.
+int TakeSavedError(int unit);
+
 // Closes every connected unit that no statement is using (console handles
 // stay open). Runs at most once per run; failure 28 ends the run.
 void CloseAllUnits();
