@@ -1,0 +1,21 @@
+// Assembly of the global stiffness matrix from the member stiffnesses.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/model_store.h"
+
+namespace planeframe {
+
+// Clears the leading 3*NodeCount square of GlobalStiffness and adds into it,
+// member by member in ascending order, each member's stiffness in global axes
+// T^T k T, at the DofOrder positions of the member's six global freedoms, so
+// that the free-free block comes first. Reads the node, member and DofOrder
+// items; checks nothing (a zero-length member brings infinities or NaN).
+void AssembleGlobalStiffness(StiffnessMatrix& GlobalStiffness, const NodeReals& NodeX,
+                             const NodeReals& NodeY, const DofNumbers& DofOrder,
+                             const MemberNodeNumbers& MemberNodes, const std::int32_t& MemberCount,
+                             const MemberReals& MemberEA, const MemberReals& MemberEI,
+                             const std::int32_t& NodeCount);
+
+}  // namespace planeframe

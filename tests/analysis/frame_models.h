@@ -1,0 +1,108 @@
+// Frames built directly in a model store, for the analysis tests and the
+// benchmark: the structure as the input phase would leave it, member loads
+// turned into equivalent nodal loads, and the analysis phases run in order.
+#pragma once
+
+#include <cstdint>
+
+#include "analysis/assemble_global_stiffness.h"
+#include "analysis/compute_member_end_forces.h"
+#include "analysis/member_matrices.h"
+#include "analysis/solve_partitioned.h"
+#include "driver/model_store.h"
+#include "input/number_dofs.h"
+
+namespace planeframe::frames {
+
+inline int AddNode(ModelStore& s, double x, double y, int fixU, int fixV, int fixR) {
+  const int n = ++s.NodeCount;
+  s.NodeX(n) = x;
+  s.NodeY(n) = y;
+  s.NodeFix(1, n) = fixU;
+  s.NodeFix(2, n) = fixV;
+  s.NodeFix(3, n) = fixR;
+  return n;
+}
+
+inline int AddMember(ModelStore& s, int i, int j, double ea, double ei) {
+  const int m = ++s.MemberCount;
+  s.MemberNodes(1, m) = i;
+  s.MemberNodes(2, m) = j;
+  s.MemberEA(m) = ea;
+  s.MemberEI(m) = ei;
+  return m;
+}
+
+// direction 1 force along x, 2 force along y, 3 moment. Place every nodal
+// load before the member loads: it is assigned, as the load input does.
+inline void SetNodalLoad(ModelStore& s, int node, int direction, double value) {
+  s.LoadVector(3 * node - 3 + direction) = value;
+}
+
+// Keeps w for the end forces and adds T^T q at the member's end freedoms.
+inline void AddMemberLoad(ModelStore& s, int m, double w) {
+  s.MemberUdl(m) = w;
+  Vector6 q;
+  Matrix6 t;
+  FormFixedEndLoads(m, w, s.NodeX, s.NodeY, s.MemberNodes, q);
+  FormRotationMatrix(m, s.NodeX, s.NodeY, t, s.MemberNodes);
+  const int ends[2] = {s.MemberNodes(1, m), s.MemberNodes(2, m)};
+  for (int e = 0; e < 2; ++e) {
+    const double c = t(1, 1);
+    const double sn = t(1, 2);
+    const int base = 3 * ends[e];
+    s.LoadVector(base - 2) += c * q(3 * e + 1) - sn * q(3 * e + 2);
+    s.LoadVector(base - 1) += sn * q(3 * e + 1) + c * q(3 * e + 2);
+    s.LoadVector(base) += q(3 * e + 3);
+  }
+}
+
+inline void NumberAndAssemble(ModelStore& s) {
+  NumberDofs(s.NodeCount, s.NodeFix, s.FreeDofList, s.FixedDofList, s.FreeDofCount,
+             s.FixedDofCount, s.DofOrder);
+  AssembleGlobalStiffness(s.GlobalStiffness, s.NodeX, s.NodeY, s.DofOrder, s.MemberNodes,
+                          s.MemberCount, s.MemberEA, s.MemberEI, s.NodeCount);
+}
+
+// Assembly, solution and end forces on a numbered model; returns the pivot
+// at which elimination stopped, 0 when all passed.
+inline int SolveAndRecover(ModelStore& s) {
+  AssembleGlobalStiffness(s.GlobalStiffness, s.NodeX, s.NodeY, s.DofOrder, s.MemberNodes,
+                          s.MemberCount, s.MemberEA, s.MemberEI, s.NodeCount);
+  const int stoppedAt =
+      SolvePartitioned(s.GlobalStiffness, s.LoadVector, s.Displacements, s.FixedDofList,
+                       s.FreeDofList, s.FixedDofCount, s.FreeDofCount, s.NodeCount, s.Reactions);
+  ComputeMemberEndForces(s.Displacements, s.MemberCount, s.NodeX, s.NodeY, s.MemberNodes,
+                         s.MemberEA, s.MemberEI, s.MemberEndForces, s.MemberUdl);
+  return stoppedAt;
+}
+
+inline int Analyse(ModelStore& s) {
+  NumberDofs(s.NodeCount, s.NodeFix, s.FreeDofList, s.FixedDofList, s.FreeDofCount,
+             s.FixedDofCount, s.DofOrder);
+  return SolveAndRecover(s);
+}
+
+// The largest model the store holds: a closed two-chord frame 196 m long,
+// 50 nodes on each chord 3.5 m apart, joined by a post at either end (100
+// nodes, 100 members), pinned at the left end of the lower chord and on a
+// roller at its right end, so 297 of its 300 freedoms are free. The upper
+// chord carries a uniform load and the lower chord point loads.
+inline void BuildLongFrame(ModelStore& s) {
+  constexpr int PerChord = MaxNodes / 2;
+  for (int n = 1; n <= PerChord; ++n) {
+    const int fixU = n == 1 ? 1 : 0;
+    const int fixV = (n == 1 || n == PerChord) ? 1 : 0;
+    AddNode(s, 4.0 * (n - 1), 0.0, fixU, fixV, 0);
+  }
+  for (int n = 1; n <= PerChord; ++n) AddNode(s, 4.0 * (n - 1), 3.5, 0, 0, 0);
+  for (int n = 1; n < PerChord; ++n) AddMember(s, n, n + 1, 2.0e5, 8.0e3);
+  for (int n = 1; n < PerChord; ++n) AddMember(s, PerChord + n, PerChord + n + 1, 1.5e5, 5.0e3);
+  AddMember(s, 1, PerChord + 1, 3.0e5, 1.2e4);
+  AddMember(s, PerChord, 2 * PerChord, 3.0e5, 1.2e4);
+  for (int n = 2; n < PerChord; n += 3) SetNodalLoad(s, n, 2, -2.5);
+  SetNodalLoad(s, 2 * PerChord, 1, 1.5);
+  for (int m = PerChord; m <= 2 * PerChord - 2; ++m) AddMemberLoad(s, m, -0.8);
+}
+
+}  // namespace planeframe::frames
