@@ -117,7 +117,9 @@ bool ConvertRealField(std::string_view field, int digits, double& value) {
         point = true;
       } else if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
         state = AfterLetter;
-      } else if (c == '+' || c == '-') {
+      } else if ((c == '+' || c == '-') && anyDigit) {
+        // A sign right after the mantissa's digits starts the exponent; a
+        // second sign in front of them is no number.
         exponentNegative = c == '-';
         state = ExponentDigits;
       } else {

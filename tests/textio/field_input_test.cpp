@@ -84,7 +84,9 @@ TEST(FieldInput, RealFields) {
   EXPECT_EQ(Real("1E+-2"), Error);
   EXPECT_EQ(Real("1.5E2E3"), Error);
   EXPECT_EQ(Real("1-2-3"), Error);
-  EXPECT_EQ(Real("--1."), Error);
+  EXPECT_EQ(Real("--1"), Error);
+  EXPECT_EQ(Real("+.-1"), Error);
+  EXPECT_EQ(Real(".E5"), 0.0);
   EXPECT_EQ(Real("1_0."), Error);
   EXPECT_EQ(Real("1.5\t"), Error);
   EXPECT_EQ(Real(" -\t1."), Error);
