@@ -1,0 +1,167 @@
+#include "textio/units.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "child_process.h"
+#include "textio/free_form_io.h"
+
+namespace planeframe {
+namespace {
+
+using testing::ChildRun;
+using testing::ReadWholeFile;
+using testing::RunInChild;
+using testing::ScratchDirectory;
+using testing::WriteWholeFile;
+
+// Units that no other test of this process uses.
+constexpr int ReadUnit = 3;
+constexpr int WriteUnit = 4;
+
+std::string Fixture(const std::string& name) {
+  return ReadWholeFile(std::string(PLANEFRAME_TEST_DATA) + "/textio/data/" + name);
+}
+
+// Every record the unit delivers up to its end of file.
+std::vector<std::string> AllRecords(int unit) {
+  std::vector<std::string> records;
+  std::string_view record;
+  while (FetchRecord(unit, record)) records.emplace_back(record);
+  return records;
+}
+
+TEST(Units, RecordFraming) {
+  struct Case {
+    const char* fixture;
+    std::vector<std::string> records;
+  } cases[] = {
+      {"lf_records.dat", {"A", "BB", "", "CCC"}},
+      {"crlf_records.dat", {"A", "BB", "", "CCC"}},
+      {"last_line_without_lf.dat", {"ONE"}},
+      {"ctrl_z_line.dat", {"ONE"}},
+      {"cr_and_ctrl_z_inside.dat", {"X\rY", "\x1A\x1A", "Z\x1A", "\r"}},
+  };
+  ScratchDirectory dir;
+  for (const Case& c : cases) {
+    // Each file is read from a copy, so that runs side by side never share
+    // one.
+    WriteWholeFile(dir / c.fixture, Fixture(c.fixture));
+    ConnectUnit(ReadUnit, dir / c.fixture, "UNKNOWN", "NULL");
+    EXPECT_EQ(AllRecords(ReadUnit), c.records) << c.fixture;
+  }
+}
+
+TEST(Units, RecordOfAnyLength) {
+  ScratchDirectory dir;
+  std::string longLine(100000, 'x');
+  longLine[0] = '1';
+  longLine.back() = '9';
+  WriteWholeFile(dir / "long.dat", "short\n" + longLine + "\r\nend\n");
+  ConnectUnit(ReadUnit, dir / "long.dat", "UNKNOWN", "NULL");
+  EXPECT_EQ(AllRecords(ReadUnit), (std::vector<std::string>{"short", longLine, "end"}));
+}
+
+TEST(Units, MissingFileIsCreatedEmpty) {
+  ScratchDirectory dir;
+  ConnectUnit(ReadUnit, "  " + (dir / "new.dat") + "  ", "UNKNOWN", "NULL");
+  EXPECT_EQ(UnitFileName(ReadUnit), dir / "new.dat");
+  EXPECT_TRUE(std::filesystem::exists(dir / "new.dat"));
+  EXPECT_TRUE(AllRecords(ReadUnit).empty());
+}
+
+TEST(Units, OutputFileIsCutAfterTheFirstRecordOnly) {
+  ScratchDirectory dir;
+  std::string old = Fixture("output_longer_before.dat");
+  WriteWholeFile(dir / "output.dat", old);
+  ConnectUnit(WriteUnit, dir / "output.dat", "UNKNOWN", "NULL");
+  EXPECT_EQ(ReadWholeFile(dir / "output.dat"), old);
+  WriteFreeForm(WriteUnit, "new");
+  EXPECT_EQ(ReadWholeFile(dir / "output.dat"), " new\r\n");
+  WriteFreeForm(WriteUnit);
+  WriteRecord(WriteUnit, "third");
+  EXPECT_EQ(ReadWholeFile(dir / "output.dat"), " new\r\n\r\nthird\r\n");
+}
+
+TEST(Units, NamesOfConsoleAndUnconnectedUnits) {
+  EXPECT_EQ(UnitFileName(9), "\"Unknown\"");
+  BeginStatement(ConsoleOutputUnit);
+  EndStatement(ConsoleOutputUnit);
+  EXPECT_EQ(UnitFileName(ConsoleOutputUnit), "CONOUT$");
+}
+
+// Takes the name of the user nobody when the test runs as root, so that the
+// file's permissions bind.
+void GiveUpRoot() {
+  if (geteuid() == 0 && setgid(65534) != 0) _exit(97);
+  if (geteuid() == 0 && setuid(65534) != 0) _exit(97);
+}
+
+TEST(Units, ReadOnlyFileIsReadAndRefusesWrites) {
+  ScratchDirectory dir;
+  std::filesystem::permissions(dir.path, std::filesystem::perms::all);
+  WriteWholeFile(dir / "output.dat", "kept\r\n");
+  std::filesystem::permissions(dir / "output.dat", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+  ChildRun run = RunInChild(
+      [] {
+        GiveUpRoot();
+        ConnectUnit(ResultsUnit, "output.dat", "UNKNOWN", "NULL");
+        char item[30];
+        ReadFreeForm(ResultsUnit, item);
+        if (std::string_view(item, 4) != "kept") _exit(96);
+        WriteFreeForm(ResultsUnit, "results");
+      },
+      dir.path);
+  EXPECT_EQ(run.standardError, "velnor: severe (47): write to READONLY file, unit 2, file " +
+                                   (dir / "output.dat") + "\n");
+  EXPECT_EQ(run.exitStatus, 47);
+  EXPECT_EQ(ReadWholeFile(dir / "output.dat"), "kept\r\n");
+}
+
+TEST(Units, RefusedConnections) {
+  ScratchDirectory dir;
+  std::filesystem::create_directory(dir / "folder");
+  std::string longName(300, 'n');
+  struct Case {
+    std::string name;
+    int error;
+    int number;
+    std::string message;
+  } cases[] = {
+      {"missing/input.dat", ENOENT, 29, "(29): file not found, unit 1, file " + (dir / "missing/input.dat")},
+      {"folder", EISDIR, 9, "(9): permission to access file denied, unit 1, file " + (dir / "folder")},
+      // A full path over 254 characters leaves the name as it was given.
+      {longName, ENAMETOOLONG, 43, "(43): file name specification error, unit 1, file " + longName},
+  };
+  for (const Case& c : cases) {
+    ChildRun run = RunInChild([&] { ConnectUnit(InputUnit, c.name, "UNKNOWN", "NULL"); }, dir.path);
+    EXPECT_EQ(run.standardError,
+              "velnor: " + std::string(std::strerror(c.error)) + "\nvelnor: severe " + c.message + "\n");
+    EXPECT_EQ(run.exitStatus, c.number);
+  }
+}
+
+TEST(Units, FileWrittenByAnotherProgramIsAnOpenFailure) {
+  ScratchDirectory dir;
+  int fd = open((dir / "input.dat").c_str(), O_RDWR | O_CREAT, 0666);
+  ASSERT_GE(fd, 0);
+  struct flock lock{};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(fd, F_SETLK, &lock), 0);
+  ChildRun run = RunInChild([] { ConnectUnit(InputUnit, "input.dat", "UNKNOWN", "NULL"); }, dir.path);
+  close(fd);
+  std::string message = "velnor: severe (30): open failure, unit 1, file " + (dir / "input.dat") + "\n";
+  ASSERT_GT(run.standardError.size(), message.size());
+  EXPECT_EQ(run.standardError.substr(run.standardError.size() - message.size()), message);
+  EXPECT_EQ(run.standardError.substr(0, 8), "velnor: ");
+  EXPECT_EQ(run.exitStatus, 30);
+}
+
+}  // namespace
+}  // namespace planeframe
