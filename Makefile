@@ -24,7 +24,7 @@ bench:
 	./build-bench/bench/planeframe_bench
 
 demo: build
-	@sh tools/demo.sh $(BUILD)/planeframe examples/fixed-fixed-beam
+	@sh tools/demo.sh $(BUILD)/planeframe examples/portal-frame
 
 clean:
 	rm -rf build build-sanitize build-bench
