@@ -5,6 +5,7 @@
 #include "analysis/compute_member_end_forces.h"
 #include "analysis/solve_partitioned.h"
 #include "driver/model_store.h"
+#include "input/model_checks.h"
 #include "input/read_loads.h"
 #include "input/read_structure.h"
 #include "report/write_results.h"
@@ -27,8 +28,9 @@ int main() {
             s.MemberUdl);
   AssembleGlobalStiffness(s.GlobalStiffness, s.NodeX, s.NodeY, s.DofOrder, s.MemberNodes,
                           s.MemberCount, s.MemberEA, s.MemberEI, s.NodeCount);
-  SolvePartitioned(s.GlobalStiffness, s.LoadVector, s.Displacements, s.FixedDofList,
+  const int stopPivot = SolvePartitioned(s.GlobalStiffness, s.LoadVector, s.Displacements, s.FixedDofList,
                    s.FreeDofList, s.FixedDofCount, s.FreeDofCount, s.NodeCount, s.Reactions);
+  CheckStability(stopPivot, s.FreeDofList);
   ComputeMemberEndForces(s.Displacements, s.MemberCount, s.NodeX, s.NodeY, s.MemberNodes,
                          s.MemberEA, s.MemberEI, s.MemberEndForces, s.MemberUdl);
   WriteResults(s.Displacements, s.Reactions, s.MemberEndForces, s.MemberCount, s.NodeCount);

@@ -1,6 +1,7 @@
 #include "input/read_loads.h"
 
 #include "analysis/member_matrices.h"
+#include "input/model_checks.h"
 #include "textio/formatted_io.h"
 #include "textio/free_form_io.h"
 #include "textio/units.h"
@@ -35,12 +36,14 @@ void ReadLoads(const std::int32_t& NodeCount, const std::int32_t& MemberCount,
   double value = 0.0;
   ReadFormatted(InputUnit, NodalLoadFormat, {node, direction, value});
   WriteFormatted(ConsoleOutputUnit, NodalLoadFormat, {node, direction, value});
+  CheckNodalLoad(node, direction, NodeCount);
   while (direction != 0) {
     // A later record for the same freedom replaces the earlier value.
     const int g = 3 * node - 3 + direction;
     LoadVector(g) = value;
     ReadFormatted(InputUnit, NodalLoadFormat, {node, direction, value});
     WriteFormatted(ConsoleOutputUnit, NodalLoadFormat, {node, direction, value});
+    CheckNodalLoad(node, direction, NodeCount);
   }
 
   for (int m = 1; m <= MemberCount; ++m) MemberUdl(m) = 0.0;
@@ -48,8 +51,10 @@ void ReadLoads(const std::int32_t& NodeCount, const std::int32_t& MemberCount,
   ReadTitle(MemberLoadTitle);
   std::int32_t member = 0;
   double w = 0.0;
+  Vector1<std::int32_t, MaxMembers> loadLine{};
   ReadFormatted(InputUnit, MemberLoadFormat, {member, w});
   WriteFormatted(ConsoleOutputUnit, MemberLoadFormat, {member, w});
+  CheckMemberLoad(member, MemberCount, loadLine);
   while (member != 0) {
     const int m = member;
     MemberUdl(m) = w;
@@ -79,6 +84,7 @@ void ReadLoads(const std::int32_t& NodeCount, const std::int32_t& MemberCount,
 
     ReadFormatted(InputUnit, MemberLoadFormat, {member, w});
     WriteFormatted(ConsoleOutputUnit, MemberLoadFormat, {member, w});
+    CheckMemberLoad(member, MemberCount, loadLine);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "input/read_structure.h"
 
+#include "input/model_checks.h"
 #include "input/number_dofs.h"
 #include "textio/formatted_io.h"
 #include "textio/units.h"
@@ -14,6 +15,7 @@ void ReadStructure(NodeReals& NodeX, NodeReals& NodeY, DofNumbers& FreeDofList,
                    NodeFixCodes& NodeFix) {
   ReadFormatted(InputUnit, CountFormat, {NodeCount});
   WriteFormatted(ConsoleOutputUnit, CountFormat, {NodeCount});
+  CheckCount("node", NodeCount, MaxNodes);
 
   // The n-th node record defines node n; it carries no number of its own.
   const std::int32_t nodes = NodeCount;
@@ -22,10 +24,12 @@ void ReadStructure(NodeReals& NodeX, NodeReals& NodeY, DofNumbers& FreeDofList,
                   {NodeX(n), NodeY(n), NodeFix(1, n), NodeFix(2, n), NodeFix(3, n)});
     WriteFormatted(ConsoleOutputUnit, NodeFormat,
                    {NodeX(n), NodeY(n), NodeFix(1, n), NodeFix(2, n), NodeFix(3, n)});
+    CheckRestraintCodes(n, NodeFix);
   }
 
   ReadFormatted(InputUnit, CountFormat, {MemberCount});
   WriteFormatted(ConsoleOutputUnit, CountFormat, {MemberCount});
+  CheckCount("member", MemberCount, MaxMembers);
 
   // A, I and E are echoed as read; only the rigidities are kept.
   double area = 0.0;
@@ -37,6 +41,7 @@ void ReadStructure(NodeReals& NodeX, NodeReals& NodeY, DofNumbers& FreeDofList,
                   {MemberNodes(1, m), MemberNodes(2, m), area, inertia, modulus});
     WriteFormatted(ConsoleOutputUnit, MemberFormat,
                    {MemberNodes(1, m), MemberNodes(2, m), area, inertia, modulus});
+    CheckMemberEnds(m, MemberNodes, NodeCount, NodeX, NodeY);
     MemberEA(m) = area * modulus;
     MemberEI(m) = inertia * modulus;
   }

@@ -3,6 +3,7 @@
 // the run. The operating system is reached only through textio/platform.h.
 #include "textio/units.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
@@ -43,6 +44,7 @@ struct Unit {
   bool cutPending = false;
   platform::FileHandle handle = -1;
   int savedError = 0;
+  int recordsFetched = 0;  // line number of the record fetched last
 
   char fileName[FileNameCapacity];
   std::size_t fileNameLength = 0;
@@ -71,7 +73,7 @@ Unit* Slot(int unit) { return unit >= 0 && unit < UnitSlots ? &Units[unit] : nul
 
 void SetFileName(Unit& u, std::string_view name) {
   u.fileNameLength = name.size() < FileNameCapacity ? name.size() : FileNameCapacity;
-  std::memcpy(u.fileName, name.data(), u.fileNameLength);
+  std::copy_n(name.data(), u.fileNameLength, u.fileName);
 }
 
 void ResetBuffer(Unit& u) {
@@ -89,6 +91,7 @@ void Attach(Unit& u, platform::FileHandle handle, bool console, bool readOnly) {
   u.diskFile = !console && platform::IsDiskFile(handle);
   u.cutPending = u.diskFile;
   u.savedError = 0;
+  u.recordsFetched = 0;
   ResetBuffer(u);
   u.connected.store(true, std::memory_order_release);
 }
@@ -184,6 +187,7 @@ bool FetchRecord(int unit, std::string_view& record) {
       if (size > 0 && u->buffer[at - 1] == '\r') --size;
       record = std::string_view(u->buffer + u->begin, size);
       u->begin = u->scanned = at + 1;
+      ++u->recordsFetched;
       // A line of the single end-of-file character ends the file.
       return !(size == 1 && record[0] == '\x1A');
     }
@@ -232,7 +236,7 @@ void WriteRecord(int unit, std::string_view record) {
 
   assert(record.size() <= MaxOutputRecord);
   std::size_t size = record.size() <= MaxOutputRecord ? record.size() : MaxOutputRecord;
-  std::memcpy(OutputRecord, record.data(), size);
+  std::copy_n(record.data(), size, OutputRecord);
   OutputRecord[size++] = '\r';
   OutputRecord[size++] = '\n';
 
@@ -258,6 +262,11 @@ void BeginStatement(int unit) {
 
 void EndStatement(int unit) {
   if (Unit* u = Slot(unit)) u->inUse.store(false);
+}
+
+int RecordNumber(int unit) {
+  Unit* u = Slot(unit);
+  return u == nullptr ? 0 : u->recordsFetched;
 }
 
 std::string_view UnitFileName(int unit) {

@@ -31,6 +31,10 @@ void ConnectUnit(int unit, std::string_view fileName, std::string_view status,
 // the run with failure 39.
 bool FetchRecord(int unit, std::string_view& record);
 
+// The line number in the unit's file of the record fetched last (0 before
+// the first fetch), for messages that point the user at a line.
+int RecordNumber(int unit);
+
 // Writes one record followed by CR LF with a single write, then, after the
 // first record on a disk file, cuts the file at the current position.
 // Failures 38 and 47 end the run.

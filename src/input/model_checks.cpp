@@ -1,0 +1,120 @@
+#include "input/model_checks.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "textio/run_time_failure.h"
+#include "textio/units.h"
+
+namespace planeframe {
+
+namespace {
+
+// Ends the run with a severe failure whose text is formed like printf's.
+[[gnu::format(printf, 3, 4)]] [[noreturn]] void Refuse(int number, int unit, const char* form,
+                                                       ...) {
+  char text[400];
+  va_list arguments;
+  va_start(arguments, form);
+  std::vsnprintf(text, sizeof text, form, arguments);
+  va_end(arguments);
+  ReportCondition(Severe(number), unit, text);
+  // A severe condition never returns.
+  std::abort();
+}
+
+int Line() { return RecordNumber(InputUnit); }
+
+constexpr const char* FreedomName[] = {"u (x displacement)", "v (y displacement)",
+                                       "r (rotation)"};
+
+}  // namespace
+
+void CheckCount(const char* what, std::int32_t count, int capacity) {
+  if (count < 0 || count > capacity) {
+    Refuse(CountOutOfRange, InputUnit, "line %d: %s count %d is outside 0 to %d", Line(), what,
+           count, capacity);
+  }
+}
+
+void CheckRestraintCodes(int n, const NodeFixCodes& NodeFix) {
+  for (int k = 1; k <= 3; ++k) {
+    if (NodeFix(k, n) != 0 && NodeFix(k, n) != 1) {
+      Refuse(BadRestraintCode, InputUnit,
+             "line %d: node %d has restraint code %d for %s; a code is 0 (free) or 1 (fixed)",
+             Line(), n, NodeFix(k, n), FreedomName[k - 1]);
+    }
+  }
+}
+
+void CheckMemberEnds(int m, const MemberNodeNumbers& MemberNodes, std::int32_t NodeCount,
+                     const NodeReals& NodeX, const NodeReals& NodeY) {
+  for (int end = 1; end <= 2; ++end) {
+    const std::int32_t node = MemberNodes(end, m);
+    if (node < 1 || node > NodeCount) {
+      Refuse(MemberNodeOutOfRange, InputUnit,
+             "line %d: member %d has %s node %d, outside the node numbers 1 to %d", Line(), m,
+             end == 1 ? "start" : "end", node, NodeCount);
+    }
+  }
+  const int i = MemberNodes(1, m);
+  const int j = MemberNodes(2, m);
+  if (i == j) {
+    Refuse(ZeroLengthMember, InputUnit, "line %d: member %d joins node %d to itself", Line(), m,
+           i);
+  }
+  // The length as the analysis forms it: zero for nodes at one point.
+  const double dx = NodeX(j) - NodeX(i);
+  const double dy = NodeY(j) - NodeY(i);
+  if (std::sqrt(dx * dx + dy * dy) == 0.0) {
+    Refuse(ZeroLengthMember, InputUnit,
+           "line %d: member %d has zero length: nodes %d and %d lie at the same point", Line(), m,
+           i, j);
+  }
+}
+
+void CheckNodalLoad(std::int32_t node, std::int32_t direction, std::int32_t NodeCount) {
+  if (direction == 0) return;
+  if (direction < 1 || direction > 3) {
+    Refuse(BadLoadDirection, InputUnit,
+           "line %d: nodal load on node %d has direction %d; a direction is 1 (force along x), "
+           "2 (force along y), 3 (moment) or 0 (end of the list)",
+           Line(), node, direction);
+  }
+  if (node < 1 || node > NodeCount) {
+    Refuse(LoadNodeOutOfRange, InputUnit,
+           "line %d: nodal load on node %d, outside the node numbers 1 to %d", Line(), node,
+           NodeCount);
+  }
+}
+
+void CheckMemberLoad(std::int32_t member, std::int32_t MemberCount,
+                     Vector1<std::int32_t, MaxMembers>& firstLine) {
+  if (member == 0) return;
+  if (member < 1 || member > MemberCount) {
+    Refuse(LoadMemberOutOfRange, InputUnit,
+           "line %d: member load on member %d, outside the member numbers 1 to %d", Line(),
+           member, MemberCount);
+  }
+  if (firstLine(member) != 0) {
+    Refuse(MemberLoadRepeated, InputUnit,
+           "line %d: member %d already has a member load on line %d; give one member load "
+           "record per member",
+           Line(), member, firstLine(member));
+  }
+  firstLine(member) = Line();
+}
+
+void CheckStability(int stopPivot, const DofNumbers& FreeDofList) {
+  if (stopPivot == 0) return;
+  const int g = FreeDofList(stopPivot);
+  const int node = (g - 1) / 3 + 1;
+  Refuse(UnstableStructure, NoUnit,
+         "the structure is unstable (a mechanism or a missing support): it has no stiffness "
+         "against %s at node %d",
+         FreedomName[(g - 1) % 3], node);
+}
+
+}  // namespace planeframe

@@ -1,0 +1,53 @@
+// Refusal of models that planeframe cannot analyse soundly. Each check runs
+// right after its record has been read and echoed; a broken one ends the run
+// with a severe failure that names the line of "input.dat", the record and
+// the offending value, before anything is written to "output.dat".
+//
+// The failure numbers lie below 256, so that a POSIX parent sees them as the
+// exit status, and clear of the numbers of the run-time layer and of the
+// processor exceptions (157-172).
+#pragma once
+
+#include <cstdint>
+
+#include "driver/model_store.h"
+
+namespace planeframe {
+
+inline constexpr int CountOutOfRange = 101;
+inline constexpr int BadRestraintCode = 102;
+inline constexpr int MemberNodeOutOfRange = 103;
+inline constexpr int ZeroLengthMember = 104;
+inline constexpr int BadLoadDirection = 105;
+inline constexpr int LoadNodeOutOfRange = 106;
+inline constexpr int LoadMemberOutOfRange = 107;
+inline constexpr int MemberLoadRepeated = 108;
+inline constexpr int UnstableStructure = 110;
+
+// The node count or the member count ("node"/"member") lies outside
+// 0..capacity.
+void CheckCount(const char* what, std::int32_t count, int capacity);
+
+// Every restraint code of node n is 0 or 1.
+void CheckRestraintCodes(int n, const NodeFixCodes& NodeFix);
+
+// Both end nodes of member m lie in 1..NodeCount, differ, and stand apart.
+void CheckMemberEnds(int m, const MemberNodeNumbers& MemberNodes, std::int32_t NodeCount,
+                     const NodeReals& NodeX, const NodeReals& NodeY);
+
+// A nodal load record other than the terminator has a direction 1..3 and a
+// node in 1..NodeCount.
+void CheckNodalLoad(std::int32_t node, std::int32_t direction, std::int32_t NodeCount);
+
+// A member load record other than the terminator names a member in
+// 1..MemberCount that has had no member load record before. firstLine(m)
+// remembers the line of each member's record; all zero before the list.
+void CheckMemberLoad(std::int32_t member, std::int32_t MemberCount,
+                     Vector1<std::int32_t, MaxMembers>& firstLine);
+
+// Refuses the structure when the elimination of its free-free stiffness
+// block stopped at pivot position stopPivot (0: it completed), naming the
+// node and freedom of that pivot.
+void CheckStability(int stopPivot, const DofNumbers& FreeDofList);
+
+}  // namespace planeframe
