@@ -2,8 +2,8 @@
 // nothing) in.
 #include "textio/free_form_io.h"
 
+#include <algorithm>
 #include <cassert>
-#include <cstring>
 
 #include "textio/run_time_failure.h"
 #include "textio/units.h"
@@ -121,7 +121,7 @@ void WriteFreeForm(int unit, std::string_view text) {
   char line[FreeFormLineLength];
   std::size_t size = text.size() < FreeFormLineLength ? text.size() : FreeFormLineLength - 1;
   line[0] = ' ';
-  std::memcpy(line + 1, text.data(), size);
+  std::copy_n(text.data(), size, line + 1);
   WriteRecord(unit, std::string_view(line, size + 1));
   EndStatement(unit);
 }

@@ -12,6 +12,7 @@
 // own so that a stack overflow can still be reported.
 #include "textio/platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <climits>
@@ -62,7 +63,7 @@ OpenRefusal OpenSharedFile(std::string_view path, bool readOnly, FileHandle& han
     error = ENAMETOOLONG;
     return OpenRefusal::BadName;
   }
-  std::memcpy(name, path.data(), path.size());
+  std::copy_n(path.data(), path.size(), name);
   name[path.size()] = '\0';
 
   int flags = (readOnly ? O_RDONLY : O_RDWR) | O_CREAT | O_CLOEXEC;
@@ -163,7 +164,7 @@ bool CloseFile(FileHandle handle, int& error) {
 std::size_t FullPathName(std::string_view name, char* out, std::size_t capacity) {
   if (!name.empty() && name.front() == '/') {
     if (name.size() + 1 > capacity) return 0;
-    std::memcpy(out, name.data(), name.size());
+    std::copy_n(name.data(), name.size(), out);
     out[name.size()] = '\0';
     return name.size();
   }
@@ -173,7 +174,7 @@ std::size_t FullPathName(std::string_view name, char* out, std::size_t capacity)
   std::size_t total = length + (slash ? 1 : 0) + name.size();
   if (total + 1 > capacity) return 0;
   if (slash) out[length++] = '/';
-  std::memcpy(out + length, name.data(), name.size());
+  std::copy_n(name.data(), name.size(), out + length);
   out[total] = '\0';
   return total;
 }

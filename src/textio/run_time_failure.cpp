@@ -5,8 +5,8 @@
 // interrupt the run anywhere, can take it as well.
 #include "textio/run_time_failure.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "textio/platform.h"
 #include "textio/units.h"
@@ -69,7 +69,7 @@ struct Line {
 
   void Add(std::string_view text) {
     std::size_t n = text.size() < sizeof bytes - size ? text.size() : sizeof bytes - size;
-    std::memcpy(bytes + size, text.data(), n);
+    std::copy_n(text.data(), n, bytes + size);
     size += n;
   }
   void AddNumber(unsigned long value, unsigned base) {

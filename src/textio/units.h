@@ -28,16 +28,17 @@ void ConnectUnit(int unit, std::string_view fileName, std::string_view status,
 // without a carriage return just before it). The view stays valid until the
 // next fetch on the unit. Returns false at end of file: no further line feed,
 // or a record that is the single byte 1A. A read refused by the system ends
-// the run with failure 39.
+// the run with failure 39; a record too long for the memory left, with
+// failure 41.
 bool FetchRecord(int unit, std::string_view& record);
 
 // The line number in the unit's file of the record fetched last (0 before
 // the first fetch), for messages that point the user at a line.
 int RecordNumber(int unit);
 
-// Writes one record followed by CR LF with a single write, then, after the
-// first record on a disk file, cuts the file at the current position.
-// Failures 38 and 47 end the run.
+// Writes one record (at most 1024 bytes) followed by CR LF with a single
+// write, then, after the first record on a disk file, cuts the file at the
+// current position. Failures 38 and 47 end the run.
 void WriteRecord(int unit, std::string_view record);
 
 // Marks a unit as worked on by a statement (or no longer), so that a console

@@ -153,6 +153,20 @@ int Recurse(int depth) {
   return Recurse(depth + 1) + frame[0];
 }
 
+// Faults on purpose, past the undefined-behaviour checks of a sanitizing
+// build, so that the processor itself raises them.
+[[gnu::no_sanitize("undefined")]] void StoreToNowhere() {
+  volatile int* volatile nowhere = nullptr;
+  *nowhere = 1;
+}
+
+[[gnu::no_sanitize("undefined")]] void DivideByZero() {
+  volatile int zero = 0;
+  volatile int seven = 7;
+  volatile int quotient = seven / zero;
+  (void)quotient;
+}
+
 // Processor exceptions during the run.
 TEST(RunTimeFailure, GuardTurnsProcessorExceptionsIntoMessages) {
   struct Case {
@@ -160,18 +174,8 @@ TEST(RunTimeFailure, GuardTurnsProcessorExceptionsIntoMessages) {
     int number;
     const char* text;
   } cases[] = {
-      {[] {
-         volatile int* volatile nowhere = nullptr;
-         *nowhere = 1;
-       },
-       157, "access violation"},
-      {[] {
-         volatile int zero = 0;
-         volatile int seven = 7;
-         volatile int quotient = seven / zero;
-         (void)quotient;
-       },
-       164, "integer divide by zero"},
+      {StoreToNowhere, 157, "access violation"},
+      {DivideByZero, 164, "integer divide by zero"},
       {[] { __builtin_trap(); }, 168, "illegal instruction"},
       {[] {
          struct rlimit limit{1 << 20, 1 << 20};
