@@ -1,0 +1,15 @@
+# Sourced by the CI scripts: install_missing PACKAGE... installs the Debian
+# packages that are not installed yet, with one apt-get update at most.
+install_missing() {
+  local need=() sudo_cmd=""
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || need+=("$package")
+  done
+  [ ${#need[@]} -eq 0 ] && return 0
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  if [ -z "${PLANEFRAME_APT_UPDATED:-}" ]; then
+    $sudo_cmd apt-get update -qq
+    PLANEFRAME_APT_UPDATED=1
+  fi
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${need[@]}"
+}
