@@ -17,59 +17,114 @@ bool PivotFails(PivotReal p) {
   return std::isnan(p) || std::fabs(p) < static_cast<PivotReal>(PivotThreshold);
 }
 
-// column[i] = column[i] - multipliers[i] * pivotRowEntry for i = 0..n-1: one
-// multiply and one subtract per entry, never fused, in any lane width.
-using ColumnUpdate = void (*)(double* column, const double* multipliers, double pivotRowEntry,
-                              int n);
+// The column kernels, for i = 0..n-1, each product and difference rounded on
+// its own (never fused), the same in any lane width:
+//   one pivot:   column[i] = column[i] - f[i] * e
+//   two pivots:  column[i] = (column[i] - f[i] * e) - g[i] * e2
+struct ColumnKernels {
+  void (*onePivot)(double* column, const double* f, double e, int n);
+  void (*twoPivots)(double* column, const double* f, const double* g, double e, double e2, int n);
+};
 
 #if defined(__GNUC__)
 typedef double TwoLanes __attribute__((vector_size(16)));
 typedef double FourLanes __attribute__((vector_size(32)));
 
+// The vectors never cross a function boundary by value, so that the four-lane
+// kernels built for AVX2 keep the ordinary calling convention.
 template <typename Lanes>
-__attribute__((always_inline)) inline void UpdateColumnInLanes(double* __restrict column,
-                                                               const double* __restrict multipliers,
-                                                               double pivotRowEntry, int n) {
+__attribute__((always_inline)) inline void OnePivotInLanes(double* __restrict column,
+                                                           const double* __restrict f, double e,
+                                                           int n) {
   constexpr int Width = sizeof(Lanes) / sizeof(double);
-  Lanes entry;
-  for (int lane = 0; lane < Width; ++lane) entry[lane] = pivotRowEntry;
+  Lanes ev;
+  for (int lane = 0; lane < Width; ++lane) ev[lane] = e;
   int i = 0;
   for (; i + 2 * Width <= n; i += 2 * Width) {
     Lanes c0, c1, f0, f1;
     std::memcpy(&c0, column + i, sizeof c0);
     std::memcpy(&c1, column + i + Width, sizeof c1);
-    std::memcpy(&f0, multipliers + i, sizeof f0);
-    std::memcpy(&f1, multipliers + i + Width, sizeof f1);
-    c0 = c0 - f0 * entry;
-    c1 = c1 - f1 * entry;
+    std::memcpy(&f0, f + i, sizeof f0);
+    std::memcpy(&f1, f + i + Width, sizeof f1);
+    c0 = c0 - f0 * ev;
+    c1 = c1 - f1 * ev;
     std::memcpy(column + i, &c0, sizeof c0);
     std::memcpy(column + i + Width, &c1, sizeof c1);
   }
-  for (; i < n; ++i) column[i] = column[i] - multipliers[i] * pivotRowEntry;
+  for (; i < n; ++i) column[i] = column[i] - f[i] * e;
 }
 
-void UpdateColumnBaseline(double* column, const double* multipliers, double pivotRowEntry, int n) {
-  UpdateColumnInLanes<TwoLanes>(column, multipliers, pivotRowEntry, n);
+template <typename Lanes>
+__attribute__((always_inline)) inline void TwoPivotsInLanes(double* __restrict column,
+                                                            const double* __restrict f,
+                                                            const double* __restrict g, double e,
+                                                            double e2, int n) {
+  constexpr int Width = sizeof(Lanes) / sizeof(double);
+  Lanes ev, e2v;
+  for (int lane = 0; lane < Width; ++lane) {
+    ev[lane] = e;
+    e2v[lane] = e2;
+  }
+  int i = 0;
+  for (; i + 2 * Width <= n; i += 2 * Width) {
+    Lanes c0, c1, f0, f1, g0, g1;
+    std::memcpy(&c0, column + i, sizeof c0);
+    std::memcpy(&c1, column + i + Width, sizeof c1);
+    std::memcpy(&f0, f + i, sizeof f0);
+    std::memcpy(&f1, f + i + Width, sizeof f1);
+    std::memcpy(&g0, g + i, sizeof g0);
+    std::memcpy(&g1, g + i + Width, sizeof g1);
+    c0 = c0 - f0 * ev;
+    c1 = c1 - f1 * ev;
+    c0 = c0 - g0 * e2v;
+    c1 = c1 - g1 * e2v;
+    std::memcpy(column + i, &c0, sizeof c0);
+    std::memcpy(column + i + Width, &c1, sizeof c1);
+  }
+  for (; i < n; ++i) {
+    const double once = column[i] - f[i] * e;
+    column[i] = once - g[i] * e2;
+  }
+}
+
+void OnePivotBaseline(double* column, const double* f, double e, int n) {
+  OnePivotInLanes<TwoLanes>(column, f, e, n);
+}
+void TwoPivotsBaseline(double* column, const double* f, const double* g, double e, double e2,
+                       int n) {
+  TwoPivotsInLanes<TwoLanes>(column, f, g, e, e2, n);
 }
 #else
-void UpdateColumnBaseline(double* column, const double* multipliers, double pivotRowEntry, int n) {
-  for (int i = 0; i < n; ++i) column[i] = column[i] - multipliers[i] * pivotRowEntry;
+void OnePivotBaseline(double* column, const double* f, double e, int n) {
+  for (int i = 0; i < n; ++i) column[i] = column[i] - f[i] * e;
+}
+void TwoPivotsBaseline(double* column, const double* f, const double* g, double e, double e2,
+                       int n) {
+  for (int i = 0; i < n; ++i) {
+    const double once = column[i] - f[i] * e;
+    column[i] = once - g[i] * e2;
+  }
 }
 #endif
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // Four lanes where the processor has AVX2. The target enables no fused
-// multiply-add, so every entry sees the same two roundings as in two lanes.
-__attribute__((target("avx2"))) void UpdateColumnAvx2(double* column, const double* multipliers,
-                                                      double pivotRowEntry, int n) {
-  UpdateColumnInLanes<FourLanes>(column, multipliers, pivotRowEntry, n);
+// multiply-add, so every entry sees the same roundings as in two lanes.
+__attribute__((target("avx2"))) void OnePivotAvx2(double* column, const double* f, double e,
+                                                  int n) {
+  OnePivotInLanes<FourLanes>(column, f, e, n);
+}
+__attribute__((target("avx2"))) void TwoPivotsAvx2(double* column, const double* f,
+                                                   const double* g, double e, double e2, int n) {
+  TwoPivotsInLanes<FourLanes>(column, f, g, e, e2, n);
 }
 
-ColumnUpdate ChooseColumnUpdate() {
-  return __builtin_cpu_supports("avx2") ? UpdateColumnAvx2 : UpdateColumnBaseline;
+ColumnKernels ChooseColumnKernels() {
+  if (__builtin_cpu_supports("avx2")) return {OnePivotAvx2, TwoPivotsAvx2};
+  return {OnePivotBaseline, TwoPivotsBaseline};
 }
 #else
-ColumnUpdate ChooseColumnUpdate() { return UpdateColumnBaseline; }
+ColumnKernels ChooseColumnKernels() { return {OnePivotBaseline, TwoPivotsBaseline}; }
 #endif
 
 }  // namespace
@@ -80,33 +135,84 @@ ColumnUpdate ChooseColumnUpdate() { return UpdateColumnBaseline; }
 // multipliers f(i) are read from column k before column k is overwritten. So
 // the step may run column by column down contiguous memory and still give
 // every entry the bits of the row-by-row order.
+//
+// Two consecutive pivots k and k + 1 share one sweep over the columns, which
+// halves the traffic through memory. Column k + 1 goes first through step k,
+// which yields the second pivot and its multipliers g(i); every other column
+// j then takes step k and, right after it, step k + 1, whose row entry is
+// (a(k + 1, j) - f(k + 1) * a(k, j)) / p(k + 1). Rows k and k + 1, which the
+// fused kernel treats like the others, are then given their own values.
 template <typename PivotReal>
 int InvertInPlace(double* a, int leadingDimension, int n) {
-  static const ColumnUpdate updateColumn = ChooseColumnUpdate();
-  double multipliers[MaxDofs];
-  for (int k = 0; k < n; ++k) {
-    double* pivotColumn = a + static_cast<long>(leadingDimension) * k;
+  static const ColumnKernels kernels = ChooseColumnKernels();
+  double f[MaxDofs];
+  double g[MaxDofs];
+  auto column = [=](int j) { return a + static_cast<long>(leadingDimension) * j; };
+
+  int k = 0;
+  while (k < n) {
+    // Step k: divide row k, take the multipliers of column k.
+    double* pivotColumn = column(k);
     const PivotReal p = static_cast<PivotReal>(pivotColumn[k]);
     if (PivotFails(p)) return k + 1;
-    for (int j = 0; j < n; ++j) {
-      double& rowEntry = a[k + static_cast<long>(leadingDimension) * j];
-      rowEntry = rowEntry / p;
-    }
+    for (int j = 0; j < n; ++j) column(j)[k] = column(j)[k] / p;
     pivotColumn[k] = 1.0 / p;
-
-    // multipliers[k] is a dummy: row k takes no update and is put back.
-    for (int i = 0; i < n; ++i) multipliers[i] = static_cast<PivotReal>(pivotColumn[i]);
-    for (int j = 0; j < n; ++j) {
-      if (j == k) continue;
-      double* column = a + static_cast<long>(leadingDimension) * j;
-      const double pivotRowEntry = column[k];
-      updateColumn(column, multipliers, pivotRowEntry, n);
-      column[k] = pivotRowEntry;
-    }
+    for (int i = 0; i < n; ++i) f[i] = static_cast<PivotReal>(pivotColumn[i]);  // f[k] unused
     const double diagonal = pivotColumn[k];
-    for (int i = 0; i < n; ++i) {
-      if (i != k) pivotColumn[i] = -(multipliers[i] * diagonal);
+
+    const int k2 = k + 1;
+    bool pairs = false;
+    PivotReal p2 = 0;
+    if (k2 < n) {
+      double* secondColumn = column(k2);
+      const double e = secondColumn[k];
+      kernels.onePivot(secondColumn, f, e, n);
+      secondColumn[k] = e;
+      p2 = static_cast<PivotReal>(secondColumn[k2]);
+      pairs = !PivotFails(p2);
     }
+
+    if (!pairs) {
+      // Step k alone: the last pivot, or the one before a pivot that fails.
+      for (int j = 0; j < n; ++j) {
+        if (j == k || j == k2) continue;
+        double* c = column(j);
+        const double e = c[k];
+        kernels.onePivot(c, f, e, n);
+        c[k] = e;
+      }
+      for (int i = 0; i < n; ++i) {
+        if (i != k) pivotColumn[i] = -(f[i] * diagonal);
+      }
+      if (k2 < n) return k2 + 1;
+      k = k2;
+      continue;
+    }
+
+    // Steps k and k + 1 together.
+    double* secondColumn = column(k2);
+    for (int i = 0; i < n; ++i) g[i] = static_cast<PivotReal>(secondColumn[i]);  // g[k2] unused
+    for (int j = 0; j < n; ++j) {
+      if (j == k || j == k2) continue;
+      double* c = column(j);
+      const double e = c[k];
+      const double e2 = (c[k2] - f[k2] * e) / p2;
+      kernels.twoPivots(c, f, g, e, e2, n);
+      c[k] = e - g[k] * e2;
+      c[k2] = e2;
+    }
+    for (int i = 0; i < n; ++i) {
+      if (i != k) pivotColumn[i] = -(f[i] * diagonal);
+    }
+    const double e2 = pivotColumn[k2] / p2;
+    kernels.onePivot(pivotColumn, g, e2, n);
+    pivotColumn[k2] = e2;
+    const double secondDiagonal = 1.0 / p2;
+    secondColumn[k2] = secondDiagonal;
+    for (int i = 0; i < n; ++i) {
+      if (i != k2) secondColumn[i] = -(g[i] * secondDiagonal);
+    }
+    k += 2;
   }
   return 0;
 }
