@@ -107,9 +107,10 @@ void TwoPivotsBaseline(double* column, const double* f, const double* g, double 
 }
 #endif
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 // Four lanes where the processor has AVX2. The target enables no fused
-// multiply-add, so every entry sees the same roundings as in two lanes.
+// multiply-add, so every entry sees the same roundings as in two lanes. Not on
+// Windows, where GCC cannot keep 32-byte stack slots aligned.
 __attribute__((target("avx2"))) void OnePivotAvx2(double* column, const double* f, double e,
                                                   int n) {
   OnePivotInLanes<FourLanes>(column, f, e, n);
