@@ -14,6 +14,17 @@
 #   expected-stderr      the exact bytes of standard error (absent: empty);
 #                        @RUNDIR@ stands for the run directory's full path
 #   expected-status      the exit status (absent: 0)
+#
+# The same cases check the Windows build under Wine. Two settings of the
+# environment select that:
+#   PLANEFRAME_LAUNCHER  a command put before the executable, e.g. "wine"
+#   PLANEFRAME_WINDOWS   non-empty: the run follows Windows conventions, so
+#                        @RUNDIR@ and the path after it are written with a
+#                        drive letter and backslashes (as winepath gives
+#                        them), each standard error line ends with CR LF, and
+#                        a case's expected-stderr.windows, when present,
+#                        takes the place of expected-stderr (for the system's
+#                        own error texts, which differ between the two)
 set -u
 exe=$1
 case_dir=$2
@@ -32,7 +43,8 @@ else
   printf '\n' > "$stdin_file"
 fi
 
-(cd "$run_dir" && "$exe" < "$stdin_file" > "$run_dir/.console" 2> "$run_dir/.stderr")
+# shellcheck disable=SC2086 # the launcher may be a command with arguments
+(cd "$run_dir" && ${PLANEFRAME_LAUNCHER:-} "$exe" < "$stdin_file" > "$run_dir/.console" 2> "$run_dir/.stderr")
 status=$?
 
 failed=0
@@ -46,8 +58,23 @@ expect_same() {  # <what> <expected file> <actual file>
 
 expect_same "console" "$case_dir/expected-console" "$run_dir/.console"
 
-sed "s|@RUNDIR@|$run_dir|g" "${case_dir}/expected-stderr" > "$run_dir/.expected-stderr" 2>/dev/null \
-  || : > "$run_dir/.expected-stderr"
+if [ -z "${PLANEFRAME_WINDOWS:-}" ]; then
+  sed "s|@RUNDIR@|$run_dir|g" "${case_dir}/expected-stderr" > "$run_dir/.expected-stderr" 2>/dev/null \
+    || : > "$run_dir/.expected-stderr"
+else
+  expected_stderr=$case_dir/expected-stderr
+  [ -f "$case_dir/expected-stderr.windows" ] && expected_stderr=$case_dir/expected-stderr.windows
+  windows_dir=$(winepath -w "$run_dir" 2>/dev/null) || windows_dir=
+  [ -n "$windows_dir" ] || windows_dir="Z:${run_dir//\//\\}"
+  if [ -f "$expected_stderr" ]; then
+    WINDOWS_DIR=$windows_dir perl -pe '
+      s{\@RUNDIR\@(\S*)}{ my $rest = $1; $rest =~ tr|/|\\|; "$ENV{WINDOWS_DIR}$rest" }ge;
+      s{(?<!\r)\n}{\r\n}g;
+    ' "$expected_stderr" > "$run_dir/.expected-stderr"
+  else
+    : > "$run_dir/.expected-stderr"
+  fi
+fi
 expect_same "standard error" "$run_dir/.expected-stderr" "$run_dir/.stderr"
 
 if [ -f "$case_dir/expected-output.dat" ]; then
