@@ -57,10 +57,12 @@ replay() {  # <input file> <file for standard error>
   local dir status
   dir=$(mktemp -d)
   cp "$1" "$dir/input.dat"
+  # handle_abort gives a failed assertion a stack trace as well; the outer
+  # redirection keeps the shell's own "Aborted" notice out of the report.
   set +e
-  (cd "$dir" && ASAN_OPTIONS=detect_leaks=0:symbolize=1 ASAN_SYMBOLIZER_PATH=$symbolizer \
-     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 timeout -s KILL 20 "$program" \
-     < /dev/null > /dev/null 2> "$2")
+  { (cd "$dir" && ASAN_OPTIONS=detect_leaks=0:symbolize=1:handle_abort=1:abort_on_error=1 \
+       ASAN_SYMBOLIZER_PATH=$symbolizer UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1 \
+       timeout -s KILL 20 "$program" < /dev/null > /dev/null 2> "$2"); } 2> /dev/null
   status=$?
   set -e
   rm -rf "$dir"
