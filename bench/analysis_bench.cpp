@@ -33,7 +33,27 @@ std::unique_ptr<ModelStore> SmallModel() {
   return store;
 }
 
-std::unique_ptr<ModelStore> Model(int which) { return which == 0 ? SmallModel() : LargestModel(); }
+// An ill-conditioned model of the same size: a straight cantilever of 99
+// members of 0.5 m with a tip load, whose single-precision solution is 7 %
+// off, so the solution is computed again in full double precision.
+std::unique_ptr<ModelStore> IllConditionedModel() {
+  auto store = std::make_unique<ModelStore>();
+  ModelStore& s = *store;
+  frames::AddNode(s, 0.0, 0.0, 1, 1, 1);
+  for (int n = 2; n <= MaxNodes; ++n) {
+    frames::AddNode(s, 0.5 * (n - 1), 0.0, 0, 0, 0);
+    frames::AddMember(s, n - 1, n, 2.0e7, 2.0e3);
+  }
+  frames::SetNodalLoad(s, MaxNodes, 2, -1.0);
+  frames::NumberAndAssemble(s);
+  return store;
+}
+
+// Argument 0: the small model; 1: the largest; 2: the ill-conditioned one.
+std::unique_ptr<ModelStore> Model(int which) {
+  if (which == 0) return SmallModel();
+  return which == 1 ? LargestModel() : IllConditionedModel();
+}
 
 // K_ff in a zeroed 300 x 300 work array, as the solution holds it.
 std::vector<double> WorkArray(const ModelStore& s) {
@@ -80,11 +100,10 @@ void AssembleSolveEndForces(benchmark::State& state) {
   state.counters["free"] = store->FreeDofCount;
 }
 
-// Argument 0: the small model; 1: the largest.
 BENCHMARK(LiteralRowWiseWholeArray)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LiteralRowWiseLeadingBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ColumnSweepLeadingBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(AssembleSolveEndForces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(AssembleSolveEndForces)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace planeframe

@@ -133,16 +133,19 @@ def main(input_path, output_path):
     nodes, members, loads, udl = read_model(input_path)
     disp, react, forces = solve(nodes, members, loads, udl)
     rows = open(output_path, 'rb').read().decode('latin-1').split('\r\n')
+    node_columns = [(8, 20), (20, 32), (32, 44)]
+    member_columns = [(10, 18), (18, 26), (26, 34), (34, 42), (42, 51), (51, 60)]
     expected = []
     for i in range(len(nodes)):
-        expected.append((rows[3 + i], 8, [disp[3 * i + k] for k in range(3)], 8))
-        expected.append((rows[6 + len(nodes) + i], 8, [react[3 * i + k] for k in range(3)], 4))
+        expected.append((rows[3 + i], node_columns, [disp[3 * i + k] for k in range(3)], 8))
+        expected.append((rows[6 + len(nodes) + i], node_columns,
+                         [react[3 * i + k] for k in range(3)], 4))
     for m, f in enumerate(forces):
-        expected.append((rows[9 + 2 * len(nodes) + m], 10,
+        expected.append((rows[9 + 2 * len(nodes) + m], member_columns,
                          [f[0], -f[3], f[1], -f[4], -f[2], f[5]], 2))
     worst = 0.0
-    for row, start, values, decimals in expected:
-        printed = [float(x) for x in row[start:].split()]
+    for row, columns, values, decimals in expected:
+        printed = [float(row[a:b]) for a, b in columns]
         for got, want in zip(printed, values):
             worst = max(worst, abs(got - want) * 10 ** decimals)
     print(f'{output_path}: largest difference {worst:.2f} units of the last printed place')

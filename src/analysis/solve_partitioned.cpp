@@ -2,6 +2,8 @@
 
 #include "analysis/invert_in_place.h"
 
+#include <cmath>
+
 namespace planeframe {
 namespace {
 
@@ -21,13 +23,88 @@ double ReactionFromFixed[MaxDofs + 1];
 double FixedDisplacements[MaxDofs + 1];
 double ReactionTotal[MaxDofs + 1];
 
+// The right-hand side b = P_f - t, and the vectors of the refinement step.
+double RightHandSide[MaxDofs + 1];
+double Residual[MaxDofs + 1];
+double Correction[MaxDofs + 1];
+
+// d = inverse * b, the sum for each d(i) from 0.0 in ascending j, taken
+// column by column down contiguous memory.
+void MultiplyInverse(const StiffnessMatrix& inverse, int F, const double* b, double* d) {
+  for (int i = 1; i <= F; ++i) d[i] = 0.0;
+  for (int j = 1; j <= F; ++j) {
+    const double bj = b[j];
+    const double* column = inverse.Column(j);
+    for (int i = 1; i <= F; ++i) d[i] += column[i - 1] * bj;
+  }
+}
+
+// Error-free transformations of a sum and of a product (Knuth's two-sum and
+// Dekker's product, which needs no fused multiply-add): a + b = sum + error
+// and a * b = product + error exactly.
+void TwoSum(double a, double b, double& sum, double& error) {
+  sum = a + b;
+  const double z = sum - a;
+  error = (a - (sum - z)) + (b - z);
+}
+
+void Split(double a, double& high, double& low) {
+  const double c = 134217729.0 * a;  // 2^27 + 1
+  high = c - (c - a);
+  low = a - high;
+}
+
+void TwoProduct(double a, double b, double& product, double& error) {
+  product = a * b;
+  double aHigh, aLow, bHigh, bLow;
+  Split(a, aHigh, aLow);
+  Split(b, bHigh, bLow);
+  error = aLow * bLow - (((product - aHigh * bHigh) - aLow * bHigh) - aHigh * bLow);
+}
+
+// Refines d, a solution of K d = b from the double-precision inverse, with
+// residuals b - K d summed in twice the working precision: a double
+// residual of an ill-conditioned system is mostly rounding noise, a
+// compensated one is not, and two such steps bring d to nearly full double
+// accuracy. A step whose result is not finite is not taken.
+void RefineSolution(const StiffnessMatrix& K, const StiffnessMatrix& inverse, int n,
+                    const double* b, double* d, double* residual, double* correction) {
+  for (int step = 1; step <= 2; ++step) {
+    for (int i = 1; i <= n; ++i) {
+      double sum = b[i];
+      double compensation = 0.0;
+      for (int j = 1; j <= n; ++j) {
+        double product, productError, sumError;
+        TwoProduct(-K(i, j), d[j], product, productError);
+        TwoSum(sum, product, sum, sumError);
+        compensation += productError + sumError;
+      }
+      residual[i] = sum + compensation;
+    }
+    MultiplyInverse(inverse, n, residual, correction);
+    for (int i = 1; i <= n; ++i) {
+      if (!std::isfinite(d[i] + correction[i])) return;
+    }
+    for (int i = 1; i <= n; ++i) d[i] += correction[i];
+  }
+}
+
+// The freedom whose displacement the refinement found least certain.
+int LeastCertainPosition(const double* correction, int F) {
+  int position = 1;
+  for (int i = 2; i <= F; ++i) {
+    if (std::fabs(correction[i]) > std::fabs(correction[position])) position = i;
+  }
+  return position;
+}
+
 }  // namespace
 
-int SolvePartitioned(const StiffnessMatrix& GlobalStiffness, const DofReals& LoadVector,
-                     DofReals& Displacements, const DofNumbers& FixedDofList,
-                     const DofNumbers& FreeDofList, const std::int32_t& FixedDofCount,
-                     const std::int32_t& FreeDofCount, const std::int32_t& NodeCount,
-                     DofReals& Reactions) {
+SolveOutcome SolvePartitioned(const StiffnessMatrix& GlobalStiffness, const DofReals& LoadVector,
+                              DofReals& Displacements, const DofNumbers& FixedDofList,
+                              const DofNumbers& FreeDofList, const std::int32_t& FixedDofCount,
+                              const std::int32_t& FreeDofCount, const std::int32_t& NodeCount,
+                              DofReals& Reactions) {
   const int N = 3 * NodeCount;
   const int F = FreeDofCount;
   const int R = FixedDofCount;
@@ -61,10 +138,37 @@ int SolvePartitioned(const StiffnessMatrix& GlobalStiffness, const DofReals& Loa
   }
   const int stoppedAt = InvertInPlace(FreeBlock.data, MaxDofs, F);
 
-  for (int i = 1; i <= F; ++i) df[i] = 0.0;
-  for (int j = 1; j <= F; ++j) {
-    const double freeLoad = P(FreeDofList(j)) - t[j];
-    for (int i = 1; i <= F; ++i) df[i] += FreeBlock(i, j) * freeLoad;
+  SolveOutcome outcome;
+  outcome.failedPosition = stoppedAt;
+
+  double* b = RightHandSide;
+  for (int j = 1; j <= F; ++j) b[j] = P(FreeDofList(j)) - t[j];
+  MultiplyInverse(FreeBlock, F, b, df);
+
+  // Single-precision pivots leave d_f accurate only to about 6e-8 times the
+  // condition number of K_ff. When one refinement step says that this costs
+  // more than ErrorLimit, d_f is solved again in full double precision.
+  if (stoppedAt == 0 && F > 0) {
+    const double error = EstimateSolutionError(GlobalStiffness, FreeBlock, F, b, df, Residual,
+                                               Correction);
+    if (std::isfinite(error)) outcome.singlePrecisionError = error;
+    if (std::isfinite(error) && error > ErrorLimit) {
+      outcome.solvedInDoublePrecision = true;
+      for (int j = 1; j <= F; ++j) {
+        for (int i = 1; i <= F; ++i) FreeBlock(i, j) = GlobalStiffness(i, j);
+      }
+      outcome.failedPosition = InvertInPlace<double>(FreeBlock.data, MaxDofs, F);
+      if (outcome.failedPosition == 0) {
+        MultiplyInverse(FreeBlock, F, b, df);
+        const double doubleError = EstimateSolutionError(GlobalStiffness, FreeBlock, F, b, df,
+                                                         Residual, Correction);
+        if (!(doubleError <= ErrorLimit)) {
+          outcome.failedPosition = LeastCertainPosition(Correction, F);
+        } else {
+          RefineSolution(GlobalStiffness, FreeBlock, F, b, df, Residual, Correction);
+        }
+      }
+    }
   }
   for (int j = 1; j <= F; ++j) pf[j] = P(FreeDofList(j));
 
@@ -88,7 +192,31 @@ int SolvePartitioned(const StiffnessMatrix& GlobalStiffness, const DofReals& Loa
     Displacements(FixedDofList(i)) = dr[i];
   }
   for (int g = 1; g <= N; ++g) Reactions(g) = Q[g] - P(g);
-  return stoppedAt;
+  return outcome;
+}
+
+double EstimateSolutionError(const StiffnessMatrix& K, const StiffnessMatrix& inverse, int n,
+                             const double* b, const double* d, double* residual,
+                             double* correction) {
+  // residual(i) = b(i) - sum over j of K(i, j) d(j)
+  for (int i = 1; i <= n; ++i) residual[i] = 0.0;
+  for (int j = 1; j <= n; ++j) {
+    const double dj = d[j];
+    const double* column = K.Column(j);
+    for (int i = 1; i <= n; ++i) residual[i] += column[i - 1] * dj;
+  }
+  for (int i = 1; i <= n; ++i) residual[i] = b[i] - residual[i];
+  MultiplyInverse(inverse, n, residual, correction);
+
+  double largestCorrection = 0.0;
+  double largestDisplacement = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    if (!std::isfinite(d[i]) || !std::isfinite(correction[i])) return NAN;
+    largestCorrection = std::fmax(largestCorrection, std::fabs(correction[i]));
+    largestDisplacement = std::fmax(largestDisplacement, std::fabs(d[i]));
+  }
+  if (largestDisplacement == 0.0) return NAN;
+  return largestCorrection / largestDisplacement;
 }
 
 }  // namespace planeframe

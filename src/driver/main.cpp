@@ -28,9 +28,11 @@ int main() {
             s.MemberUdl);
   AssembleGlobalStiffness(s.GlobalStiffness, s.NodeX, s.NodeY, s.DofOrder, s.MemberNodes,
                           s.MemberCount, s.MemberEA, s.MemberEI, s.NodeCount);
-  const int stopPivot = SolvePartitioned(s.GlobalStiffness, s.LoadVector, s.Displacements, s.FixedDofList,
-                   s.FreeDofList, s.FixedDofCount, s.FreeDofCount, s.NodeCount, s.Reactions);
-  CheckStability(stopPivot, s.FreeDofList);
+  const SolveOutcome solution =
+      SolvePartitioned(s.GlobalStiffness, s.LoadVector, s.Displacements, s.FixedDofList,
+                       s.FreeDofList, s.FixedDofCount, s.FreeDofCount, s.NodeCount, s.Reactions);
+  CheckStability(solution.failedPosition, s.FreeDofList);
+  if (solution.solvedInDoublePrecision) NoteIllConditioning(solution.singlePrecisionError);
   ComputeMemberEndForces(s.Displacements, s.MemberCount, s.NodeX, s.NodeY, s.MemberNodes,
                          s.MemberEA, s.MemberEI, s.MemberEndForces, s.MemberUdl);
   WriteResults(s.Displacements, s.Reactions, s.MemberEndForces, s.MemberCount, s.NodeCount);

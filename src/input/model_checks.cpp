@@ -107,14 +107,27 @@ void CheckMemberLoad(std::int32_t member, std::int32_t MemberCount,
   firstLine(member) = Line();
 }
 
-void CheckStability(int stopPivot, const DofNumbers& FreeDofList) {
-  if (stopPivot == 0) return;
-  const int g = FreeDofList(stopPivot);
+void CheckStability(int failedPosition, const DofNumbers& FreeDofList) {
+  if (failedPosition == 0) return;
+  const int g = FreeDofList(failedPosition);
   const int node = (g - 1) / 3 + 1;
   Refuse(UnstableStructure, NoUnit,
          "the structure is unstable (a mechanism or a missing support): it has no stiffness "
          "against %s at node %d",
          FreedomName[(g - 1) % 3], node);
+}
+
+}  // namespace planeframe
+
+namespace planeframe {
+
+void NoteIllConditioning(double singlePrecisionError) {
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "the stiffness matrix is ill-conditioned: the single-precision solution was off "
+                "by an estimated %.2g %%, so the results were computed in full double precision",
+                singlePrecisionError * 100.0);
+  ReportCondition(InfoLevel + IllConditionedStiffness, NoUnit, text);
 }
 
 }  // namespace planeframe

@@ -23,6 +23,7 @@ inline constexpr int LoadNodeOutOfRange = 106;
 inline constexpr int LoadMemberOutOfRange = 107;
 inline constexpr int MemberLoadRepeated = 108;
 inline constexpr int UnstableStructure = 110;
+inline constexpr int IllConditionedStiffness = 120;  // information only
 
 // The node count or the member count ("node"/"member") lies outside
 // 0..capacity.
@@ -45,9 +46,15 @@ void CheckNodalLoad(std::int32_t node, std::int32_t direction, std::int32_t Node
 void CheckMemberLoad(std::int32_t member, std::int32_t MemberCount,
                      Vector1<std::int32_t, MaxMembers>& firstLine);
 
-// Refuses the structure when the elimination of its free-free stiffness
-// block stopped at pivot position stopPivot (0: it completed), naming the
-// node and freedom of that pivot.
-void CheckStability(int stopPivot, const DofNumbers& FreeDofList);
+// Refuses the structure when the solution of its free-free stiffness
+// block broke down at position failedPosition (0: it did not), naming the
+// node and freedom there.
+void CheckStability(int failedPosition, const DofNumbers& FreeDofList);
+
+// Tells the user, on one information line, that the stiffness matrix is so
+// ill-conditioned that the single-precision solution was off by the
+// estimated relative error, and that the results come from full double
+// precision instead. The run goes on.
+void NoteIllConditioning(double singlePrecisionError);
 
 }  // namespace planeframe

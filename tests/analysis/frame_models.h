@@ -71,7 +71,8 @@ inline int SolveAndRecover(ModelStore& s) {
                           s.MemberCount, s.MemberEA, s.MemberEI, s.NodeCount);
   const int stoppedAt =
       SolvePartitioned(s.GlobalStiffness, s.LoadVector, s.Displacements, s.FixedDofList,
-                       s.FreeDofList, s.FixedDofCount, s.FreeDofCount, s.NodeCount, s.Reactions);
+                       s.FreeDofList, s.FixedDofCount, s.FreeDofCount, s.NodeCount, s.Reactions)
+          .failedPosition;
   ComputeMemberEndForces(s.Displacements, s.MemberCount, s.NodeX, s.NodeY, s.MemberNodes,
                          s.MemberEA, s.MemberEI, s.MemberEndForces, s.MemberUdl);
   return stoppedAt;
