@@ -62,6 +62,16 @@ bool TerminatedName(std::string_view name, char* out) {
 // Set as soon as a console event reaches the handler.
 std::atomic<bool> ConsoleEventArrived{false};
 
+// A console read cut short by control-C or control-BREAK ends (with no bytes
+// or with ERROR_OPERATION_ABORTED) about when the event handler starts on
+// its own thread. That is no end of the input: the handler ends the run, so
+// the reading thread waits for it, for a second at most.
+void AwaitConsoleEvent(HANDLE handle, DWORD code) {
+  if (code != ERROR_OPERATION_ABORTED || GetFileType(handle) != FILE_TYPE_CHAR) return;
+  for (int waited = 0; waited < 50 && !ConsoleEventArrived.load(); ++waited) Sleep(20);
+  if (ConsoleEventArrived.load()) Sleep(INFINITE);
+}
+
 }  // namespace
 
 OpenRefusal OpenSharedFile(std::string_view path, bool readOnly, FileHandle& handle,
@@ -96,6 +106,7 @@ ReadOutcome ReadBytes(FileHandle handle, char* into, std::size_t room, std::size
   if (!ReadFile(AsHandle(handle), into, asked, &read, nullptr)) {
     DWORD code = GetLastError();
     if (code == ERROR_HANDLE_EOF) return ReadOutcome::EndOfFile;
+    AwaitConsoleEvent(AsHandle(handle), code);
     error = static_cast<int>(code);
     return ReadOutcome::Failed;
   }
@@ -103,14 +114,7 @@ ReadOutcome ReadBytes(FileHandle handle, char* into, std::size_t room, std::size
     got = read;
     return ReadOutcome::Data;
   }
-  // A console read cut short by control-C or control-BREAK returns no bytes
-  // at the moment the event handler starts on its own thread. That is no end
-  // of the input: leave the end of the run to the handler.
-  if (GetLastError() == ERROR_OPERATION_ABORTED &&
-      GetFileType(AsHandle(handle)) == FILE_TYPE_CHAR) {
-    for (int waited = 0; waited < 50 && !ConsoleEventArrived.load(); ++waited) Sleep(20);
-    if (ConsoleEventArrived.load()) Sleep(INFINITE);
-  }
+  AwaitConsoleEvent(AsHandle(handle), GetLastError());
   return ReadOutcome::EndOfFile;
 }
 
