@@ -55,4 +55,4 @@ windows:
 	cp build-windows/x86_64/planeframe.exe build-windows/bin/planeframe-x86_64.exe
 
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-sanitize build-bench build-fuzz build-windows
