@@ -42,12 +42,13 @@ export AFL_QUIET=1
 # sanitizer cannot see. fuzz_build.cmake links in the shim that leaves
 # processor faults to the sanitizers instead of the program's own guard.
 echo "== building the instrumented program in $build"
+mkdir -p "$build"
 CXX=afl-clang-fast++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DPLANEFRAME_SANITIZE=ON -DPLANEFRAME_TESTS=OFF \
-  -DCMAKE_PROJECT_INCLUDE="$root/fuzz/fuzz_build.cmake" > "$build.cmake.log" 2>&1 \
-  || { cat "$build.cmake.log"; exit 2; }
-cmake --build "$build" --target planeframe -j "$(nproc 2>/dev/null || echo 2)" > "$build.build.log" 2>&1 \
-  || { tail -n 60 "$build.build.log"; exit 2; }
+  -DCMAKE_PROJECT_INCLUDE="$root/fuzz/fuzz_build.cmake" > "$build/fuzz-cmake.log" 2>&1 \
+  || { cat "$build/fuzz-cmake.log"; exit 2; }
+cmake --build "$build" --target planeframe -j "$(nproc 2>/dev/null || echo 2)" > "$build/fuzz-build.log" 2>&1 \
+  || { tail -n 60 "$build/fuzz-build.log"; exit 2; }
 program=$build/planeframe
 
 # Runs the program on one input in a fresh directory, as afl-fuzz does, with
