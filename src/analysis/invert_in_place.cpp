@@ -128,7 +128,14 @@ ColumnKernels ChooseColumnKernels() {
 ColumnKernels ChooseColumnKernels() { return {OnePivotBaseline, TwoPivotsBaseline}; }
 #endif
 
+ColumnKernels WidestKernels = ChooseColumnKernels();
+ColumnKernels ActiveKernels = WidestKernels;
+
 }  // namespace
+
+void UseWidestColumnKernels(bool widest) {
+  ActiveKernels = widest ? WidestKernels : ColumnKernels{OnePivotBaseline, TwoPivotsBaseline};
+}
 
 // Within one pivot step every entry outside row k and column k receives
 // exactly one update, a(i, j) - f(i) * a(k, j), from values the step has
@@ -145,7 +152,7 @@ ColumnKernels ChooseColumnKernels() { return {OnePivotBaseline, TwoPivotsBaselin
 // fused kernel treats like the others, are then given their own values.
 template <typename PivotReal>
 int InvertInPlace(double* a, int leadingDimension, int n) {
-  static const ColumnKernels kernels = ChooseColumnKernels();
+  const ColumnKernels kernels = ActiveKernels;
   double f[MaxDofs];
   double g[MaxDofs];
   auto column = [=](int j) { return a + static_cast<long>(leadingDimension) * j; };

@@ -31,6 +31,11 @@ int InvertInPlace(double* a, int leadingDimension, int n);
 template <typename PivotReal = float>
 int InvertInPlaceRowWise(double* a, int leadingDimension, int n);
 
+// Chooses the column kernels of InvertInPlace: the widest the processor has
+// (four lanes with AVX2, the default) or the two-lane ones that every SSE2
+// processor has. Both give the same bits; the tests compare them.
+void UseWidestColumnKernels(bool widest);
+
 extern template int InvertInPlace<float>(double*, int, int);
 extern template int InvertInPlace<double>(double*, int, int);
 extern template int InvertInPlaceRowWise<float>(double*, int, int);

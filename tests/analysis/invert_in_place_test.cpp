@@ -122,23 +122,29 @@ int FirstDifference(const std::vector<double>& x, const std::vector<double>& y, 
 }
 
 TEST(InvertInPlace, ColumnSweepGivesTheBitsOfTheRowByRowElimination) {
-  for (const BlockCase& c : BlockCases()) {
-    SCOPED_TRACE(c.name);
-    const Block b = c.make();
-    // The whole zero-padded work array, as the literal elimination left it.
-    std::vector<double> literal = Padded(b, 0.0);
-    std::vector<double> fast = literal;
-    const int literalStop = InvertInPlaceRowWise(literal.data(), MaxDofs, MaxDofs);
-    EXPECT_EQ(InvertInPlace(fast.data(), MaxDofs, MaxDofs), literalStop);
-    EXPECT_TRUE(SameBits(literal.data(), fast.data(), MaxDofs * MaxDofs));
+  // Every kernel width: the four-lane one where the processor has AVX2, and
+  // the two-lane one that the other processors (and the Windows build) run.
+  for (const bool widest : {true, false}) {
+    UseWidestColumnKernels(widest);
+    for (const BlockCase& c : BlockCases()) {
+      SCOPED_TRACE(::testing::Message() << c.name << (widest ? ", widest kernels" : ", two lanes"));
+      const Block b = c.make();
+      // The whole zero-padded work array, as the literal elimination left it.
+      std::vector<double> literal = Padded(b, 0.0);
+      std::vector<double> fast = literal;
+      const int literalStop = InvertInPlaceRowWise(literal.data(), MaxDofs, MaxDofs);
+      EXPECT_EQ(InvertInPlace(fast.data(), MaxDofs, MaxDofs), literalStop);
+      EXPECT_TRUE(SameBits(literal.data(), fast.data(), MaxDofs * MaxDofs));
 
-    // The same block in full double precision.
-    std::vector<double> literalDouble = Padded(b, 0.0);
-    std::vector<double> fastDouble = literalDouble;
-    EXPECT_EQ(InvertInPlace<double>(fastDouble.data(), MaxDofs, b.order),
-              InvertInPlaceRowWise<double>(literalDouble.data(), MaxDofs, b.order));
-    EXPECT_EQ(FirstDifference(literalDouble, fastDouble, b.order), -1);
+      // The same block in full double precision.
+      std::vector<double> literalDouble = Padded(b, 0.0);
+      std::vector<double> fastDouble = literalDouble;
+      EXPECT_EQ(InvertInPlace<double>(fastDouble.data(), MaxDofs, b.order),
+                InvertInPlaceRowWise<double>(literalDouble.data(), MaxDofs, b.order));
+      EXPECT_EQ(FirstDifference(literalDouble, fastDouble, b.order), -1);
+    }
   }
+  UseWidestColumnKernels(true);
 }
 
 TEST(InvertInPlace, LeadingBlockAloneGivesTheBitsOfTheWholePaddedArray) {
