@@ -20,26 +20,26 @@ constexpr std::string_view MemberForceHeading = "\x92\x66\x96\xCA\x97\xCD "sv;  
 constexpr std::string_view DisplacementTitles = "     NO.   u(m)        v(m)        r(rad)   "sv;
 constexpr std::string_view ReactionTitles = "     NO.     Ru(tf)      Rv(tf)      M(tf-m)   "sv;
 
+// One table of three values per node (displacements or reactions), after an
+// empty line, its heading and its column titles; every node has a row.
+void WriteNodeTable(std::string_view heading, std::string_view titles, const Format& rowFormat,
+                    const DofReals& values, std::int32_t NodeCount) {
+  WriteFreeForm(ResultsUnit);
+  WriteFreeForm(ResultsUnit, heading);
+  WriteFreeForm(ResultsUnit, titles);
+  for (int i = 1; i <= NodeCount; ++i) {
+    WriteFormatted(ResultsUnit, rowFormat, {i, values(3 * i - 2), values(3 * i - 1), values(3 * i)});
+  }
+}
+
 }  // namespace
 
 void WriteResults(const DofReals& Displacements, const DofReals& Reactions,
                   const MemberForces& MemberEndForces, const std::int32_t& MemberCount,
                   const std::int32_t& NodeCount) {
-  WriteFreeForm(ResultsUnit);
-  WriteFreeForm(ResultsUnit, DisplacementHeading);
-  WriteFreeForm(ResultsUnit, DisplacementTitles);
-  for (int i = 1; i <= NodeCount; ++i) {
-    WriteFormatted(ResultsUnit, DisplacementRowFormat,
-                   {i, Displacements(3 * i - 2), Displacements(3 * i - 1), Displacements(3 * i)});
-  }
-
-  WriteFreeForm(ResultsUnit);
-  WriteFreeForm(ResultsUnit, ReactionHeading);
-  WriteFreeForm(ResultsUnit, ReactionTitles);
-  for (int i = 1; i <= NodeCount; ++i) {
-    WriteFormatted(ResultsUnit, ReactionRowFormat,
-                   {i, Reactions(3 * i - 2), Reactions(3 * i - 1), Reactions(3 * i)});
-  }
+  WriteNodeTable(DisplacementHeading, DisplacementTitles, DisplacementRowFormat, Displacements,
+                 NodeCount);
+  WriteNodeTable(ReactionHeading, ReactionTitles, ReactionRowFormat, Reactions, NodeCount);
 
   WriteFreeForm(ResultsUnit);
   WriteFreeForm(ResultsUnit, MemberForceHeading);
