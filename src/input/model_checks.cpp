@@ -122,11 +122,15 @@ void CheckStability(int failedPosition, const DofNumbers& FreeDofList) {
 namespace planeframe {
 
 void NoteIllConditioning(double singlePrecisionError) {
+  // Two significant digits, never in exponent form: 0.15, 6.8, 67, 230.
+  const double percent = singlePrecisionError * 100.0;
+  char figure[40];
+  std::snprintf(figure, sizeof figure, percent < 100.0 ? "%.2g" : "%.0f", percent);
   char text[300];
   std::snprintf(text, sizeof text,
                 "the stiffness matrix is ill-conditioned: the single-precision solution was off "
-                "by an estimated %.2g %%, so the results were computed in full double precision",
-                singlePrecisionError * 100.0);
+                "by an estimated %s %%, so the results were computed in full double precision",
+                figure);
   ReportCondition(InfoLevel + IllConditionedStiffness, NoUnit, text);
 }
 
