@@ -122,10 +122,11 @@ void CheckStability(int failedPosition, const DofNumbers& FreeDofList) {
 namespace planeframe {
 
 void NoteIllConditioning(double singlePrecisionError) {
-  // Two significant digits, never in exponent form: 0.15, 6.8, 67, 230.
+  // Two significant digits, never in exponent form (the estimate is above
+  // 0.1 %): 0.15, 6.8, 67, then whole percents: 100, 230.
   const double percent = singlePrecisionError * 100.0;
   char figure[40];
-  std::snprintf(figure, sizeof figure, percent < 100.0 ? "%.2g" : "%.0f", percent);
+  std::snprintf(figure, sizeof figure, percent < 99.5 ? "%.2g" : "%.0f", percent);
   char text[300];
   std::snprintf(text, sizeof text,
                 "the stiffness matrix is ill-conditioned: the single-precision solution was off "
