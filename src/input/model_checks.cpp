@@ -117,10 +117,6 @@ void CheckStability(int failedPosition, const DofNumbers& FreeDofList) {
          FreedomName[(g - 1) % 3], node);
 }
 
-}  // namespace planeframe
-
-namespace planeframe {
-
 void NoteIllConditioning(double singlePrecisionError) {
   // Two significant digits, never in exponent form (the estimate is above
   // 0.1 %): 0.15, 6.8, 67, then whole percents: 100, 230.
