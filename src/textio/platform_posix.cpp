@@ -76,6 +76,21 @@ OpenRefusal OpenSharedFile(std::string_view path, bool readOnly, FileHandle& han
     return RefusalFor(error);
   }
 
+  // A standard stream that the run was started without leaves its number
+  // free, and the system would give it to this file: the console units would
+  // then read "input.dat" or write into it, and failure messages would land
+  // there too. The file takes a number above the standard streams instead,
+  // so that they stay closed and their use fails like that of any missing
+  // handle. (This comes before the lock: closing any descriptor of a file
+  // drops the locks this process holds on it.)
+  if (fd <= STDERR_FILENO) {
+    int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    error = errno;
+    close(fd);
+    if (moved < 0) return RefusalFor(error);
+    fd = moved;
+  }
+
   // A directory is not a file to read records from.
   struct stat status;
   if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {

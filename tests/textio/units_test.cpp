@@ -146,6 +146,42 @@ TEST(Units, RefusedConnections) {
   }
 }
 
+// A run started without one of its standard streams: the files never take
+// the stream's place, so the console unit fails on its missing handle and
+// both files stay as they were.
+TEST(Units, ClosedStandardStreamStaysClosed) {
+  const std::string badHandle = "velnor: " + std::string(std::strerror(EBADF)) + "\n";
+  struct Case {
+    int stream;
+    void (*statement)();
+    std::string message;
+    int exitStatus;
+  } cases[] = {
+      {0, [] { ReadFreeForm(ConsoleInputUnit); },
+       badHandle + "velnor: severe (39): error during read, unit 5, file CONIN$\n", 39},
+      {1, [] { WriteFreeForm(ConsoleOutputUnit, "echo"); },
+       badHandle + "velnor: severe (38): error during write, unit 6, file CONOUT$\n", 38},
+      // The message has nowhere to go, and goes nowhere else.
+      {2, [] { ReadFreeForm(InputUnit); ReadFreeForm(InputUnit); }, "", 24},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    WriteWholeFile(dir / "input.dat", "LINE\n");
+    ChildRun run = RunInChild(
+        [&] {
+          close(c.stream);
+          ConnectUnit(InputUnit, "input.dat", "UNKNOWN", "NULL");
+          ConnectUnit(ResultsUnit, "output.dat", "UNKNOWN", "NULL");
+          c.statement();
+        },
+        dir.path);
+    EXPECT_EQ(run.standardError, c.message) << c.stream;
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.stream;
+    EXPECT_EQ(ReadWholeFile(dir / "input.dat"), "LINE\n") << c.stream;
+    EXPECT_EQ(ReadWholeFile(dir / "output.dat"), "") << c.stream;
+  }
+}
+
 TEST(Units, FileWrittenByAnotherProgramIsAnOpenFailure) {
   ScratchDirectory dir;
   int fd = open((dir / "input.dat").c_str(), O_RDWR | O_CREAT, 0666);
