@@ -16,6 +16,7 @@ namespace planeframe {
 inline constexpr int MaxNodes = 100;
 inline constexpr int MaxMembers = 100;
 inline constexpr int MaxDofs = 3 * MaxNodes;
+inline constexpr int LoadTitleLength = 30;
 
 // A vector of fixed capacity indexed from 1.
 template <typename T, int Capacity>
@@ -82,6 +83,13 @@ struct ModelStore {
   MemberForces MemberEndForces;   // (p, m) in member axes
 
   DofReals LoadVector;     // by global freedom
+  // What the load section gave beside the load vector, for programs that
+  // show the model: each freedom's nodal load as assigned (before the member
+  // loads are added) and the two titles (zero bytes where a title line gave
+  // no value). The analysis does not read them.
+  DofReals NodalLoads;     // by global freedom
+  char NodalLoadTitle[LoadTitleLength];
+  char MemberLoadTitle[LoadTitleLength];
   DofNumbers FreeDofList;  // ascending global freedoms, 1..FreeDofCount
   DofNumbers FixedDofList; // ascending global freedoms, 1..FixedDofCount
   DofNumbers DofOrder;     // position of a global freedom, free ones first

@@ -8,52 +8,48 @@
 
 namespace planeframe {
 
-namespace {
-
-constexpr int TitleLength = 30;
-
-// The two titles of the load section are only echoed. They keep their
-// content from the start of the run (zero bytes) when a title line gives no
-// value.
-char NodalLoadTitle[TitleLength];
-char MemberLoadTitle[TitleLength];
-
-void ReadTitle(char (&title)[TitleLength]) {
-  ReadFreeForm(InputUnit, title);
-  WriteFreeForm(ConsoleOutputUnit, std::string_view(title, TitleLength));
-}
-
-}  // namespace
-
 void ReadLoads(const std::int32_t& NodeCount, const std::int32_t& MemberCount,
                DofReals& LoadVector, const MemberNodeNumbers& MemberNodes,
-               const NodeReals& NodeX, const NodeReals& NodeY, MemberReals& MemberUdl) {
-  for (int g = 1; g <= 3 * NodeCount; ++g) LoadVector(g) = 0.0;
+               const NodeReals& NodeX, const NodeReals& NodeY, MemberReals& MemberUdl,
+               DofReals& NodalLoads, char (&NodalLoadTitle)[LoadTitleLength],
+               char (&MemberLoadTitle)[LoadTitleLength], Echo echo) {
+  // A title keeps its content from the start of the run (zero bytes) when
+  // its line gives no value.
+  auto readTitle = [echo](char (&title)[LoadTitleLength]) {
+    ReadFreeForm(InputUnit, title);
+    if (echo == Echo::On) WriteFreeForm(ConsoleOutputUnit, std::string_view(title, LoadTitleLength));
+  };
 
-  ReadTitle(NodalLoadTitle);
+  for (int g = 1; g <= 3 * NodeCount; ++g) {
+    LoadVector(g) = 0.0;
+    NodalLoads(g) = 0.0;
+  }
+
+  readTitle(NodalLoadTitle);
   std::int32_t node = 0;
   std::int32_t direction = 0;
   double value = 0.0;
   ReadFormatted(InputUnit, NodalLoadFormat, {node, direction, value});
-  WriteFormatted(ConsoleOutputUnit, NodalLoadFormat, {node, direction, value});
+  EchoRecord(echo, NodalLoadFormat, {node, direction, value});
   CheckNodalLoad(node, direction, NodeCount);
   while (direction != 0) {
     // A later record for the same freedom replaces the earlier value.
     const int g = 3 * node - 3 + direction;
     LoadVector(g) = value;
+    NodalLoads(g) = value;
     ReadFormatted(InputUnit, NodalLoadFormat, {node, direction, value});
-    WriteFormatted(ConsoleOutputUnit, NodalLoadFormat, {node, direction, value});
+    EchoRecord(echo, NodalLoadFormat, {node, direction, value});
     CheckNodalLoad(node, direction, NodeCount);
   }
 
   for (int m = 1; m <= MemberCount; ++m) MemberUdl(m) = 0.0;
 
-  ReadTitle(MemberLoadTitle);
+  readTitle(MemberLoadTitle);
   std::int32_t member = 0;
   double w = 0.0;
   Vector1<std::int32_t, MaxMembers> loadLine{};
   ReadFormatted(InputUnit, MemberLoadFormat, {member, w});
-  WriteFormatted(ConsoleOutputUnit, MemberLoadFormat, {member, w});
+  EchoRecord(echo, MemberLoadFormat, {member, w});
   CheckMemberLoad(member, MemberCount, loadLine);
   while (member != 0) {
     const int m = member;
@@ -83,7 +79,7 @@ void ReadLoads(const std::int32_t& NodeCount, const std::int32_t& MemberCount,
     LoadVector(3 * j) += f6;
 
     ReadFormatted(InputUnit, MemberLoadFormat, {member, w});
-    WriteFormatted(ConsoleOutputUnit, MemberLoadFormat, {member, w});
+    EchoRecord(echo, MemberLoadFormat, {member, w});
     CheckMemberLoad(member, MemberCount, loadLine);
   }
 }

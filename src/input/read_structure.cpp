@@ -12,9 +12,10 @@ void ReadStructure(NodeReals& NodeX, NodeReals& NodeY, DofNumbers& FreeDofList,
                    MemberReals& MemberEI, MemberNodeNumbers& MemberNodes,
                    std::int32_t& MemberCount, std::int32_t& NodeCount,
                    std::int32_t& FreeDofCount, std::int32_t& FixedDofCount,
-                   NodeFixCodes& NodeFix) {
+                   NodeFixCodes& NodeFix, Echo echo) {
+
   ReadFormatted(InputUnit, CountFormat, {NodeCount});
-  WriteFormatted(ConsoleOutputUnit, CountFormat, {NodeCount});
+  EchoRecord(echo, CountFormat, {NodeCount});
   CheckCount("node", NodeCount, MaxNodes);
 
   // The n-th node record defines node n; it carries no number of its own.
@@ -22,13 +23,13 @@ void ReadStructure(NodeReals& NodeX, NodeReals& NodeY, DofNumbers& FreeDofList,
   for (int n = 1; n <= nodes; ++n) {
     ReadFormatted(InputUnit, NodeFormat,
                   {NodeX(n), NodeY(n), NodeFix(1, n), NodeFix(2, n), NodeFix(3, n)});
-    WriteFormatted(ConsoleOutputUnit, NodeFormat,
-                   {NodeX(n), NodeY(n), NodeFix(1, n), NodeFix(2, n), NodeFix(3, n)});
+    EchoRecord(echo, NodeFormat,
+               {NodeX(n), NodeY(n), NodeFix(1, n), NodeFix(2, n), NodeFix(3, n)});
     CheckRestraintCodes(n, NodeFix);
   }
 
   ReadFormatted(InputUnit, CountFormat, {MemberCount});
-  WriteFormatted(ConsoleOutputUnit, CountFormat, {MemberCount});
+  EchoRecord(echo, CountFormat, {MemberCount});
   CheckCount("member", MemberCount, MaxMembers);
 
   // A, I and E are echoed as read; only the rigidities are kept.
@@ -39,8 +40,8 @@ void ReadStructure(NodeReals& NodeX, NodeReals& NodeY, DofNumbers& FreeDofList,
   for (int m = 1; m <= members; ++m) {
     ReadFormatted(InputUnit, MemberFormat,
                   {MemberNodes(1, m), MemberNodes(2, m), area, inertia, modulus});
-    WriteFormatted(ConsoleOutputUnit, MemberFormat,
-                   {MemberNodes(1, m), MemberNodes(2, m), area, inertia, modulus});
+    EchoRecord(echo, MemberFormat,
+               {MemberNodes(1, m), MemberNodes(2, m), area, inertia, modulus});
     CheckMemberEnds(m, MemberNodes, NodeCount, NodeX, NodeY);
     MemberEA(m) = area * modulus;
     MemberEI(m) = inertia * modulus;

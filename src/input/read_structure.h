@@ -2,12 +2,13 @@
 #pragma once
 
 #include "driver/model_store.h"
+#include "input/echo.h"
 
 namespace planeframe {
 
 // Reads the node count, the node records, the member count and the member
 // records from the input unit, echoing each record on the console as soon as
-// it is read, from the values as stored. Fills the node and member items,
+// it is read, from the values as stored (unless echo is off). Fills the node and member items,
 // MemberEA = A*E and MemberEI = I*E, and numbers the degrees of freedom.
 // Leaves the input unit at the first record of the load section. A missing
 // or unreadable record ends the run through the unit layer.
@@ -16,6 +17,6 @@ void ReadStructure(NodeReals& NodeX, NodeReals& NodeY, DofNumbers& FreeDofList,
                    MemberReals& MemberEI, MemberNodeNumbers& MemberNodes,
                    std::int32_t& MemberCount, std::int32_t& NodeCount,
                    std::int32_t& FreeDofCount, std::int32_t& FixedDofCount,
-                   NodeFixCodes& NodeFix);
+                   NodeFixCodes& NodeFix, Echo echo);
 
 }  // namespace planeframe

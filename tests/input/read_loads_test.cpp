@@ -58,7 +58,7 @@ std::vector<double> LoadsOf(const LoadCase& c, ChildRun& run) {
         }
         ConnectUnit(InputUnit, "input.dat", "UNKNOWN", "NULL");
         ReadLoads(s.NodeCount, s.MemberCount, s.LoadVector, s.MemberNodes, s.NodeX, s.NodeY,
-                  s.MemberUdl);
+                  s.MemberUdl, s.NodalLoads, s.NodalLoadTitle, s.MemberLoadTitle, Echo::On);
         std::FILE* out = std::fopen("loads.txt", "w");
         for (int g = 1; g <= 3 * s.NodeCount; ++g) std::fprintf(out, "%a\n", s.LoadVector(g));
         for (int m = 1; m <= s.MemberCount; ++m) std::fprintf(out, "%a\n", s.MemberUdl(m));
