@@ -1,0 +1,612 @@
+#include "html_report/frame_figures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "html_report/member_curves.h"
+#include "html_report/svg_canvas.h"
+
+namespace planeframe {
+
+namespace {
+
+using svg::Point;
+using svg::View;
+
+// Page units around the frame for loads, supports, labels and ordinates.
+constexpr double FigureMargin = 90.0;
+constexpr double MaxFrameHeight = 420.0;
+constexpr double NodeRadius = 8.0;
+// Points of a member's curves: the ends and this many intervals between.
+constexpr int CurveIntervals = 20;
+// The largest diagram ordinate, page units.
+constexpr double MaxOrdinate = 45.0;
+
+// The formats of the results file, for the values written on the figures.
+constexpr FieldDescriptor DisplacementField{'F', 1, 12, 8};
+constexpr FieldDescriptor ReactionField{'F', 1, 12, 4};
+constexpr FieldDescriptor ForceField{'F', 1, 8, 2};
+constexpr FieldDescriptor MomentField{'F', 1, 9, 2};
+constexpr FieldDescriptor PositionField{'F', 1, 8, 2};
+
+struct Box {
+  double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+  bool any = false;
+
+  void Add(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (!any) {
+      minX = maxX = x;
+      minY = maxY = y;
+      any = true;
+      return;
+    }
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+};
+
+Box NodeBox(const ModelStore& s) {
+  Box box;
+  for (int n = 1; n <= s.NodeCount; ++n) box.Add(s.NodeX(n), s.NodeY(n));
+  return box;
+}
+
+View FrameView(const Box& box) {
+  return svg::FitView(box.minX, box.maxX, box.minY, box.maxY, FigureMargin, MaxFrameHeight);
+}
+
+Point NodeAt(const ModelStore& s, const View& view, int n) {
+  return view.At(s.NodeX(n), s.NodeY(n));
+}
+
+int StartNode(const ModelStore& s, int m) { return s.MemberNodes(1, m); }
+int EndNode(const ModelStore& s, int m) { return s.MemberNodes(2, m); }
+
+bool ValidNode(const ModelStore& s, int n) { return n >= 1 && n <= s.NodeCount; }
+
+// Unit vector along member m from end i to end j on the page; (1, 0) for a
+// member without a drawable length.
+Point PageDirection(const ModelStore& s, const View& view, int m) {
+  const Point a = NodeAt(s, view, StartNode(s, m));
+  const Point b = NodeAt(s, view, EndNode(s, m));
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  if (!(length > 0.0) || !std::isfinite(length)) return {1.0, 0.0};
+  return {(b.x - a.x) / length, (b.y - a.y) / length};
+}
+
+std::string Number(int value) { return std::to_string(value); }
+
+void DrawMembers(std::string& out, const ModelStore& s, const View& view, std::string_view cls) {
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    svg::Line(out, NodeAt(s, view, StartNode(s, m)), NodeAt(s, view, EndNode(s, m)), cls);
+  }
+}
+
+void DrawMemberNumbers(std::string& out, const ModelStore& s, const View& view) {
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const Point a = NodeAt(s, view, StartNode(s, m));
+    const Point b = NodeAt(s, view, EndNode(s, m));
+    const Point mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    const std::string text = Number(m);
+    const double width = 8.0 + 7.0 * static_cast<double>(text.size());
+    svg::Rectangle(out, {mid.x - width / 2.0, mid.y - 8.0}, width, 16.0, "member-number");
+    svg::Text(out, mid, text, "middle", "label");
+  }
+}
+
+void DrawNodes(std::string& out, const ModelStore& s, const View& view) {
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const Point p = NodeAt(s, view, n);
+    svg::Circle(out, p, NodeRadius, "node");
+    svg::Text(out, p, Number(n), "middle", "label small");
+  }
+}
+
+// The sum of the unit vectors from node n along its members, on the page:
+// where the frame lies as seen from the node.
+Point FrameSide(const ModelStore& s, const View& view, int n) {
+  Point sum{0.0, 0.0};
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const Point d = PageDirection(s, view, m);
+    if (StartNode(s, m) == n) {
+      sum.x += d.x;
+      sum.y += d.y;
+    } else if (EndNode(s, m) == n) {
+      sum.x -= d.x;
+      sum.y -= d.y;
+    }
+  }
+  return sum;
+}
+
+void Hatch(std::string& out, double y, double halfWidth) {
+  svg::Line(out, {-halfWidth, y}, {halfWidth, y}, "ground");
+  for (double x = -halfWidth + 4.0; x <= halfWidth + 0.1; x += 6.0) {
+    svg::Line(out, {x, y}, {x - 6.0, y + 7.0}, "hatch");
+  }
+}
+
+// A support symbol drawn with its ground below the node (page +y), turned
+// by angle degrees (clockwise on the page) so that the ground lies where
+// the symbol needs it.
+void DrawSupport(std::string& out, Point at, int u, int v, int r, double angle) {
+  std::string transform = "class=\"support\" transform=\"translate(";
+  svg::AppendCoordinate(transform, at.x);
+  transform += ' ';
+  svg::AppendCoordinate(transform, at.y);
+  transform += ") rotate(";
+  svg::AppendCoordinate(transform, angle);
+  transform += ")\"";
+  svg::OpenGroup(out, transform);
+  const int code = 100 * u + 10 * v + r;
+  if (code == 111) {  // fixed: a wall
+    svg::Line(out, {-18.0, NodeRadius}, {18.0, NodeRadius}, "wall");
+    for (double x = -14.0; x <= 18.1; x += 6.0) {
+      svg::Line(out, {x, NodeRadius}, {x - 6.0, NodeRadius + 8.0}, "hatch");
+    }
+  } else if (code == 110) {  // pin
+    const Point triangle[3] = {{0.0, NodeRadius}, {-10.0, 24.0}, {10.0, 24.0}};
+    svg::Polygon(out, triangle, "symbol");
+    Hatch(out, 24.0, 16.0);
+  } else if (code == 10 || code == 100) {  // roller, its surface turned for 100
+    const Point triangle[3] = {{0.0, NodeRadius}, {-10.0, 21.0}, {10.0, 21.0}};
+    svg::Polygon(out, triangle, "symbol");
+    svg::Circle(out, {-5.0, 25.0}, 4.0, "symbol");
+    svg::Circle(out, {5.0, 25.0}, 4.0, "symbol");
+    Hatch(out, 29.0, 16.0);
+  } else if (code == 11 || code == 101) {  // guided: holds the rotation, slides
+    svg::Rectangle(out, {-11.0, NodeRadius}, 22.0, 11.0, "symbol");
+    svg::Circle(out, {-5.0, 23.0}, 4.0, "symbol");
+    svg::Circle(out, {5.0, 23.0}, 4.0, "symbol");
+    Hatch(out, 27.0, 16.0);
+  } else if (code == 1) {  // rotation only: a clamp round the joint
+    svg::Rectangle(out, {-13.0, -13.0}, 26.0, 26.0, "clamp");
+  }
+  svg::CloseGroup(out);
+}
+
+void DrawSupports(std::string& out, const ModelStore& s, const View& view) {
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const int u = s.NodeFix(1, n) == 1 ? 1 : 0;
+    const int v = s.NodeFix(2, n) == 1 ? 1 : 0;
+    const int r = s.NodeFix(3, n) == 1 ? 1 : 0;
+    if (u + v + r == 0) continue;
+    const Point side = FrameSide(s, view, n);
+    double angle = 0.0;
+    if (u == 1 && v == 0) {
+      // A surface along y: the ground on the side away from the frame.
+      angle = side.x >= 0.0 ? 90.0 : -90.0;
+    } else if (u == 1 && v == 1 && r == 1) {
+      // A wall behind the members, on the axis nearest to that side.
+      if (std::abs(side.x) > std::abs(side.y)) {
+        angle = side.x > 0.0 ? 90.0 : -90.0;
+      } else {
+        angle = side.y > 0.0 ? 180.0 : 0.0;
+      }
+    } else if (side.y > 0.5 * std::abs(side.x) && side.y > 0.0) {
+      angle = 180.0;  // the frame hangs below: the ground above
+    }
+    DrawSupport(out, NodeAt(s, view, n), u, v, r, angle);
+  }
+}
+
+void DrawNodalLoads(std::string& out, const ModelStore& s, const View& view) {
+  constexpr double Reach = 48.0;
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const Point p = NodeAt(s, view, n);
+    for (int k = 1; k <= 3; ++k) {
+      const double value = s.NodalLoads(3 * n - 3 + k);
+      if (value == 0.0) continue;
+      const std::string text = svg::ShortNumber(value);
+      if (k == 3) {
+        svg::MomentArrow(out, p, 20.0, !(value < 0.0), "load");
+        svg::Text(out, {p.x + 22.0, p.y - 22.0}, text + " tf·m", "start", "label load-text");
+        continue;
+      }
+      // The arrow ends at the node, pointing the way of the load.
+      const double sign = value < 0.0 ? -1.0 : 1.0;
+      const Point d = k == 1 ? Point{sign, 0.0} : Point{0.0, -sign};
+      const Point head{p.x - (NodeRadius + 2.0) * d.x, p.y - (NodeRadius + 2.0) * d.y};
+      const Point tail{head.x - Reach * d.x, head.y - Reach * d.y};
+      svg::Arrow(out, tail, head, "load");
+      if (k == 1) {
+        svg::Text(out, {tail.x, tail.y - 9.0}, text + " tf", "middle", "label load-text");
+      } else {
+        svg::Text(out, {tail.x + 5.0, tail.y}, text + " tf", "start", "label load-text");
+      }
+    }
+  }
+}
+
+void DrawMemberLoads(std::string& out, const ModelStore& s, const View& view) {
+  constexpr double Reach = 26.0;
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const double w = s.MemberUdl(m);
+    if (w == 0.0) continue;
+    const Point a = NodeAt(s, view, StartNode(s, m));
+    const Point b = NodeAt(s, view, EndNode(s, m));
+    const Point d = PageDirection(s, view, m);
+    // Arrows along global y; on a member along y they stand beside it.
+    Point shift{0.0, 0.0};
+    if (std::abs(d.x) < 0.25) shift = {-14.0, 0.0};
+    const double down = w < 0.0 ? 1.0 : -1.0;  // page y of the arrows' way
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const int arrows = std::clamp(static_cast<int>(length / 28.0) + 1, 3, 21);
+    Point firstTail{}, lastTail{};
+    for (int k = 0; k < arrows; ++k) {
+      const double t = static_cast<double>(k) / (arrows - 1);
+      const Point head{a.x + t * (b.x - a.x) + shift.x, a.y + t * (b.y - a.y) + shift.y - down * 2.0};
+      const Point tail{head.x, head.y - down * Reach};
+      if (std::isfinite(w)) svg::Arrow(out, tail, head, "load");
+      if (k == 0) firstTail = tail;
+      lastTail = tail;
+    }
+    svg::Line(out, firstTail, lastTail, "load");
+    const Point mid{(firstTail.x + lastTail.x) / 2.0, (firstTail.y + lastTail.y) / 2.0 - down * 9.0};
+    svg::Text(out, mid, "w = " + svg::ShortNumber(w) + " tf/m", "middle", "label load-text");
+  }
+}
+
+void DrawUnstableMark(std::string& out, const ModelStore& s, const View& view,
+                      const UnstableMark& mark) {
+  if (!ValidNode(s, mark.node)) return;
+  const Point p = NodeAt(s, view, mark.node);
+  svg::Circle(out, p, NodeRadius + 6.0, "unstable open");
+  static constexpr const char* FreedomNames[4] = {"", "u", "v", "rotation"};
+  if (mark.freedom == 1 || mark.freedom == 2) {
+    const Point d = mark.freedom == 1 ? Point{1.0, 0.0} : Point{0.0, -1.0};
+    svg::Arrow(out, {p.x + 16.0 * d.x, p.y + 16.0 * d.y}, {p.x + 44.0 * d.x, p.y + 44.0 * d.y},
+               "unstable");
+    svg::Arrow(out, {p.x - 16.0 * d.x, p.y - 16.0 * d.y}, {p.x - 44.0 * d.x, p.y - 44.0 * d.y},
+               "unstable");
+  } else if (mark.freedom == 3) {
+    svg::MomentArrow(out, p, 24.0, true, "unstable");
+  }
+  const char* name = mark.freedom >= 1 && mark.freedom <= 3 ? FreedomNames[mark.freedom] : "?";
+  svg::Text(out, {p.x + 18.0, p.y + 22.0},
+            std::string("no stiffness against ") + name + " at node " + Number(mark.node),
+            "start", "label unstable-text");
+}
+
+// The first text of values that are not drawn to scale, for a mark on the
+// figure in their place.
+struct Plot {
+  bool drawn = true;
+  std::string mark;
+
+  void Check(const std::string& text) {
+    if (!svg::ShowsNumber(text)) {
+      if (drawn) mark = text;
+      drawn = false;
+    }
+  }
+  void Check(double value) {
+    if (!std::isfinite(value)) Check(svg::ShortNumber(value));
+  }
+};
+
+}  // namespace
+
+void DrawStructure(std::string& out, const ModelStore& s, const UnstableMark& mark) {
+  View view = FrameView(NodeBox(s));
+  const bool marked = ValidNode(s, mark.node);
+  const double frameHeight = view.height;
+  if (marked && !mark.message.empty()) view.height += 26.0;
+  svg::OpenFigure(out, view, "The structure, its supports and its loads");
+  DrawMembers(out, s, view, "member");
+  DrawMemberLoads(out, s, view);
+  DrawSupports(out, s, view);
+  DrawMemberNumbers(out, s, view);
+  DrawNodes(out, s, view);
+  DrawNodalLoads(out, s, view);
+  if (marked) {
+    DrawUnstableMark(out, s, view, mark);
+    svg::Text(out, {12.0, frameHeight + 6.0}, mark.message, "start", "label unstable-text");
+  }
+  svg::CloseFigure(out);
+}
+
+void DrawDeformedShape(std::string& out, const ModelStore& s) {
+  // Members whose ends are drawn to scale, and the curves of all members.
+  std::vector<std::vector<Deflection>> curves(static_cast<std::size_t>(s.MemberCount) + 1);
+  std::vector<Plot> plots(static_cast<std::size_t>(s.MemberCount) + 1);
+  double largest = 0.0;
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    Plot& plot = plots[m];
+    for (int end = 1; end <= 2; ++end) {
+      const int n = s.MemberNodes(end, m);
+      for (int k = 1; k <= 2; ++k) {
+        plot.Check(svg::FieldText(DisplacementField, s.Displacements(3 * n - 3 + k)));
+      }
+    }
+    const double length = MemberLength(s, m);
+    for (int k = 0; k <= CurveIntervals && plot.drawn; ++k) {
+      const Deflection d = DeflectionAt(s, m, length * k / CurveIntervals);
+      plot.Check(d.u);
+      plot.Check(d.v);
+      curves[m].push_back(d);
+    }
+    if (!plot.drawn) continue;
+    for (const Deflection& d : curves[m]) largest = std::max(largest, std::hypot(d.u, d.v));
+  }
+  const Box nodes = NodeBox(s);
+  const double size = std::max({nodes.maxX - nodes.minX, nodes.maxY - nodes.minY, 0.0});
+  double factor = largest > 0.0 && size > 0.0 ? 0.1 * size / largest : 0.0;
+  if (!std::isfinite(factor)) factor = 0.0;
+
+  // The drawn points, and a view that holds them and the frame.
+  std::vector<std::vector<Point>> drawn(static_cast<std::size_t>(s.MemberCount) + 1);
+  Box box = nodes;
+  std::vector<std::vector<std::pair<double, double>>> global(drawn.size());
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    if (!plots[m].drawn) continue;
+    const int i = StartNode(s, m);
+    const int j = EndNode(s, m);
+    const double length = MemberLength(s, m);
+    for (int k = 0; k <= CurveIntervals; ++k) {
+      const double t = static_cast<double>(k) / CurveIntervals;
+      const double x = s.NodeX(i) + t * (s.NodeX(j) - s.NodeX(i));
+      const double y = s.NodeY(i) + t * (s.NodeY(j) - s.NodeY(i));
+      const Deflection& d = curves[m][k];
+      global[m].push_back({x + factor * d.u, y + factor * d.v});
+      box.Add(x + factor * d.u, y + factor * d.v);
+    }
+    (void)length;
+  }
+  View view = FrameView(box);
+  view.height += 22.0;
+  svg::OpenFigure(out, view, "The deformed shape over the undeformed frame");
+  DrawMembers(out, s, view, "undeformed");
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    svg::OpenGroup(out, "class=\"member-deflection\" data-member=\"" + Number(m) + "\"");
+    if (plots[m].drawn) {
+      for (const auto& [x, y] : global[m]) drawn[m].push_back(view.At(x, y));
+      svg::Polyline(out, drawn[m], "deformed");
+    } else {
+      const Point a = NodeAt(s, view, StartNode(s, m));
+      const Point b = NodeAt(s, view, EndNode(s, m));
+      svg::Text(out, {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0 - 12.0}, plots[m].mark, "middle",
+                "label not-drawn");
+    }
+    svg::CloseGroup(out);
+  }
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const Point p = NodeAt(s, view, n);
+    svg::Text(out, {p.x - 7.0, p.y - 9.0}, Number(n), "end", "label small node-number");
+  }
+  std::string note;
+  if (factor > 0.0) {
+    note = "Displacements drawn " + svg::ShortNumber(factor) + " times their size: the largest, " +
+           svg::ShortNumber(largest) + " m, as a tenth of the frame's size";
+  } else {
+    note = "No displacement to draw";
+  }
+  svg::Text(out, {12.0, view.height - 16.0}, note, "start", "label scale-note");
+  svg::CloseFigure(out);
+}
+
+namespace {
+
+struct DiagramStyle {
+  const char* figureClass;
+  const char* name;
+  const FieldDescriptor* field;
+  // Page side of a positive ordinate: +1 the member's +y side, -1 its -y
+  // side (M on the tension side).
+  double positiveSide;
+};
+
+DiagramStyle StyleOf(Diagram diagram) {
+  switch (diagram) {
+    case Diagram::Moment: return {"diagram diagram-M", "bending moment M", &MomentField, -1.0};
+    case Diagram::Shear: return {"diagram diagram-V", "shear force V", &ForceField, 1.0};
+    case Diagram::Axial: break;
+  }
+  return {"diagram diagram-N", "axial force N", &ForceField, 1.0};
+}
+
+double ValueOf(const SectionForces& f, Diagram diagram) {
+  switch (diagram) {
+    case Diagram::Moment: return f.M;
+    case Diagram::Shear: return f.V;
+    case Diagram::Axial: break;
+  }
+  return f.N;
+}
+
+const Extreme& ExtremeOf(const MemberExtremes& e, Diagram diagram) {
+  switch (diagram) {
+    case Diagram::Moment: return e.M;
+    case Diagram::Shear: return e.V;
+    case Diagram::Axial: break;
+  }
+  return e.N;
+}
+
+struct MemberDiagram {
+  std::vector<double> xs;
+  std::vector<double> values;
+  Plot plot;
+};
+
+// Fills the parts of the diagram between the axis and the curve, split
+// where the value changes sign, so that each sign has its own colour.
+void FillBySign(std::string& out, const std::vector<Point>& axis, const std::vector<Point>& curve,
+                const std::vector<double>& values) {
+  // The points with the zeros between samples of opposite sign put in.
+  struct Station {
+    Point axis;
+    Point curve;
+    int sign;
+  };
+  std::vector<Station> stations;
+  auto signOf = [](double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); };
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (k > 0 && signOf(values[k - 1]) * signOf(values[k]) < 0) {
+      const double t = values[k - 1] / (values[k - 1] - values[k]);
+      const Point zero{axis[k - 1].x + t * (axis[k].x - axis[k - 1].x),
+                       axis[k - 1].y + t * (axis[k].y - axis[k - 1].y)};
+      stations.push_back({zero, zero, 0});
+    }
+    stations.push_back({axis[k], curve[k], signOf(values[k])});
+  }
+  // Runs of one sign, each closed back along the axis; the zero between
+  // two runs belongs to both.
+  std::size_t first = 0;
+  int runSign = 0;
+  auto close = [&](std::size_t last) {
+    if (runSign == 0 || last <= first) return;
+    std::vector<Point> shape;
+    for (std::size_t k = first; k <= last; ++k) shape.push_back(stations[k].curve);
+    for (std::size_t k = last + 1; k-- > first;) shape.push_back(stations[k].axis);
+    svg::Polygon(out, shape, runSign > 0 ? "positive" : "negative");
+  };
+  for (std::size_t k = 0; k < stations.size(); ++k) {
+    const int here = stations[k].sign;
+    if (here != 0 && runSign != 0 && here != runSign) {
+      close(k - 1);
+      first = k - 1;
+    }
+    if (here != 0) runSign = here;
+  }
+  if (!stations.empty()) close(stations.size() - 1);
+}
+
+}  // namespace
+
+void DrawDiagram(std::string& out, const ModelStore& s, Diagram diagram) {
+  const DiagramStyle style = StyleOf(diagram);
+  std::vector<MemberDiagram> members(static_cast<std::size_t>(s.MemberCount) + 1);
+  std::vector<MemberExtremes> extremes(members.size());
+  double largest = 0.0;
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    MemberDiagram& d = members[m];
+    const double length = MemberLength(s, m);
+    extremes[m] = FindMemberExtremes(s, m);
+    const Extreme& e = ExtremeOf(extremes[m], diagram);
+    for (int k = 0; k <= CurveIntervals; ++k) d.xs.push_back(length * k / CurveIntervals);
+    for (double x : {e.xMax, e.xMin}) {
+      if (x > 0.0 && x < length) d.xs.push_back(x);
+    }
+    std::sort(d.xs.begin(), d.xs.end());
+    d.xs.erase(std::unique(d.xs.begin(), d.xs.end()), d.xs.end());
+    for (double x : d.xs) d.values.push_back(ValueOf(SectionForcesAt(s, m, x), diagram));
+    d.plot.Check(svg::FieldText(*style.field, d.values.front()));
+    d.plot.Check(svg::FieldText(*style.field, d.values.back()));
+    for (double value : d.values) d.plot.Check(value);
+    if (!d.plot.drawn) continue;
+    for (double value : d.values) largest = std::max(largest, std::abs(value));
+  }
+  const double ordinate = largest > 0.0 ? MaxOrdinate / largest : 0.0;
+
+  const View view = FrameView(NodeBox(s));
+  svg::OpenFigure(out, view, std::string("Diagram of the ") + style.name);
+  svg::OpenGroup(out, std::string("class=\"") + style.figureClass + "\"");
+  DrawMembers(out, s, view, "axis");
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const MemberDiagram& d = members[m];
+    svg::OpenGroup(out, "class=\"member-diagram\" data-member=\"" + Number(m) + "\"");
+    const Point a = NodeAt(s, view, StartNode(s, m));
+    const Point b = NodeAt(s, view, EndNode(s, m));
+    const Point along = PageDirection(s, view, m);
+    // The member's +y side on the page (y down): a quarter turn
+    // counterclockwise from the member axis as seen on the page.
+    const Point side{along.y * style.positiveSide, -along.x * style.positiveSide};
+    if (!d.plot.drawn) {
+      svg::Text(out, {(a.x + b.x) / 2.0 + 14.0 * side.x, (a.y + b.y) / 2.0 + 14.0 * side.y},
+                d.plot.mark, "middle", "label not-drawn");
+      svg::CloseGroup(out);
+      continue;
+    }
+    const double length = d.xs.back();
+    std::vector<Point> axis, curve;
+    for (std::size_t k = 0; k < d.xs.size(); ++k) {
+      const double t = length > 0.0 ? d.xs[k] / length : 0.0;
+      const Point p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+      axis.push_back(p);
+      curve.push_back({p.x + ordinate * d.values[k] * side.x, p.y + ordinate * d.values[k] * side.y});
+    }
+    FillBySign(out, axis, curve, d.values);
+    svg::Polyline(out, curve, "outline");
+
+    // Labels beyond the curve, a little inside the member so that those of
+    // members meeting at a joint stay apart.
+    auto label = [&](std::size_t k, double inward, const std::string& text) {
+      const double away = d.values[k] < 0.0 ? -1.0 : 1.0;
+      const Point p{curve[k].x + 11.0 * away * side.x + inward * along.x,
+                    curve[k].y + 11.0 * away * side.y + inward * along.y};
+      svg::Text(out, p, text, "middle", d.values[k] < 0.0 ? "label value negative-text" : "label value");
+    };
+    const bool zero = std::all_of(d.values.begin(), d.values.end(), [](double v) { return v == 0.0; });
+    if (zero) {
+      label(d.xs.size() / 2, 0.0, svg::FieldText(*style.field, 0.0));
+    } else {
+      label(0, 16.0, svg::FieldText(*style.field, d.values.front()));
+      label(d.xs.size() - 1, -16.0, svg::FieldText(*style.field, d.values.back()));
+      if (s.MemberUdl(m) != 0.0) {
+        const Extreme& e = ExtremeOf(extremes[m], diagram);
+        for (double x : {e.xMax, e.xMin}) {
+          if (!(x > 0.0 && x < length)) continue;
+          const auto at = std::find(d.xs.begin(), d.xs.end(), x);
+          if (at == d.xs.end()) continue;
+          const std::size_t k = static_cast<std::size_t>(at - d.xs.begin());
+          svg::Circle(out, curve[k], 2.5, "extreme");
+          label(k, 0.0,
+                svg::FieldText(*style.field, d.values[k]) + " at x = " +
+                    svg::FieldText(PositionField, x));
+        }
+      }
+    }
+    svg::CloseGroup(out);
+  }
+  svg::CloseGroup(out);
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    svg::Circle(out, NodeAt(s, view, n), 2.5, "joint");
+  }
+  svg::CloseFigure(out);
+}
+
+void DrawReactions(std::string& out, const ModelStore& s) {
+  const View view = FrameView(NodeBox(s));
+  svg::OpenFigure(out, view, "The support reactions");
+  DrawMembers(out, s, view, "member faint");
+  DrawNodes(out, s, view);
+  static constexpr const char* Names[4] = {"", "Ru = ", "Rv = ", "M = "};
+  static constexpr const char* Units[4] = {"", " tf", " tf", " tf·m"};
+  constexpr double Reach = 46.0;
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const Point p = NodeAt(s, view, n);
+    for (int k = 1; k <= 3; ++k) {
+      if (s.NodeFix(k, n) != 1) continue;
+      const double value = s.Reactions(3 * n - 3 + k);
+      const std::string text = svg::FieldText(ReactionField, value);
+      const std::string caption = Names[k] + text + Units[k];
+      const bool drawn = svg::ShowsNumber(text);
+      if (k == 3) {
+        if (drawn) svg::MomentArrow(out, p, 22.0, !(value < 0.0), "reaction");
+        svg::Text(out, {p.x + 24.0, p.y + 26.0}, caption, "start", drawn ? "label reaction-text" : "label not-drawn");
+        continue;
+      }
+      // The arrow pushes on the node from outside, the way of the reaction.
+      const double sign = value < 0.0 ? -1.0 : 1.0;
+      const Point d = k == 1 ? Point{sign, 0.0} : Point{0.0, -sign};
+      const Point head{p.x - (NodeRadius + 2.0) * d.x, p.y - (NodeRadius + 2.0) * d.y};
+      const Point tail{head.x - Reach * d.x, head.y - Reach * d.y};
+      if (drawn) svg::Arrow(out, tail, head, "reaction");
+      const std::string_view cls = drawn ? "label reaction-text" : "label not-drawn";
+      if (k == 1) {
+        svg::Text(out, {tail.x, tail.y - 10.0}, caption, sign > 0.0 ? "end" : "start", cls);
+      } else {
+        svg::Text(out, {tail.x + 6.0, tail.y + (sign > 0.0 ? 6.0 : -6.0)}, caption, "start", cls);
+      }
+    }
+  }
+  svg::CloseFigure(out);
+}
+
+}  // namespace planeframe
