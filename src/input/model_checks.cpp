@@ -107,14 +107,25 @@ void CheckMemberLoad(std::int32_t member, std::int32_t MemberCount,
   firstLine(member) = Line();
 }
 
+NodeFreedom FreedomAtPosition(int failedPosition, const DofNumbers& FreeDofList) {
+  const int g = FreeDofList(failedPosition);
+  return {(g - 1) / 3 + 1, (g - 1) % 3 + 1};
+}
+
+void FormUnstableText(int failedPosition, const DofNumbers& FreeDofList, char* text,
+                      std::size_t capacity) {
+  const NodeFreedom at = FreedomAtPosition(failedPosition, FreeDofList);
+  std::snprintf(text, capacity,
+                "the structure is unstable (a mechanism or a missing support): it has no "
+                "stiffness against %s at node %d",
+                FreedomName[at.freedom - 1], at.node);
+}
+
 void CheckStability(int failedPosition, const DofNumbers& FreeDofList) {
   if (failedPosition == 0) return;
-  const int g = FreeDofList(failedPosition);
-  const int node = (g - 1) / 3 + 1;
-  Refuse(UnstableStructure, NoUnit,
-         "the structure is unstable (a mechanism or a missing support): it has no stiffness "
-         "against %s at node %d",
-         FreedomName[(g - 1) % 3], node);
+  char text[200];
+  FormUnstableText(failedPosition, FreeDofList, text, sizeof text);
+  Refuse(UnstableStructure, NoUnit, "%s", text);
 }
 
 void NoteIllConditioning(double singlePrecisionError) {

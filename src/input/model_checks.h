@@ -8,6 +8,7 @@
 // processor exceptions (157-172).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "driver/model_store.h"
@@ -50,6 +51,20 @@ void CheckMemberLoad(std::int32_t member, std::int32_t MemberCount,
 // block broke down at position failedPosition (0: it did not), naming the
 // node and freedom there.
 void CheckStability(int failedPosition, const DofNumbers& FreeDofList);
+
+// The node and the freedom (1 u, 2 v, 3 rotation) at position
+// failedPosition (1..FreeDofCount) of the free freedoms.
+struct NodeFreedom {
+  int node;
+  int freedom;
+};
+NodeFreedom FreedomAtPosition(int failedPosition, const DofNumbers& FreeDofList);
+
+// The text of CheckStability's refusal for failedPosition (without the
+// severity prefix and number), for a program that shows it before ending the
+// run with CheckStability. Cut to capacity bytes, the closing zero included.
+void FormUnstableText(int failedPosition, const DofNumbers& FreeDofList, char* text,
+                      std::size_t capacity);
 
 // Tells the user, on one information line, that the stiffness matrix is so
 // ill-conditioned that the single-precision solution was off by the

@@ -1,0 +1,178 @@
+// planeframe-report: reads "input.dat" of a folder with planeframe's own
+// reading and analysis, silently, and writes "report.html" (the model and
+// its results drawn) and "results.json" (the same figures for scripts)
+// beside it. "output.dat" is never touched.
+//
+// A model that planeframe refuses or cannot read ends the run with
+// planeframe's message and exit status, and nothing is written; an unstable
+// structure (110) still gets its page, with the freedom named by the message
+// marked, but no JSON. The program's own errors (the command line, a folder
+// without "input.dat", a file that cannot be written) exit with status 2.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "analysis/analyse_model.h"
+#include "driver/model_store.h"
+#include "html_report/report_page.h"
+#include "html_report/results_json.h"
+#include "html_report/title_text.h"
+#include "input/model_checks.h"
+#include "input/read_model.h"
+#include "textio/run_time_failure.h"
+#include "textio/units.h"
+
+#ifndef PLANEFRAME_VERSION
+#define PLANEFRAME_VERSION "1.0.0"
+#endif
+
+namespace planeframe {
+namespace {
+
+constexpr int UsageStatus = 2;
+
+constexpr const char* UsageLine = "usage: planeframe-report [--help] [--version] [DIR]\n";
+
+constexpr const char* HelpText =
+    "usage: planeframe-report [--help] [--version] [DIR]\n"
+    "\n"
+    "Reads DIR/input.dat (DIR: the current directory when not given) as\n"
+    "planeframe does, without echoing it, analyses the frame and writes\n"
+    "  DIR/report.html   the structure, its loads, the deformed shape, the\n"
+    "                    bending-moment, shear and axial-force diagrams, the\n"
+    "                    reactions and the result tables, in one page\n"
+    "  DIR/results.json  the model and every result, for scripts\n"
+    "DIR/output.dat is not touched.\n"
+    "\n"
+    "Exit status: 0 when both files were written; 2 for a wrong command line,\n"
+    "a folder without input.dat or a file that cannot be written; otherwise\n"
+    "planeframe's own status and message for the model, and nothing written,\n"
+    "except for an unstable structure (110): report.html then shows the\n"
+    "structure with the unstable freedom marked, and results.json is not\n"
+    "written.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+void WriteError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+// The program's own failure, after the run has started: the units are
+// closed as in every other ending.
+[[noreturn]] void Fail(const std::string& text) {
+  WriteError("planeframe-report: " + text + "\n");
+  CloseAllUnits();
+  std::fflush(stdout);
+  std::_Exit(UsageStatus);
+}
+
+void WriteTextFile(const char* name, const std::string& text) {
+  std::FILE* file = std::fopen(name, "wb");
+  if (file == nullptr) Fail(std::string("cannot write ") + name + ": " + std::strerror(errno));
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int error = errno;
+  if (std::fclose(file) != 0 || !written) {
+    Fail(std::string("cannot write ") + name + ": " + std::strerror(written ? errno : error));
+  }
+}
+
+// Reads and analyses the model of the current directory and writes the two
+// files; never returns.
+[[noreturn]] void RunReport(const std::string& folder) {
+  ConnectUnit(InputUnit, "input.dat", "UNKNOWN", "NULL");
+  ModelStore& s = Model;
+  ReadModel(s, Echo::Off);
+  const SolveOutcome outcome = AnalyseModel(s);
+
+  ReportPageInput page;
+  page.model = &s;
+  page.titles[0] = DecodeTitle(std::string_view(s.NodalLoadTitle, LoadTitleLength));
+  page.titles[1] = DecodeTitle(std::string_view(s.MemberLoadTitle, LoadTitleLength));
+  page.outcome = outcome;
+
+  if (outcome.failedPosition != 0) {
+    const NodeFreedom at = FreedomAtPosition(outcome.failedPosition, s.FreeDofList);
+    char text[200];
+    FormUnstableText(outcome.failedPosition, s.FreeDofList, text, sizeof text);
+    page.unstableNode = at.node;
+    page.unstableFreedom = at.freedom;
+    page.unstableMessage = text;
+    WriteTextFile("report.html", RenderReportPage(page));
+    CheckStability(outcome.failedPosition, s.FreeDofList);
+  }
+  if (outcome.solvedInDoublePrecision) NoteIllConditioning(outcome.singlePrecisionError);
+
+  WriteTextFile("report.html", RenderReportPage(page));
+  WriteTextFile("results.json", ResultsJson(s, outcome, page.titles[0], page.titles[1], PLANEFRAME_VERSION));
+  std::printf("planeframe-report: wrote report.html and results.json in %s (%d nodes, %d members)\n",
+              folder.c_str(), s.NodeCount, s.MemberCount);
+  std::fflush(stdout);
+  StopRun();
+}
+
+}  // namespace
+}  // namespace planeframe
+
+int main(int argc, char** argv) {
+  using planeframe::UsageStatus;
+  using planeframe::WriteError;
+  std::string folder;
+  bool folderGiven = false;
+  bool optionsEnded = false;
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view argument = argv[k];
+    if (!optionsEnded && argument == "--help") {
+      std::fputs(planeframe::HelpText, stdout);
+      return 0;
+    }
+    if (!optionsEnded && argument == "--version") {
+      std::puts("planeframe-report " PLANEFRAME_VERSION);
+      return 0;
+    }
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+      WriteError("planeframe-report: unknown option '" + std::string(argument) + "'\n" +
+                 planeframe::UsageLine);
+      return UsageStatus;
+    }
+    if (folderGiven) {
+      WriteError("planeframe-report: more than one folder given ('" + folder + "', '" +
+                 std::string(argument) + "')\n" + planeframe::UsageLine);
+      return UsageStatus;
+    }
+    folder = argument;
+    folderGiven = true;
+  }
+  if (!folderGiven) folder = ".";
+
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) {
+    WriteError("planeframe-report: " + folder + " is not a folder\n");
+    return UsageStatus;
+  }
+  // A missing input.dat is refused here, before planeframe's reading would
+  // create it empty.
+  const fs::file_status input = fs::status(fs::path(folder) / "input.dat", error);
+  if (!fs::exists(input) || fs::is_directory(input)) {
+    WriteError("planeframe-report: no input.dat in " + folder + "\n");
+    return UsageStatus;
+  }
+  // Read and write in the folder itself, so that planeframe's messages name
+  // "input.dat" by the very path that planeframe would show.
+  fs::current_path(folder, error);
+  if (error) {
+    WriteError("planeframe-report: cannot enter " + folder + ": " + error.message() + "\n");
+    return UsageStatus;
+  }
+  planeframe::StartUp();
+  planeframe::RunReport(folder);
+}

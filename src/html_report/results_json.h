@@ -1,0 +1,23 @@
+// results.json: the model and its results for scripts, under fixed keys
+// (listed in the README).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analysis/solve_partitioned.h"
+#include "driver/model_store.h"
+
+namespace planeframe {
+
+// The whole document, indented, ending with a line feed, from a read and
+// solved model (outcome.failedPosition == 0) and its two titles decoded to
+// UTF-8. Numbers are written in the shortest form that reads back to the
+// same double, a zero without a sign; a value that is not finite (Infinity
+// or NaN) is written as null. Nodal and member loads list the freedoms and
+// members whose load is not zero, in ascending order.
+std::string ResultsJson(const ModelStore& s, const SolveOutcome& outcome,
+                        std::string_view firstTitle, std::string_view secondTitle,
+                        std::string_view version);
+
+}  // namespace planeframe
