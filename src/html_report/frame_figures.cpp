@@ -238,8 +238,10 @@ void DrawMemberLoads(std::string& out, const ModelStore& s, const View& view) {
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     const int arrows = std::clamp(static_cast<int>(length / 28.0) + 1, 3, 21);
     Point firstTail{}, lastTail{};
+    // The row keeps clear of the node circles at the member's ends.
+    const double clear = length > 4.0 * NodeRadius ? (NodeRadius + 3.0) / length : 0.0;
     for (int k = 0; k < arrows; ++k) {
-      const double t = static_cast<double>(k) / (arrows - 1);
+      const double t = clear + (1.0 - 2.0 * clear) * k / (arrows - 1);
       const Point head{a.x + t * (b.x - a.x) + shift.x, a.y + t * (b.y - a.y) + shift.y - down * 2.0};
       const Point tail{head.x, head.y - down * Reach};
       if (std::isfinite(w)) svg::Arrow(out, tail, head, "load");
@@ -268,9 +270,11 @@ void DrawUnstableMark(std::string& out, const ModelStore& s, const View& view,
     svg::MomentArrow(out, p, 24.0, true, "unstable");
   }
   const char* name = mark.freedom >= 1 && mark.freedom <= 3 ? FreedomNames[mark.freedom] : "?";
-  svg::Text(out, {p.x + 18.0, p.y + 22.0},
+  // On the side of the node with more room.
+  const bool right = p.x < view.width / 2.0;
+  svg::Text(out, {p.x + (right ? 18.0 : -18.0), p.y + 22.0},
             std::string("no stiffness against ") + name + " at node " + Number(mark.node),
-            "start", "label unstable-text");
+            right ? "start" : "end", "label unstable-text");
 }
 
 // The first text of values that are not drawn to scale, for a mark on the
@@ -296,7 +300,27 @@ void DrawStructure(std::string& out, const ModelStore& s, const UnstableMark& ma
   View view = FrameView(NodeBox(s));
   const bool marked = ValidNode(s, mark.node);
   const double frameHeight = view.height;
-  if (marked && !mark.message.empty()) view.height += 26.0;
+  // The message under the frame, in lines that fit the figure's width.
+  std::vector<std::string> lines;
+  if (marked) {
+    constexpr std::size_t LineLength = 90;
+    std::string line;
+    std::size_t start = 0;
+    while (start < mark.message.size()) {
+      std::size_t end = mark.message.find(' ', start);
+      if (end == std::string_view::npos) end = mark.message.size();
+      const std::string_view word = mark.message.substr(start, end - start);
+      if (!line.empty() && line.size() + 1 + word.size() > LineLength) {
+        lines.push_back(line);
+        line.clear();
+      }
+      if (!line.empty()) line += ' ';
+      line += word;
+      start = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    view.height += 16.0 * static_cast<double>(lines.size());
+  }
   svg::OpenFigure(out, view, "The structure, its supports and its loads");
   DrawMembers(out, s, view, "member");
   DrawMemberLoads(out, s, view);
@@ -306,7 +330,10 @@ void DrawStructure(std::string& out, const ModelStore& s, const UnstableMark& ma
   DrawNodalLoads(out, s, view);
   if (marked) {
     DrawUnstableMark(out, s, view, mark);
-    svg::Text(out, {12.0, frameHeight + 6.0}, mark.message, "start", "label unstable-text");
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      svg::Text(out, {12.0, frameHeight - 4.0 + 16.0 * static_cast<double>(k)}, lines[k], "start",
+                "label unstable-text");
+    }
   }
   svg::CloseFigure(out);
 }
@@ -540,7 +567,11 @@ void DrawDiagram(std::string& out, const ModelStore& s, Diagram diagram) {
       const double away = d.values[k] < 0.0 ? -1.0 : 1.0;
       const Point p{curve[k].x + 11.0 * away * side.x + inward * along.x,
                     curve[k].y + 11.0 * away * side.y + inward * along.y};
-      svg::Text(out, p, text, "middle", d.values[k] < 0.0 ? "label value negative-text" : "label value");
+      // Beside a member that stands up, the text starts at the point.
+      const double across = away * side.x;
+      const std::string_view anchor = across > 0.5 ? "start" : (across < -0.5 ? "end" : "middle");
+      svg::Text(out, {p.x - 7.0 * away * side.x, p.y}, text, anchor,
+                d.values[k] < 0.0 ? "label value negative-text" : "label value");
     };
     const bool zero = std::all_of(d.values.begin(), d.values.end(), [](double v) { return v == 0.0; });
     if (zero) {
@@ -600,7 +631,7 @@ void DrawReactions(std::string& out, const ModelStore& s) {
       if (drawn) svg::Arrow(out, tail, head, "reaction");
       const std::string_view cls = drawn ? "label reaction-text" : "label not-drawn";
       if (k == 1) {
-        svg::Text(out, {tail.x, tail.y - 10.0}, caption, sign > 0.0 ? "end" : "start", cls);
+        svg::Text(out, {(tail.x + head.x) / 2.0, tail.y - 10.0}, caption, "middle", cls);
       } else {
         svg::Text(out, {tail.x + 6.0, tail.y + (sign > 0.0 ? 6.0 : -6.0)}, caption, "start", cls);
       }
