@@ -32,8 +32,10 @@ std::string FieldText(const FieldDescriptor& d, double value) {
   one.width = width;
   RenderField(one, OutputItem(value), field);
   int first = 0;
-  while (first < width && field[first] == ' ') ++first;
-  return std::string(field + first, field + width);
+  int last = width;
+  while (first < last && field[first] == ' ') ++first;
+  while (last > first && field[last - 1] == ' ') --last;
+  return std::string(field + first, field + last);
 }
 
 bool ShowsNumber(std::string_view fieldText) {

@@ -25,7 +25,7 @@ std::string EscapeHtml(std::string_view text);
 
 // The value as the field descriptor d of the results file renders it
 // (RenderField: the same digits, asterisks when too wide, Infinity, NaN),
-// without the blanks in front.
+// without the blanks around it.
 std::string FieldText(const FieldDescriptor& d, double value);
 
 // Whether a field text shows a number, not asterisks, Infinity or NaN:

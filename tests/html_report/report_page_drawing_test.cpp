@@ -1,0 +1,92 @@
+// The structure of report.html: what each drawing holds, the results tables
+// figure for figure, and the page of an unstable structure.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report_page_models.h"
+
+namespace planeframe {
+namespace {
+
+using report_test::Count;
+using report_test::MemberGroup;
+using report_test::Page;
+using report_test::PortalFrame;
+using report_test::Solved;
+
+TEST(ReportPageDrawing, EveryDrawingHoldsEachMemberOnce) {
+  auto s = std::make_unique<ModelStore>();
+  frames::BuildLongFrame(*s);
+  frames::NumberAndAssemble(*s);
+  ASSERT_EQ(AnalyseModel(*s).failedPosition, 0);
+  const std::string page = Page(*s);
+  EXPECT_EQ(Count(page, "<svg"), 6);
+  EXPECT_EQ(Count(page, "class=\"member-diagram\""), 3 * s->MemberCount);
+  EXPECT_EQ(Count(page, "class=\"member-deflection\""), s->MemberCount);
+  for (int m = 1; m <= s->MemberCount; ++m) {
+    const std::string marker = "class=\"member-diagram\" data-member=\"" + std::to_string(m) + "\"";
+    EXPECT_EQ(Count(page, marker), 3) << m;
+  }
+  // The largest model stays a light page.
+  EXPECT_LT(page.size(), 1000000u);
+}
+
+TEST(ReportPageDrawing, ResultTablesShowTheFiguresOfTheResultsFile) {
+  // The fixed-fixed beam of the examples: span 4 in two members, w = -1.
+  const auto s = Solved([](ModelStore& m) {
+    frames::AddNode(m, 0.0, 0.0, 1, 1, 1);
+    frames::AddNode(m, 2.0, 0.0, 0, 0, 0);
+    frames::AddNode(m, 4.0, 0.0, 1, 1, 1);
+    frames::AddMemberLoad(m, frames::AddMember(m, 1, 2, 1000.0, 100.0), -1.0);
+    frames::AddMemberLoad(m, frames::AddMember(m, 2, 3, 1000.0, 100.0), -1.0);
+  });
+  const std::string page = Page(*s);
+  const char* rows[] = {
+      "<tr><td>2</td><td>0.00000000</td><td>-0.00666667</td><td>0.00000000</td></tr>",
+      "<tr><td>1</td><td>0.0000</td><td>2.0000</td><td>1.3333</td></tr>",
+      "<tr><td>1</td><td>0.00</td><td>0.00</td><td>2.00</td><td>0.00</td><td>-1.33</td><td>0.67</td></tr>",
+      "<tr><td>2</td><td>0.00</td><td>0.00</td><td>0.00</td><td>-2.00</td><td>0.67</td><td>-1.33</td></tr>",
+  };
+  for (const char* row : rows) EXPECT_EQ(Count(page, row), 1) << row;
+  // The member extremes: M of member 1 runs from -1.33 at end i to 0.67 at
+  // end j, with its largest value inside the span (wL^2/24 = 0.67 at x = 2).
+  EXPECT_NE(page.find("<tr><td>1</td><td>0.67</td><td>2.00</td><td>-1.33</td><td>0.00</td>"),
+            std::string::npos);
+}
+
+TEST(ReportPageDrawing, InteriorExtremeOfALoadedMemberIsWrittenWithItsPosition) {
+  const auto s = Solved([](ModelStore& m) {  // simple beam, span 4, w = -1
+    frames::AddNode(m, 0.0, 0.0, 1, 1, 0);
+    frames::AddNode(m, 4.0, 0.0, 0, 1, 0);
+    frames::AddMemberLoad(m, frames::AddMember(m, 1, 2, 1000.0, 100.0), -1.0);
+  });
+  const std::string group = MemberGroup(Page(*s), "class=\"diagram diagram-M\"", 1);
+  EXPECT_NE(group.find(">2.00 at x = 2.00<"), std::string::npos) << group;  // wL^2/8 at L/2
+  EXPECT_EQ(Count(group, "class=\"extreme\""), 1);
+}
+
+TEST(ReportPageDrawing, UnstableStructureShowsTheMarkAndNoResults) {
+  auto s = std::make_unique<ModelStore>();
+  PortalFrame(*s);
+  ReportPageInput input;
+  input.model = s.get();
+  input.titles[0] = "WIND";
+  input.titles[1] = "ROOF";
+  input.outcome.failedPosition = 1;
+  input.unstableNode = 4;
+  input.unstableFreedom = 1;
+  input.unstableMessage = "the structure is unstable <here>: u at node 4";
+  const std::string page = RenderReportPage(input);
+  EXPECT_EQ(Count(page, "<svg"), 1);
+  EXPECT_EQ(Count(page, "the structure is unstable &lt;here&gt;: u at node 4"), 2);  // page and drawing
+  EXPECT_EQ(Count(page, ">no stiffness against u at node 4<"), 1);
+  EXPECT_EQ(Count(page, "class=\"unstable open\""), 1);
+  for (const char* result : {"member-diagram", "member-deflection", "results-tables",
+                             "member-extremes", "class=\"reaction\""}) {
+    EXPECT_EQ(Count(page, result), 0) << result;
+  }
+}
+
+}  // namespace
+}  // namespace planeframe
