@@ -577,8 +577,10 @@ void DrawDiagram(std::string& out, const ModelStore& s, Diagram diagram) {
     if (zero) {
       label(d.xs.size() / 2, 0.0, svg::FieldText(*style.field, 0.0));
     } else {
-      label(0, 16.0, svg::FieldText(*style.field, d.values.front()));
-      label(d.xs.size() - 1, -16.0, svg::FieldText(*style.field, d.values.back()));
+      const std::string front = svg::FieldText(*style.field, d.values.front());
+      const std::string back = svg::FieldText(*style.field, d.values.back());
+      label(0, 10.0 + 3.2 * static_cast<double>(front.size()), front);
+      label(d.xs.size() - 1, -10.0 - 3.2 * static_cast<double>(back.size()), back);
       if (s.MemberUdl(m) != 0.0) {
         const Extreme& e = ExtremeOf(extremes[m], diagram);
         for (double x : {e.xMax, e.xMin}) {
@@ -603,37 +605,46 @@ void DrawDiagram(std::string& out, const ModelStore& s, Diagram diagram) {
 }
 
 void DrawReactions(std::string& out, const ModelStore& s) {
-  const View view = FrameView(NodeBox(s));
+  const Box box = NodeBox(s);
+  const View view = svg::FitView(box.minX, box.maxX, box.minY, box.maxY, FigureMargin + 20.0,
+                                 MaxFrameHeight);
   svg::OpenFigure(out, view, "The support reactions");
   DrawMembers(out, s, view, "member faint");
   DrawNodes(out, s, view);
   static constexpr const char* Names[4] = {"", "Ru = ", "Rv = ", "M = "};
   static constexpr const char* Units[4] = {"", " tf", " tf", " tf·m"};
-  constexpr double Reach = 46.0;
+  constexpr double Near = NodeRadius + 2.0;
+  constexpr double Far = Near + 48.0;
   for (int n = 1; n <= s.NodeCount; ++n) {
     const Point p = NodeAt(s, view, n);
+    // Forces stand outside the frame: the horizontal one on the side away
+    // from the node's members, the vertical one below the node.
+    const double sideX = FrameSide(s, view, n).x;
+    const double outward = std::abs(sideX) > 1.0e-9 ? (sideX > 0.0 ? -1.0 : 1.0)
+                                                    : (p.x < view.width / 2.0 ? -1.0 : 1.0);
     for (int k = 1; k <= 3; ++k) {
       if (s.NodeFix(k, n) != 1) continue;
       const double value = s.Reactions(3 * n - 3 + k);
       const std::string text = svg::FieldText(ReactionField, value);
       const std::string caption = Names[k] + text + Units[k];
       const bool drawn = svg::ShowsNumber(text);
-      if (k == 3) {
-        if (drawn) svg::MomentArrow(out, p, 22.0, !(value < 0.0), "reaction");
-        svg::Text(out, {p.x + 24.0, p.y + 26.0}, caption, "start", drawn ? "label reaction-text" : "label not-drawn");
-        continue;
-      }
-      // The arrow pushes on the node from outside, the way of the reaction.
-      const double sign = value < 0.0 ? -1.0 : 1.0;
-      const Point d = k == 1 ? Point{sign, 0.0} : Point{0.0, -sign};
-      const Point head{p.x - (NodeRadius + 2.0) * d.x, p.y - (NodeRadius + 2.0) * d.y};
-      const Point tail{head.x - Reach * d.x, head.y - Reach * d.y};
-      if (drawn) svg::Arrow(out, tail, head, "reaction");
       const std::string_view cls = drawn ? "label reaction-text" : "label not-drawn";
-      if (k == 1) {
-        svg::Text(out, {(tail.x + head.x) / 2.0, tail.y - 10.0}, caption, "middle", cls);
+      const bool positive = !(value < 0.0);
+      if (k == 3) {
+        if (drawn) svg::MomentArrow(out, p, 15.0, positive, "reaction");
+        svg::Text(out, {p.x - outward * 20.0, p.y + 22.0}, caption, outward < 0.0 ? "start" : "end", cls);
+      } else if (k == 1) {
+        const Point nearEnd{p.x + outward * Near, p.y};
+        const Point farEnd{p.x + outward * Far, p.y};
+        // The arrow points the way the force acts on the node: +x to the right.
+        const bool towardsNode = (outward < 0.0) == positive;
+        if (drawn) svg::Arrow(out, towardsNode ? farEnd : nearEnd, towardsNode ? nearEnd : farEnd, "reaction");
+        svg::Text(out, {p.x + outward * (Far - 4.0), p.y - 11.0}, caption, "middle", cls);
       } else {
-        svg::Text(out, {tail.x + 6.0, tail.y + (sign > 0.0 ? 6.0 : -6.0)}, caption, "start", cls);
+        const Point nearEnd{p.x, p.y + Near};
+        const Point farEnd{p.x, p.y + Far};
+        if (drawn) svg::Arrow(out, positive ? farEnd : nearEnd, positive ? nearEnd : farEnd, "reaction");
+        svg::Text(out, {p.x + outward * 6.0, farEnd.y - 2.0}, caption, outward < 0.0 ? "end" : "start", cls);
       }
     }
   }
