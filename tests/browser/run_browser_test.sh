@@ -8,10 +8,13 @@
 # - each diagram (M, V, N) draws one member group per member, every member
 #   once, and the deformed shape one curve per member;
 # - no title became markup: the document holds no <script> or <b> element;
+# - the results tables show, row for row, the data lines of the example's
+#   output.dat;
 # - an unstable structure shows its mark and no results.
 # Usage: run_browser_test.sh PLANEFRAME_REPORT SOURCE_DIR
 # Exit status 77 (skipped) when chromium is not installed.
 set -uo pipefail
+shopt -s nullglob
 report_exe=$1
 source_dir=$2
 
@@ -109,6 +112,18 @@ check_case() {
       fail "$name" "drawing $drawing does not draw each of the $members members once: $(grep "^$drawing " "$dir/groups" | awk '{print $2}' | tr '\n' ' ')"
     fi
   done
+  # The results tables as the browser shows them, row for row the data
+  # lines of the output.dat that planeframe writes beside the example.
+  local expected_output
+  expected_output="$(dirname "$input")/output.dat"
+  if [ -f "$expected_output" ]; then
+    grep -aE '^ +[0-9*]+ ' "$expected_output" | tr -d '\r' | tr -s ' ' | sed 's/^ //; s/ $//' >"$dir/expected-rows"
+    sed -n '/class="displacements"/,/class="member-extremes"/p' "$dir/dom.html" | grep -o '<tr><td>.*</td></tr>' |
+      sed 's#</td><td># #g; s#<tr><td>##; s#</td></tr>##' | head -n "$(wc -l <"$dir/expected-rows")" >"$dir/shown-rows"
+    if ! cmp -s "$dir/expected-rows" "$dir/shown-rows"; then
+      fail "$name" "the results tables differ from output.dat: $(diff "$dir/expected-rows" "$dir/shown-rows" | head -4 | tr '\n' ' ')"
+    fi
+  fi
   echo "ok $name: $members members in each drawing, page PNG $size bytes"
 }
 
