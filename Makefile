@@ -38,6 +38,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPLANEFRAME_BENCH=ON -DPLANEFRAME_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/bench/planeframe_bench
+	[ ! -x build-bench/bench/planeframe_report_bench ] || ./build-bench/bench/planeframe_report_bench
 
 demo: build
 	@sh tools/demo.sh $(BUILD)/planeframe examples/portal-frame
