@@ -38,13 +38,14 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPLANEFRAME_BENCH=ON -DPLANEFRAME_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/bench/planeframe_bench
+	[ ! -x build-bench/bench/planeframe_report_bench ] || ./build-bench/bench/planeframe_report_bench
 
 demo: build
 	@sh tools/demo.sh $(BUILD)/planeframe examples/portal-frame
 
 # The Windows console executables, cross-compiled with mingw-w64: 32-bit
 # (i686, SSE2 arithmetic) and 64-bit (x86_64), runtime linked in statically,
-# both into build-windows/bin.
+# both into build-windows/bin; planeframe-report beside planeframe.
 windows:
 	cmake --no-warn-unused-cli -S . -B build-windows/i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DPLANEFRAME_TESTS=OFF
 	cmake --build build-windows/i686 -j $(JOBS)
@@ -53,6 +54,8 @@ windows:
 	mkdir -p build-windows/bin
 	cp build-windows/i686/planeframe.exe build-windows/bin/planeframe-i686.exe
 	cp build-windows/x86_64/planeframe.exe build-windows/bin/planeframe-x86_64.exe
+	cp build-windows/i686/planeframe-report.exe build-windows/bin/planeframe-report-i686.exe
+	cp build-windows/x86_64/planeframe-report.exe build-windows/bin/planeframe-report-x86_64.exe
 
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz build-windows

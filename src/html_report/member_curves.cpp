@@ -1,5 +1,6 @@
 #include "html_report/member_curves.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace planeframe {
@@ -97,7 +98,10 @@ Deflection DeflectionAt(const ModelStore& s, int m, double x) {
 }
 
 // N and V are linear: their extremes lie at the ends. M is a parabola: its
-// vertex, where V = 0, is a third candidate when it lies inside the member.
+// vertex, where V = 0, is a third candidate when it lies inside the member
+// and stands out from both end values by more than the rounding of the end
+// forces (so that the free end of a cantilever under its own load, where
+// V is zero only to rounding, stays the extreme at x = L).
 MemberExtremes FindMemberExtremes(const ModelStore& s, int m) {
   const EndValues e = EndValuesOf(s, m);
   const MemberAxes a = AxesOf(s, m);
@@ -106,7 +110,14 @@ MemberExtremes FindMemberExtremes(const ModelStore& s, int m) {
   if (pt != 0.0) {
     // Vertex of (1 - x/L) M1 + (x/L) M2 - p_t x (L - x) / 2.
     const double vertex = a.L / 2.0 - (e.M2 - e.M1) / (pt * a.L);
-    if (vertex > 0.0 && vertex < a.L) Offer(r.M, SectionForcesAt(s, m, vertex).M, vertex);
+    if (vertex > 0.0 && vertex < a.L) {
+      const double M = SectionForcesAt(s, m, vertex).M;
+      const double rounding =
+          1e-9 * (std::abs(e.M1) + std::abs(e.M2) + std::abs(pt) * a.L * a.L);
+      if (M > std::max(e.M1, e.M2) + rounding || M < std::min(e.M1, e.M2) - rounding) {
+        Offer(r.M, M, vertex);
+      }
+    }
   }
   Offer(r.M, e.M2, a.L);
   Offer(r.V, e.S2, a.L);

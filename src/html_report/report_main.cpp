@@ -10,6 +10,7 @@
 // without "input.dat", a file that cannot be written) exit with status 2.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -71,13 +72,23 @@ void WriteError(std::string_view text) {
   std::_Exit(UsageStatus);
 }
 
-void WriteTextFile(const char* name, const std::string& text) {
+// A file of the folder as the user named it: the bare name for the
+// current directory by default.
+std::string InFolder(const std::string& folder, const char* name) {
+  return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
+}
+
+// Writes text into the file name of the current directory, which is the
+// folder; a failure names the file as the user named the folder.
+void WriteTextFile(const std::string& folder, const char* name, const std::string& text) {
   std::FILE* file = std::fopen(name, "wb");
-  if (file == nullptr) Fail(std::string("cannot write ") + name + ": " + std::strerror(errno));
+  if (file == nullptr) {
+    Fail("cannot write " + InFolder(folder, name) + ": " + std::strerror(errno));
+  }
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   const int error = errno;
   if (std::fclose(file) != 0 || !written) {
-    Fail(std::string("cannot write ") + name + ": " + std::strerror(written ? errno : error));
+    Fail("cannot write " + InFolder(folder, name) + ": " + std::strerror(written ? errno : error));
   }
 }
 
@@ -102,15 +113,17 @@ void WriteTextFile(const char* name, const std::string& text) {
     page.unstableNode = at.node;
     page.unstableFreedom = at.freedom;
     page.unstableMessage = text;
-    WriteTextFile("report.html", RenderReportPage(page));
+    WriteTextFile(folder, "report.html", RenderReportPage(page));
     CheckStability(outcome.failedPosition, s.FreeDofList);
   }
   if (outcome.solvedInDoublePrecision) NoteIllConditioning(outcome.singlePrecisionError);
 
-  WriteTextFile("report.html", RenderReportPage(page));
-  WriteTextFile("results.json", ResultsJson(s, outcome, page.titles[0], page.titles[1], PLANEFRAME_VERSION));
-  std::printf("planeframe-report: wrote report.html and results.json in %s (%d nodes, %d members)\n",
-              folder.c_str(), s.NodeCount, s.MemberCount);
+  WriteTextFile(folder, "report.html", RenderReportPage(page));
+  WriteTextFile(folder, "results.json",
+                ResultsJson(s, outcome, page.titles[0], page.titles[1], PLANEFRAME_VERSION));
+  std::printf("planeframe-report: wrote %s and %s (%d nodes, %d members)\n",
+              InFolder(folder, "report.html").c_str(), InFolder(folder, "results.json").c_str(),
+              s.NodeCount, s.MemberCount);
   std::fflush(stdout);
   StopRun();
 }
@@ -121,7 +134,7 @@ void WriteTextFile(const char* name, const std::string& text) {
 int main(int argc, char** argv) {
   using planeframe::UsageStatus;
   using planeframe::WriteError;
-  std::string folder;
+  std::string folder;  // empty: the current directory
   bool folderGiven = false;
   bool optionsEnded = false;
   for (int k = 1; k < argc; ++k) {
@@ -151,24 +164,23 @@ int main(int argc, char** argv) {
     folder = argument;
     folderGiven = true;
   }
-  if (!folderGiven) folder = ".";
-
   namespace fs = std::filesystem;
   std::error_code error;
-  if (!fs::is_directory(folder, error)) {
+  if (folderGiven && !fs::is_directory(folder, error)) {
     WriteError("planeframe-report: " + folder + " is not a folder\n");
     return UsageStatus;
   }
   // A missing input.dat is refused here, before planeframe's reading would
   // create it empty.
-  const fs::file_status input = fs::status(fs::path(folder) / "input.dat", error);
+  const fs::file_status input = fs::status(planeframe::InFolder(folder, "input.dat"), error);
   if (!fs::exists(input) || fs::is_directory(input)) {
-    WriteError("planeframe-report: no input.dat in " + folder + "\n");
+    WriteError("planeframe-report: no input.dat in " +
+               (folderGiven ? folder : std::string("the current directory")) + "\n");
     return UsageStatus;
   }
   // Read and write in the folder itself, so that planeframe's messages name
   // "input.dat" by the very path that planeframe would show.
-  fs::current_path(folder, error);
+  if (folderGiven) fs::current_path(folder, error);
   if (error) {
     WriteError("planeframe-report: cannot enter " + folder + ": " + error.message() + "\n");
     return UsageStatus;

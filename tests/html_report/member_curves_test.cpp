@@ -275,11 +275,13 @@ TEST(MemberCurves, FollowEquilibriumAndCompatibilityOnRandomFrames) {
         EXPECT_NEAR((after.V - before.V) / (2 * h), pt, 1e-7 * forceScale / L) << "xi " << xi;
         EXPECT_NEAR((after.N - before.N) / (2 * h), pa, 1e-7 * forceScale / L) << "xi " << xi;
       }
-      // The extremes bound the curve and are reached where they are said to be.
+      // The extremes bound the curve (an interior vertex counts once it
+      // stands out from the ends by more than their rounding) and are
+      // reached where they are said to be.
       for (double xi = 0.0; xi <= 1.0; xi += 1.0 / 64) {
         const double M = SectionForcesAt(s, m, xi * L).M;
-        EXPECT_LE(M, e.M.max + 1e-12 * forceScale * L);
-        EXPECT_GE(M, e.M.min - 1e-12 * forceScale * L);
+        EXPECT_LE(M, e.M.max + 1e-8 * forceScale * L);
+        EXPECT_GE(M, e.M.min - 1e-8 * forceScale * L);
       }
       EXPECT_NEAR(SectionForcesAt(s, m, e.M.xMax).M, e.M.max, 1e-12 * forceScale * L);
       EXPECT_NEAR(SectionForcesAt(s, m, e.M.xMin).M, e.M.min, 1e-12 * forceScale * L);

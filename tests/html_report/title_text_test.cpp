@@ -1,0 +1,46 @@
+#include "html_report/title_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace planeframe {
+namespace {
+
+// A title as the store keeps it: 30 bytes, blank-padded.
+std::string Stored(const std::string& text) { return text + std::string(30 - text.size(), ' '); }
+
+struct TitleCase {
+  std::string stored;
+  std::string decoded;
+};
+
+TEST(DecodeTitle, TrimsAndDecodesShiftJis) {
+  const TitleCase cases[] = {
+      {Stored("PORTAL FRAME"), "PORTAL FRAME"},
+      {Stored(" leading blank kept"), " leading blank kept"},
+      {std::string(30, '\0'), ""},  // a title line that gave no value
+      {Stored(""), ""},
+      {Stored("ab") + std::string(2, '\0'), "ab"},
+      // Kanji and kana: 門型ラーメン 荷重.
+      {Stored("\x96\xe5\x8c\x5e\x83\x89\x81\x5b\x83\x81\x83\x93 \x89\xd7\x8f\x64"),
+       "\xe9\x96\x80\xe5\x9e\x8b\xe3\x83\xa9\xe3\x83\xbc\xe3\x83\xa1\xe3\x83\xb3 "
+       "\xe8\x8d\xb7\xe9\x87\x8d"},
+      {Stored("\xb1\xb2"), "\xef\xbd\xb1\xef\xbd\xb2"},          // half-width katakana
+      {Stored("\x87\x40"), "\xe2\x91\xa0"},                      // circled 1, a code page 932 addition
+      {Stored("C:\\frame~1"), "C:\\frame~1"},                    // ASCII stays ASCII
+      {Stored("<script>&\"'"), "<script>&\"'"},                  // escaping is the writers' job
+      // What does not decode becomes U+FFFD, one per byte.
+      {Stored("a\x80" "b\xa0" "c\xfd"), "a\xef\xbf\xbd" "b\xef\xbf\xbd" "c\xef\xbf\xbd"},
+      {Stored("end\x93"), "end\xef\xbf\xbd"},                    // lead byte without its trail
+      {"x\x93", "x\xef\xbf\xbd"},                                 // the same at the very end
+      {Stored("\x81 A"), "\xef\xbf\xbd A"},                         // the trail byte read afresh
+      {Stored("tab\there\x01\x7f"), "tab\there\xef\xbf\xbd\xef\xbf\xbd"},  // controls but tab
+  };
+  for (const TitleCase& c : cases) {
+    EXPECT_EQ(DecodeTitle(c.stored), c.decoded) << testing::PrintToString(c.stored);
+  }
+}
+
+}  // namespace
+}  // namespace planeframe
