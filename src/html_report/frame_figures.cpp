@@ -81,29 +81,117 @@ Point PageDirection(const ModelStore& s, const View& view, int m) {
 
 std::string Number(int value) { return std::to_string(value); }
 
+// The places taken on a figure by labels and node circles, so that a label
+// that would cover one of them is left out: a crowded frame keeps the
+// labels placed first, and the tables hold every value.
+class Labels {
+ public:
+  // Takes the place of the text at p whether free or not.
+  void Take(Point p, std::string_view text, std::string_view anchor) {
+    taken_.push_back(Extent(p, text, anchor));
+  }
+  void TakeCircle(Point centre, double radius) {
+    taken_.push_back({centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius});
+  }
+  // Takes the place and returns true when nothing stands there yet.
+  bool TryTake(Point p, std::string_view text, std::string_view anchor) {
+    const Rect r = Extent(p, text, anchor);
+    for (const Rect& other : taken_) {
+      if (r.left < other.right && other.left < r.right && r.top < other.bottom &&
+          other.top < r.bottom) {
+        return false;
+      }
+    }
+    taken_.push_back(r);
+    return true;
+  }
+
+ private:
+  struct Rect {
+    double left, top, right, bottom;
+  };
+  // The box of an 11-unit label: about 6.3 units a character (UTF-8
+  // continuation bytes take no room of their own).
+  static Rect Extent(Point p, std::string_view text, std::string_view anchor) {
+    int characters = 0;
+    for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
+    const double width = 6.3 * characters + 2.0;
+    double left = p.x - width / 2.0;
+    if (anchor == "start") left = p.x;
+    if (anchor == "end") left = p.x - width;
+    return {left, p.y - 7.0, left + width, p.y + 7.0};
+  }
+  std::vector<Rect> taken_;
+};
+
+// A label where there is room for it.
+void Label(std::string& out, Labels& labels, Point p, std::string_view text, std::string_view anchor,
+           std::string_view cls) {
+  if (labels.TryTake(p, text, anchor)) svg::Text(out, p, text, anchor, cls);
+}
+
+// A label that must be read (a mark of a value not drawn, a message).
+void MustLabel(std::string& out, Labels& labels, Point p, std::string_view text,
+               std::string_view anchor, std::string_view cls) {
+  labels.Take(p, text, anchor);
+  svg::Text(out, p, text, anchor, cls);
+}
+
+// Whether the joints lie so close on the page that numbered circles would
+// cover each other: the nodes are then drawn as dots, numbered where there
+// is room.
+bool Crowded(const ModelStore& s, const View& view) {
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const Point a = NodeAt(s, view, StartNode(s, m));
+    const Point b = NodeAt(s, view, EndNode(s, m));
+    if (std::hypot(b.x - a.x, b.y - a.y) < 4.0 * NodeRadius) return true;
+  }
+  return false;
+}
+
 void DrawMembers(std::string& out, const ModelStore& s, const View& view, std::string_view cls) {
   for (int m = 1; m <= s.MemberCount; ++m) {
     svg::Line(out, NodeAt(s, view, StartNode(s, m)), NodeAt(s, view, EndNode(s, m)), cls);
   }
 }
 
-void DrawMemberNumbers(std::string& out, const ModelStore& s, const View& view) {
+void DrawMemberNumbers(std::string& out, const ModelStore& s, const View& view, Labels& labels) {
   for (int m = 1; m <= s.MemberCount; ++m) {
     const Point a = NodeAt(s, view, StartNode(s, m));
     const Point b = NodeAt(s, view, EndNode(s, m));
     const Point mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
     const std::string text = Number(m);
+    if (!labels.TryTake(mid, " " + text + " ", "middle")) continue;
     const double width = 8.0 + 7.0 * static_cast<double>(text.size());
     svg::Rectangle(out, {mid.x - width / 2.0, mid.y - 8.0}, width, 16.0, "member-number");
     svg::Text(out, mid, text, "middle", "label");
   }
 }
 
-void DrawNodes(std::string& out, const ModelStore& s, const View& view) {
+// Keeps labels off the node circles, before anything is labelled.
+void ReserveNodes(const ModelStore& s, const View& view, Labels& labels) {
+  if (Crowded(s, view)) return;
+  for (int n = 1; n <= s.NodeCount; ++n) labels.TakeCircle(NodeAt(s, view, n), NodeRadius);
+}
+
+// Nodes as numbered circles, or, on a crowded frame, as dots numbered where
+// there is room.
+void DrawNodes(std::string& out, const ModelStore& s, const View& view, Labels& labels) {
+  const bool crowded = Crowded(s, view);
   for (int n = 1; n <= s.NodeCount; ++n) {
     const Point p = NodeAt(s, view, n);
-    svg::Circle(out, p, NodeRadius, "node");
-    svg::Text(out, p, Number(n), "middle", "label small");
+    if (crowded) {
+      svg::Circle(out, p, 2.5, "joint");
+    } else {
+      svg::Circle(out, p, NodeRadius, "node");
+      svg::Text(out, p, Number(n), "middle", "label small");
+      labels.TakeCircle(p, NodeRadius);
+    }
+  }
+  if (!crowded) return;
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const Point p = NodeAt(s, view, n);
+    Label(out, labels, {p.x - 3.0, p.y - 10.0}, Number(n), "end", "label small node-number");
   }
 }
 
@@ -195,7 +283,8 @@ void DrawSupports(std::string& out, const ModelStore& s, const View& view) {
   }
 }
 
-void DrawNodalLoads(std::string& out, const ModelStore& s, const View& view) {
+void DrawNodalLoads(std::string& out, const ModelStore& s, const View& view,
+                     Labels& labels) {
   constexpr double Reach = 48.0;
   for (int n = 1; n <= s.NodeCount; ++n) {
     const Point p = NodeAt(s, view, n);
@@ -205,7 +294,7 @@ void DrawNodalLoads(std::string& out, const ModelStore& s, const View& view) {
       const std::string text = svg::ShortNumber(value);
       if (k == 3) {
         svg::MomentArrow(out, p, 20.0, !(value < 0.0), "load");
-        svg::Text(out, {p.x + 22.0, p.y - 22.0}, text + " tf·m", "start", "label load-text");
+        Label(out, labels, {p.x + 22.0, p.y - 22.0}, text + " tf·m", "start", "label load-text");
         continue;
       }
       // The arrow ends at the node, pointing the way of the load.
@@ -215,15 +304,16 @@ void DrawNodalLoads(std::string& out, const ModelStore& s, const View& view) {
       const Point tail{head.x - Reach * d.x, head.y - Reach * d.y};
       svg::Arrow(out, tail, head, "load");
       if (k == 1) {
-        svg::Text(out, {tail.x, tail.y - 9.0}, text + " tf", "middle", "label load-text");
+        Label(out, labels, {tail.x, tail.y - 9.0}, text + " tf", "middle", "label load-text");
       } else {
-        svg::Text(out, {tail.x + 5.0, tail.y}, text + " tf", "start", "label load-text");
+        Label(out, labels, {tail.x + 5.0, tail.y}, text + " tf", "start", "label load-text");
       }
     }
   }
 }
 
-void DrawMemberLoads(std::string& out, const ModelStore& s, const View& view) {
+void DrawMemberLoads(std::string& out, const ModelStore& s, const View& view,
+                     Labels& labels) {
   constexpr double Reach = 26.0;
   for (int m = 1; m <= s.MemberCount; ++m) {
     const double w = s.MemberUdl(m);
@@ -250,12 +340,12 @@ void DrawMemberLoads(std::string& out, const ModelStore& s, const View& view) {
     }
     svg::Line(out, firstTail, lastTail, "load");
     const Point mid{(firstTail.x + lastTail.x) / 2.0, (firstTail.y + lastTail.y) / 2.0 - down * 9.0};
-    svg::Text(out, mid, "w = " + svg::ShortNumber(w) + " tf/m", "middle", "label load-text");
+    Label(out, labels, mid, "w = " + svg::ShortNumber(w) + " tf/m", "middle", "label load-text");
   }
 }
 
 void DrawUnstableMark(std::string& out, const ModelStore& s, const View& view,
-                      const UnstableMark& mark) {
+                      const UnstableMark& mark, Labels& labels) {
   if (!ValidNode(s, mark.node)) return;
   const Point p = NodeAt(s, view, mark.node);
   svg::Circle(out, p, NodeRadius + 6.0, "unstable open");
@@ -272,7 +362,7 @@ void DrawUnstableMark(std::string& out, const ModelStore& s, const View& view,
   const char* name = mark.freedom >= 1 && mark.freedom <= 3 ? FreedomNames[mark.freedom] : "?";
   // On the side of the node with more room.
   const bool right = p.x < view.width / 2.0;
-  svg::Text(out, {p.x + (right ? 18.0 : -18.0), p.y + 22.0},
+  MustLabel(out, labels, {p.x + (right ? 18.0 : -18.0), p.y + 22.0},
             std::string("no stiffness against ") + name + " at node " + Number(mark.node),
             right ? "start" : "end", "label unstable-text");
 }
@@ -322,19 +412,21 @@ void DrawStructure(std::string& out, const ModelStore& s, const UnstableMark& ma
     view.height += 16.0 * static_cast<double>(lines.size());
   }
   svg::OpenFigure(out, view, "The structure, its supports and its loads");
+  Labels labels;
+  ReserveNodes(s, view, labels);
   DrawMembers(out, s, view, "member");
-  DrawMemberLoads(out, s, view);
   DrawSupports(out, s, view);
-  DrawMemberNumbers(out, s, view);
-  DrawNodes(out, s, view);
-  DrawNodalLoads(out, s, view);
   if (marked) {
-    DrawUnstableMark(out, s, view, mark);
+    DrawUnstableMark(out, s, view, mark, labels);
     for (std::size_t k = 0; k < lines.size(); ++k) {
       svg::Text(out, {12.0, frameHeight - 4.0 + 16.0 * static_cast<double>(k)}, lines[k], "start",
                 "label unstable-text");
     }
   }
+  DrawMemberNumbers(out, s, view, labels);
+  DrawMemberLoads(out, s, view, labels);
+  DrawNodalLoads(out, s, view, labels);
+  DrawNodes(out, s, view, labels);
   svg::CloseFigure(out);
 }
 
@@ -388,6 +480,7 @@ void DrawDeformedShape(std::string& out, const ModelStore& s) {
   View view = FrameView(box);
   view.height += 22.0;
   svg::OpenFigure(out, view, "The deformed shape over the undeformed frame");
+  Labels labels;
   DrawMembers(out, s, view, "undeformed");
   for (int m = 1; m <= s.MemberCount; ++m) {
     svg::OpenGroup(out, "class=\"member-deflection\" data-member=\"" + Number(m) + "\"");
@@ -397,14 +490,14 @@ void DrawDeformedShape(std::string& out, const ModelStore& s) {
     } else {
       const Point a = NodeAt(s, view, StartNode(s, m));
       const Point b = NodeAt(s, view, EndNode(s, m));
-      svg::Text(out, {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0 - 12.0}, plots[m].mark, "middle",
+      MustLabel(out, labels, {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0 - 12.0}, plots[m].mark, "middle",
                 "label not-drawn");
     }
     svg::CloseGroup(out);
   }
   for (int n = 1; n <= s.NodeCount; ++n) {
     const Point p = NodeAt(s, view, n);
-    svg::Text(out, {p.x - 7.0, p.y - 9.0}, Number(n), "end", "label small node-number");
+    Label(out, labels, {p.x - 7.0, p.y - 9.0}, Number(n), "end", "label small node-number");
   }
   std::string note;
   if (factor > 0.0) {
@@ -532,68 +625,113 @@ void DrawDiagram(std::string& out, const ModelStore& s, Diagram diagram) {
   const double ordinate = largest > 0.0 ? MaxOrdinate / largest : 0.0;
 
   const View view = FrameView(NodeBox(s));
-  svg::OpenFigure(out, view, std::string("Diagram of the ") + style.name);
-  svg::OpenGroup(out, std::string("class=\"") + style.figureClass + "\"");
-  DrawMembers(out, s, view, "axis");
+
+  // The drawn points of every member, and the labels it asks for: interior
+  // extremes first, then the end values, each placed where there is room.
+  struct Candidate {
+    int member;
+    int rank;  // 0 interior extreme, 1 end value
+    Point at;
+    std::string text;
+    std::string_view anchor;
+    std::string_view cls;
+    Point step;  // the way further out, where the first place is taken
+  };
+  std::vector<std::vector<Point>> axes(members.size()), curves(members.size());
+  std::vector<Candidate> candidates;
+  std::vector<Point> extremePoints;
+  std::vector<int> extremeMembers;
   for (int m = 1; m <= s.MemberCount; ++m) {
     const MemberDiagram& d = members[m];
-    svg::OpenGroup(out, "class=\"member-diagram\" data-member=\"" + Number(m) + "\"");
+    if (!d.plot.drawn) continue;
     const Point a = NodeAt(s, view, StartNode(s, m));
     const Point b = NodeAt(s, view, EndNode(s, m));
     const Point along = PageDirection(s, view, m);
-    // The member's +y side on the page (y down): a quarter turn
-    // counterclockwise from the member axis as seen on the page.
+    // The side of a positive ordinate on the page (y down): the member's +y
+    // side is a quarter turn counterclockwise from its axis.
     const Point side{along.y * style.positiveSide, -along.x * style.positiveSide};
-    if (!d.plot.drawn) {
-      svg::Text(out, {(a.x + b.x) / 2.0 + 14.0 * side.x, (a.y + b.y) / 2.0 + 14.0 * side.y},
-                d.plot.mark, "middle", "label not-drawn");
-      svg::CloseGroup(out);
-      continue;
-    }
     const double length = d.xs.back();
-    std::vector<Point> axis, curve;
+    std::vector<Point>& axis = axes[m];
+    std::vector<Point>& curve = curves[m];
     for (std::size_t k = 0; k < d.xs.size(); ++k) {
       const double t = length > 0.0 ? d.xs[k] / length : 0.0;
       const Point p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
       axis.push_back(p);
       curve.push_back({p.x + ordinate * d.values[k] * side.x, p.y + ordinate * d.values[k] * side.y});
     }
-    FillBySign(out, axis, curve, d.values);
-    svg::Polyline(out, curve, "outline");
-
-    // Labels beyond the curve, a little inside the member so that those of
-    // members meeting at a joint stay apart.
-    auto label = [&](std::size_t k, double inward, const std::string& text) {
+    // Labels beyond the curve, ends a little inside the member so that those
+    // of members meeting at a joint stay apart.
+    auto ask = [&](std::size_t k, double inward, std::string text, int rank) {
       const double away = d.values[k] < 0.0 ? -1.0 : 1.0;
       const Point p{curve[k].x + 11.0 * away * side.x + inward * along.x,
                     curve[k].y + 11.0 * away * side.y + inward * along.y};
       // Beside a member that stands up, the text starts at the point.
       const double across = away * side.x;
       const std::string_view anchor = across > 0.5 ? "start" : (across < -0.5 ? "end" : "middle");
-      svg::Text(out, {p.x - 7.0 * away * side.x, p.y}, text, anchor,
-                d.values[k] < 0.0 ? "label value negative-text" : "label value");
+      candidates.push_back({m, rank, {p.x - 7.0 * away * side.x, p.y}, std::move(text), anchor,
+                            d.values[k] < 0.0 ? "label value negative-text" : "label value",
+                            {13.0 * away * side.x, 13.0 * away * side.y}});
     };
     const bool zero = std::all_of(d.values.begin(), d.values.end(), [](double v) { return v == 0.0; });
     if (zero) {
-      label(d.xs.size() / 2, 0.0, svg::FieldText(*style.field, 0.0));
-    } else {
-      const std::string front = svg::FieldText(*style.field, d.values.front());
-      const std::string back = svg::FieldText(*style.field, d.values.back());
-      label(0, 10.0 + 3.2 * static_cast<double>(front.size()), front);
-      label(d.xs.size() - 1, -10.0 - 3.2 * static_cast<double>(back.size()), back);
-      if (s.MemberUdl(m) != 0.0) {
-        const Extreme& e = ExtremeOf(extremes[m], diagram);
-        for (double x : {e.xMax, e.xMin}) {
-          if (!(x > 0.0 && x < length)) continue;
-          const auto at = std::find(d.xs.begin(), d.xs.end(), x);
-          if (at == d.xs.end()) continue;
-          const std::size_t k = static_cast<std::size_t>(at - d.xs.begin());
-          svg::Circle(out, curve[k], 2.5, "extreme");
-          label(k, 0.0,
-                svg::FieldText(*style.field, d.values[k]) + " at x = " +
-                    svg::FieldText(PositionField, x));
-        }
+      ask(d.xs.size() / 2, 0.0, svg::FieldText(*style.field, 0.0), 1);
+      continue;
+    }
+    const std::string front = svg::FieldText(*style.field, d.values.front());
+    const std::string back = svg::FieldText(*style.field, d.values.back());
+    ask(0, 10.0 + 3.2 * static_cast<double>(front.size()), front, 1);
+    ask(d.xs.size() - 1, -10.0 - 3.2 * static_cast<double>(back.size()), back, 1);
+    if (s.MemberUdl(m) == 0.0) continue;
+    const Extreme& e = ExtremeOf(extremes[m], diagram);
+    for (double x : {e.xMax, e.xMin}) {
+      if (!(x > 0.0 && x < length)) continue;
+      const auto at = std::find(d.xs.begin(), d.xs.end(), x);
+      if (at == d.xs.end()) continue;
+      const std::size_t k = static_cast<std::size_t>(at - d.xs.begin());
+      extremePoints.push_back(curve[k]);
+      extremeMembers.push_back(m);
+      ask(k, 0.0,
+          svg::FieldText(*style.field, d.values[k]) + " at x = " + svg::FieldText(PositionField, x),
+          0);
+    }
+  }
+  Labels labels;
+  // Marks of members not drawn come first: they must be read.
+  std::vector<Point> markAt(members.size());
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    if (members[m].plot.drawn) continue;
+    const Point a = NodeAt(s, view, StartNode(s, m));
+    const Point b = NodeAt(s, view, EndNode(s, m));
+    markAt[m] = {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0 - 12.0};
+    labels.Take(markAt[m], members[m].plot.mark, "middle");
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& x, const Candidate& y) { return x.rank < y.rank; });
+  std::vector<std::vector<const Candidate*>> shown(members.size());
+  for (Candidate& c : candidates) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (labels.TryTake(c.at, c.text, c.anchor)) {
+        shown[c.member].push_back(&c);
+        break;
       }
+      c.at = {c.at.x + c.step.x, c.at.y + c.step.y};
+    }
+  }
+
+  svg::OpenFigure(out, view, std::string("Diagram of the ") + style.name);
+  svg::OpenGroup(out, std::string("class=\"") + style.figureClass + "\"");
+  DrawMembers(out, s, view, "axis");
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    svg::OpenGroup(out, "class=\"member-diagram\" data-member=\"" + Number(m) + "\"");
+    if (members[m].plot.drawn) {
+      FillBySign(out, axes[m], curves[m], members[m].values);
+      svg::Polyline(out, curves[m], "outline");
+      for (std::size_t k = 0; k < extremePoints.size(); ++k) {
+        if (extremeMembers[k] == m) svg::Circle(out, extremePoints[k], 2.5, "extreme");
+      }
+      for (const Candidate* c : shown[m]) svg::Text(out, c->at, c->text, c->anchor, c->cls);
+    } else {
+      svg::Text(out, markAt[m], members[m].plot.mark, "middle", "label not-drawn");
     }
     svg::CloseGroup(out);
   }
@@ -609,8 +747,9 @@ void DrawReactions(std::string& out, const ModelStore& s) {
   const View view = svg::FitView(box.minX, box.maxX, box.minY, box.maxY, FigureMargin + 20.0,
                                  MaxFrameHeight);
   svg::OpenFigure(out, view, "The support reactions");
+  Labels labels;
+  ReserveNodes(s, view, labels);
   DrawMembers(out, s, view, "member faint");
-  DrawNodes(out, s, view);
   static constexpr const char* Names[4] = {"", "Ru = ", "Rv = ", "M = "};
   static constexpr const char* Units[4] = {"", " tf", " tf", " tf·m"};
   constexpr double Near = NodeRadius + 2.0;
@@ -632,22 +771,23 @@ void DrawReactions(std::string& out, const ModelStore& s) {
       const bool positive = !(value < 0.0);
       if (k == 3) {
         if (drawn) svg::MomentArrow(out, p, 15.0, positive, "reaction");
-        svg::Text(out, {p.x - outward * 20.0, p.y + 22.0}, caption, outward < 0.0 ? "start" : "end", cls);
+        Label(out, labels, {p.x - outward * 20.0, p.y + 22.0}, caption, outward < 0.0 ? "start" : "end", cls);
       } else if (k == 1) {
         const Point nearEnd{p.x + outward * Near, p.y};
         const Point farEnd{p.x + outward * Far, p.y};
         // The arrow points the way the force acts on the node: +x to the right.
         const bool towardsNode = (outward < 0.0) == positive;
         if (drawn) svg::Arrow(out, towardsNode ? farEnd : nearEnd, towardsNode ? nearEnd : farEnd, "reaction");
-        svg::Text(out, {p.x + outward * (Far - 4.0), p.y - 11.0}, caption, "middle", cls);
+        Label(out, labels, {p.x + outward * (Far - 4.0), p.y - 11.0}, caption, "middle", cls);
       } else {
         const Point nearEnd{p.x, p.y + Near};
         const Point farEnd{p.x, p.y + Far};
         if (drawn) svg::Arrow(out, positive ? farEnd : nearEnd, positive ? nearEnd : farEnd, "reaction");
-        svg::Text(out, {p.x + outward * 6.0, farEnd.y - 2.0}, caption, outward < 0.0 ? "end" : "start", cls);
+        Label(out, labels, {p.x + outward * 6.0, farEnd.y - 2.0}, caption, outward < 0.0 ? "end" : "start", cls);
       }
     }
   }
+  DrawNodes(out, s, view, labels);
   svg::CloseFigure(out);
 }
 
