@@ -124,10 +124,16 @@ class Labels {
   std::vector<Rect> taken_;
 };
 
-// A label where there is room for it.
+// A label where there is room for it: at p, or else a line above or below.
 void Label(std::string& out, Labels& labels, Point p, std::string_view text, std::string_view anchor,
            std::string_view cls) {
-  if (labels.TryTake(p, text, anchor)) svg::Text(out, p, text, anchor, cls);
+  for (double shift : {0.0, -14.0, 14.0, -28.0}) {
+    const Point at{p.x, p.y + shift};
+    if (labels.TryTake(at, text, anchor)) {
+      svg::Text(out, at, text, anchor, cls);
+      return;
+    }
+  }
 }
 
 // A label that must be read (a mark of a value not drawn, a message).
@@ -339,8 +345,13 @@ void DrawMemberLoads(std::string& out, const ModelStore& s, const View& view,
       lastTail = tail;
     }
     svg::Line(out, firstTail, lastTail, "load");
-    const Point mid{(firstTail.x + lastTail.x) / 2.0, (firstTail.y + lastTail.y) / 2.0 - down * 9.0};
-    Label(out, labels, mid, "w = " + svg::ShortNumber(w) + " tf/m", "middle", "label load-text");
+    const std::string text = "w = " + svg::ShortNumber(w) + " tf/m";
+    const Point mid{(firstTail.x + lastTail.x) / 2.0, (firstTail.y + lastTail.y) / 2.0};
+    if (shift.x != 0.0) {
+      Label(out, labels, {mid.x - 8.0, mid.y}, text, "end", "label load-text");
+    } else {
+      Label(out, labels, {mid.x, mid.y - down * 9.0}, text, "middle", "label load-text");
+    }
   }
 }
 

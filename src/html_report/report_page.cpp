@@ -32,6 +32,7 @@ th, td { padding: 1px 7px; text-align: right; border-bottom: 1px solid #ddd; whi
 th { border-bottom: 1px solid #555; font-weight: normal; background: #f2f2f2; }
 tr { break-inside: avoid; page-break-inside: avoid; }
 .table-block { break-inside: avoid; page-break-inside: avoid; }
+@media print { figure svg { max-height: 112mm; } body { padding: 0; } }
 svg text { font: 11px "DejaVu Sans", Arial, sans-serif; fill: #111; paint-order: stroke; stroke: #fff; stroke-width: 3px; stroke-linejoin: round; }
 svg text.small { font-size: 9.5px; stroke-width: 0; }
 svg .member { stroke: #222; stroke-width: 2.5; }
@@ -201,7 +202,7 @@ void AppendExtremesTable(std::string& out, const ModelStore& s) {
   constexpr FieldDescriptor Moment{'F', 1, 9, 2};
   constexpr FieldDescriptor Force{'F', 1, 8, 2};
   constexpr FieldDescriptor Position{'F', 1, 8, 2};
-  out += "<table class=\"member-extremes\">\n<tr><th></th><th colspan=\"4\">M (tf·m)</th>"
+  out += "<div class=\"table-block\"><table class=\"member-extremes\">\n<tr><th></th><th colspan=\"4\">M (tf·m)</th>"
          "<th colspan=\"4\">V (tf)</th><th colspan=\"4\">N (tf), compression positive</th></tr>\n";
   AppendHeaderRow(out, {"member", "max", "at x", "min", "at x", "max", "at x", "min", "at x", "max",
                         "at x", "min", "at x"});
@@ -219,7 +220,7 @@ void AppendExtremesTable(std::string& out, const ModelStore& s) {
     }
     out += "</tr>\n";
   }
-  out += "</table>\n";
+  out += "</table></div>\n";
 }
 
 }  // namespace
