@@ -26,7 +26,9 @@
 #
 # PLANEFRAME_LAUNCHER and PLANEFRAME_WINDOWS work as for tests/golden/run_case.sh
 # (a command before the executable such as "wine"; Windows paths in
-# @RUNDIR@ and CR LF line ends on both output streams).
+# @RUNDIR@, in the arguments too, CR LF line ends on both output streams,
+# and a planeframe case's expected-stderr.windows in place of its
+# expected-stderr).
 set -u
 as_planeframe=
 if [ "$1" = --as-planeframe ]; then
@@ -68,6 +70,9 @@ args=("$rundir_text")
 if [ -z "$as_planeframe" ] && [ -f "$case_dir/args" ]; then
   args=()
   while IFS= read -r line; do
+    if [ -n "${PLANEFRAME_WINDOWS:-}" ] && [[ $line == *@RUNDIR@* ]]; then
+      line=${line//\//\\}
+    fi
     args+=("${line//@RUNDIR@/$rundir_text}")
   done < "$case_dir/args"
 fi
@@ -98,8 +103,11 @@ expect_file() {  # <file> <wanted: 1 or empty>
 if [ -n "$as_planeframe" ]; then
   expected_status=0
   [ -f "$case_dir/expected-status" ] && expected_status=$(cat "$case_dir/expected-status")
-  if [ -f "$case_dir/expected-stderr" ]; then
-    expand "$case_dir/expected-stderr" "$run_dir/expected-stderr"
+  expected_stderr=$case_dir/expected-stderr
+  [ -n "${PLANEFRAME_WINDOWS:-}" ] && [ -f "$case_dir/expected-stderr.windows" ] &&
+    expected_stderr=$case_dir/expected-stderr.windows
+  if [ -f "$expected_stderr" ]; then
+    expand "$expected_stderr" "$run_dir/expected-stderr"
   else
     : > "$run_dir/expected-stderr"
   fi
