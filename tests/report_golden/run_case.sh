@@ -17,6 +17,7 @@
 #                          file must not be written)
 #   report-written         present: "report.html" must be written; absent:
 #                          it must not be
+#   report-includes        lines of text that "report.html" must hold
 #   report-excludes        lines of text that "report.html" must not hold
 #
 # With --as-planeframe the case is one of planeframe's own golden cases: the
@@ -141,6 +142,15 @@ else
   want_report=
   [ -f "$case_dir/report-written" ] && want_report=1
   expect_file report.html "$want_report"
+  if [ -f "$case_dir/report-includes" ] && [ -f "$work/report.html" ]; then
+    while IFS= read -r text; do
+      [ -n "$text" ] || continue
+      if ! grep -qF -- "$text" "$work/report.html"; then
+        echo "$name: report.html lacks: $text"
+        failed=1
+      fi
+    done < "$case_dir/report-includes"
+  fi
   if [ -f "$case_dir/report-excludes" ] && [ -f "$work/report.html" ]; then
     while IFS= read -r text; do
       [ -n "$text" ] || continue
