@@ -54,8 +54,10 @@ windows:
 	mkdir -p build-windows/bin
 	cp build-windows/i686/planeframe.exe build-windows/bin/planeframe-i686.exe
 	cp build-windows/x86_64/planeframe.exe build-windows/bin/planeframe-x86_64.exe
-	cp build-windows/i686/planeframe-report.exe build-windows/bin/planeframe-report-i686.exe
-	cp build-windows/x86_64/planeframe-report.exe build-windows/bin/planeframe-report-x86_64.exe
+	@if [ -f build-windows/i686/planeframe-report.exe ] && [ -f build-windows/x86_64/planeframe-report.exe ]; then \
+	  cp build-windows/i686/planeframe-report.exe build-windows/bin/planeframe-report-i686.exe; \
+	  cp build-windows/x86_64/planeframe-report.exe build-windows/bin/planeframe-report-x86_64.exe; \
+	else echo "planeframe-report was not built: nlohmann-json3-dev is missing"; fi
 
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz build-windows

@@ -180,10 +180,13 @@ int main(int argc, char** argv) {
   }
   // Read and write in the folder itself, so that planeframe's messages name
   // "input.dat" by the very path that planeframe would show.
-  if (folderGiven) fs::current_path(folder, error);
-  if (error) {
-    WriteError("planeframe-report: cannot enter " + folder + ": " + error.message() + "\n");
-    return UsageStatus;
+  if (folderGiven) {
+    std::error_code entering;
+    fs::current_path(folder, entering);
+    if (entering) {
+      WriteError("planeframe-report: cannot enter " + folder + ": " + entering.message() + "\n");
+      return UsageStatus;
+    }
   }
   planeframe::StartUp();
   planeframe::RunReport(folder);

@@ -104,7 +104,9 @@ std::string ResultsJson(const ModelStore& s, const SolveOutcome& outcome,
   document["version"] = std::string(version);
   document["model"] = ModelJson(s, firstTitle, secondTitle);
   document["results"] = ResultsPart(s, outcome);
-  return document.dump(2) + "\n";
+  // The titles are valid UTF-8 already; should one ever not be, its bad
+  // bytes are replaced rather than ending the run.
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace planeframe

@@ -17,6 +17,7 @@
 #                          file must not be written)
 #   report-written         present: "report.html" must be written; absent:
 #                          it must not be
+#   report-includes        lines of text that "report.html" must hold
 #   report-excludes        lines of text that "report.html" must not hold
 #
 # With --as-planeframe the case is one of planeframe's own golden cases: the
@@ -26,7 +27,9 @@
 #
 # PLANEFRAME_LAUNCHER and PLANEFRAME_WINDOWS work as for tests/golden/run_case.sh
 # (a command before the executable such as "wine"; Windows paths in
-# @RUNDIR@ and CR LF line ends on both output streams).
+# @RUNDIR@, in the arguments too, CR LF line ends on both output streams,
+# and a planeframe case's expected-stderr.windows in place of its
+# expected-stderr).
 set -u
 as_planeframe=
 if [ "$1" = --as-planeframe ]; then
@@ -68,6 +71,9 @@ args=("$rundir_text")
 if [ -z "$as_planeframe" ] && [ -f "$case_dir/args" ]; then
   args=()
   while IFS= read -r line; do
+    if [ -n "${PLANEFRAME_WINDOWS:-}" ] && [[ $line == *@RUNDIR@* ]]; then
+      line=${line//\//\\}
+    fi
     args+=("${line//@RUNDIR@/$rundir_text}")
   done < "$case_dir/args"
 fi
@@ -98,8 +104,11 @@ expect_file() {  # <file> <wanted: 1 or empty>
 if [ -n "$as_planeframe" ]; then
   expected_status=0
   [ -f "$case_dir/expected-status" ] && expected_status=$(cat "$case_dir/expected-status")
-  if [ -f "$case_dir/expected-stderr" ]; then
-    expand "$case_dir/expected-stderr" "$run_dir/expected-stderr"
+  expected_stderr=$case_dir/expected-stderr
+  [ -n "${PLANEFRAME_WINDOWS:-}" ] && [ -f "$case_dir/expected-stderr.windows" ] &&
+    expected_stderr=$case_dir/expected-stderr.windows
+  if [ -f "$expected_stderr" ]; then
+    expand "$expected_stderr" "$run_dir/expected-stderr"
   else
     : > "$run_dir/expected-stderr"
   fi
@@ -133,6 +142,15 @@ else
   want_report=
   [ -f "$case_dir/report-written" ] && want_report=1
   expect_file report.html "$want_report"
+  if [ -f "$case_dir/report-includes" ] && [ -f "$work/report.html" ]; then
+    while IFS= read -r text; do
+      [ -n "$text" ] || continue
+      if ! grep -qF -- "$text" "$work/report.html"; then
+        echo "$name: report.html lacks: $text"
+        failed=1
+      fi
+    done < "$case_dir/report-includes"
+  fi
   if [ -f "$case_dir/report-excludes" ] && [ -f "$work/report.html" ]; then
     while IFS= read -r text; do
       [ -n "$text" ] || continue
