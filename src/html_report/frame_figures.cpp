@@ -298,6 +298,10 @@ void DrawNodalLoads(std::string& out, const ModelStore& s, const View& view,
       const double value = s.NodalLoads(3 * n - 3 + k);
       if (value == 0.0) continue;
       const std::string text = svg::ShortNumber(value);
+      if (std::isnan(value)) {  // no way to point: the value alone
+        MustLabel(out, labels, {p.x + 12.0, p.y - 12.0 * k}, text, "start", "label not-drawn");
+        continue;
+      }
       if (k == 3) {
         svg::MomentArrow(out, p, 20.0, !(value < 0.0), "load");
         Label(out, labels, {p.x + 22.0, p.y - 22.0}, text + " tf·m", "start", "label load-text");
