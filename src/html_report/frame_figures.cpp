@@ -473,15 +473,14 @@ void DrawDeformedShape(std::string& out, const ModelStore& s) {
   double factor = largest > 0.0 && size > 0.0 ? 0.1 * size / largest : 0.0;
   if (!std::isfinite(factor)) factor = 0.0;
 
-  // The drawn points, and a view that holds them and the frame.
-  std::vector<std::vector<Point>> drawn(static_cast<std::size_t>(s.MemberCount) + 1);
+  // The displaced points in global axes, and a view that holds them and
+  // the frame.
   Box box = nodes;
-  std::vector<std::vector<std::pair<double, double>>> global(drawn.size());
+  std::vector<std::vector<std::pair<double, double>>> global(curves.size());
   for (int m = 1; m <= s.MemberCount; ++m) {
     if (!plots[m].drawn) continue;
     const int i = StartNode(s, m);
     const int j = EndNode(s, m);
-    const double length = MemberLength(s, m);
     for (int k = 0; k <= CurveIntervals; ++k) {
       const double t = static_cast<double>(k) / CurveIntervals;
       const double x = s.NodeX(i) + t * (s.NodeX(j) - s.NodeX(i));
@@ -490,7 +489,6 @@ void DrawDeformedShape(std::string& out, const ModelStore& s) {
       global[m].push_back({x + factor * d.u, y + factor * d.v});
       box.Add(x + factor * d.u, y + factor * d.v);
     }
-    (void)length;
   }
   View view = FrameView(box);
   view.height += 22.0;
@@ -500,8 +498,9 @@ void DrawDeformedShape(std::string& out, const ModelStore& s) {
   for (int m = 1; m <= s.MemberCount; ++m) {
     svg::OpenGroup(out, "class=\"member-deflection\" data-member=\"" + Number(m) + "\"");
     if (plots[m].drawn) {
-      for (const auto& [x, y] : global[m]) drawn[m].push_back(view.At(x, y));
-      svg::Polyline(out, drawn[m], "deformed");
+      std::vector<Point> drawn;
+      for (const auto& [x, y] : global[m]) drawn.push_back(view.At(x, y));
+      svg::Polyline(out, drawn, "deformed");
     } else {
       const Point a = NodeAt(s, view, StartNode(s, m));
       const Point b = NodeAt(s, view, EndNode(s, m));
