@@ -454,7 +454,7 @@ void DrawDeformedShape(std::string& out, const ModelStore& s) {
     Plot& plot = plots[m];
     for (int end = 1; end <= 2; ++end) {
       const int n = s.MemberNodes(end, m);
-      for (int k = 1; k <= 2; ++k) {
+      for (int k = 1; k <= 3; ++k) {
         plot.Check(svg::FieldText(DisplacementField, s.Displacements(3 * n - 3 + k)));
       }
     }
