@@ -73,9 +73,11 @@ install:
 	cmake --build $(BUILD) --target programs -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# build-package/planeframe_<version>_<arch>.deb, for /usr.
+# build-package/planeframe_<version>_<arch>.deb, for /usr, with the
+# hardening flags of Debian's own packages (no effect on the arithmetic).
 package:
-	cmake -S . -B build-package -DCMAKE_INSTALL_PREFIX=/usr -DPLANEFRAME_TESTS=OFF -DPLANEFRAME_DEBIAN_PACKAGE=ON
+	cmake -S . -B build-package -DCMAKE_INSTALL_PREFIX=/usr -DPLANEFRAME_TESTS=OFF -DPLANEFRAME_DEBIAN_PACKAGE=ON \
+	  -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2" -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro,-z,now"
 	cmake --build build-package --target programs -j $(JOBS)
 	cd build-package && cpack -G DEB
 
