@@ -4,7 +4,8 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all build test demo bench test-sanitize fuzz windows clean
+.PHONY: all build test demo bench test-sanitize fuzz windows clean \
+        install package windows-zip linux32 test-linux32
 
 all: build
 
@@ -12,8 +13,12 @@ build:
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# On Debian, a missing build or test package is installed first (as root or
+# with password-less sudo), or the apt-get line to run is shown.
+test:
+	@bash tools/build_deps.sh
+	$(MAKE) build
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The program installs its own handlers for processor faults (on an alternate
 # stack) so that a fault ends the run with a message: the address sanitizer
@@ -40,7 +45,10 @@ bench:
 	./build-bench/bench/planeframe_bench
 	[ ! -x build-bench/bench/planeframe_report_bench ] || ./build-bench/bench/planeframe_report_bench
 
-demo: build
+# Needs only a compiler and CMake: builds planeframe alone.
+demo:
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) --target planeframe -j $(JOBS)
 	@sh tools/demo.sh $(BUILD)/planeframe examples/portal-frame
 
 # The Windows console executables, cross-compiled with mingw-w64: 32-bit
@@ -59,5 +67,39 @@ windows:
 	  cp build-windows/x86_64/planeframe-report.exe build-windows/bin/planeframe-report-x86_64.exe; \
 	else echo "planeframe-report was not built: nlohmann-json3-dev is missing"; fi
 
+# Installation and packages ---------------------------------------------
+# `make install [PREFIX=/usr/local] [DESTDIR=]`: the programs into bin/, the
+# man pages into share/man/man1/, README.md, LICENSE and the examples into
+# share/doc/planeframe/.
+PREFIX  ?= /usr/local
+DESTDIR ?=
+install:
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) --target programs -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# build-package/planeframe_<version>_<arch>.deb, for /usr, with the
+# hardening flags of Debian's own packages (no effect on the arithmetic).
+package:
+	cmake -S . -B build-package -DCMAKE_INSTALL_PREFIX=/usr -DPLANEFRAME_TESTS=OFF -DPLANEFRAME_DEBIAN_PACKAGE=ON \
+	  -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2" -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro,-z,now"
+	cmake --build build-package --target programs -j $(JOBS)
+	cd build-package && cpack -G DEB
+
+# build-windows/planeframe-<version>-windows.zip from the `make windows`
+# executables: the 32-bit ones at the top, the 64-bit ones under x64\.
+windows-zip: windows
+	bash tools/windows_zip.sh build-windows
+
+# planeframe as a static 32-bit Linux program with the 32-bit Windows
+# program's arithmetic flags (needs g++-multilib); `make test-linux32` runs
+# every golden case on it under qemu-i386 (Debian's qemu-user).
+linux32:
+	cmake --no-warn-unused-cli -S . -B build-linux32 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686-static.cmake -DPLANEFRAME_TESTS=OFF
+	cmake --build build-linux32 --target planeframe -j $(JOBS)
+
+test-linux32: linux32
+	PLANEFRAME_LAUNCHER=qemu-i386 bash tools/run_golden_cases.sh build-linux32/planeframe
+
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-windows
+	rm -rf build build-sanitize build-bench build-fuzz build-windows build-package build-linux32

@@ -1,5 +1,6 @@
 # Sourced by the CI scripts: install_missing PACKAGE... installs the Debian
-# packages that are not installed yet, with one apt-get update at most.
+# packages that are not installed yet, with one apt-get update at most,
+# waiting up to five minutes for another apt or dpkg run to finish.
 install_missing() {
   local need=() sudo_cmd=""
   for package in "$@"; do
@@ -8,8 +9,8 @@ install_missing() {
   [ ${#need[@]} -eq 0 ] && return 0
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   if [ -z "${PLANEFRAME_APT_UPDATED:-}" ]; then
-    $sudo_cmd apt-get update -qq
+    $sudo_cmd apt-get -o DPkg::Lock::Timeout=300 update -qq
     PLANEFRAME_APT_UPDATED=1
   fi
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${need[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get -o DPkg::Lock::Timeout=300 install -y -qq "${need[@]}"
 }

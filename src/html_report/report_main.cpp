@@ -23,12 +23,10 @@
 #include "html_report/title_text.h"
 #include "input/model_checks.h"
 #include "input/read_model.h"
+#include "planeframe_version.h"
 #include "textio/run_time_failure.h"
 #include "textio/units.h"
 
-#ifndef PLANEFRAME_VERSION
-#define PLANEFRAME_VERSION "1.0.0"
-#endif
 
 namespace planeframe {
 namespace {
