@@ -18,13 +18,26 @@ bool PivotFails(PivotReal p) {
   return std::isnan(p) || std::fabs(p) < static_cast<PivotReal>(PivotThreshold);
 }
 
-// The column kernels, for i = 0..n-1, each product and difference rounded on
-// its own (never fused), the same in any lane width:
+// Rows of a column, as half-open runs [start, end) in ascending order.
+struct RowRuns {
+  int count = 0;
+  int start[MaxDofs];
+  int end[MaxDofs];
+  int Rows() const {
+    int rows = 0;
+    for (int r = 0; r < count; ++r) rows += end[r] - start[r];
+    return rows;
+  }
+};
+
+// The column kernels, over the rows i of the runs, each product and
+// difference rounded on its own (never fused), the same in any lane width:
 //   one pivot:   column[i] = column[i] - f[i] * e
 //   two pivots:  column[i] = (column[i] - f[i] * e) - g[i] * e2
 struct ColumnKernels {
-  void (*onePivot)(double* column, const double* f, double e, int n);
-  void (*twoPivots)(double* column, const double* f, const double* g, double e, double e2, int n);
+  void (*onePivot)(double* column, const double* f, double e, const RowRuns& runs);
+  void (*twoPivots)(double* column, const double* f, const double* g, double e, double e2,
+                    const RowRuns& runs);
 };
 
 #if defined(__GNUC__)
@@ -51,6 +64,14 @@ __attribute__((always_inline)) inline void OnePivotInLanes(double* __restrict co
     c1 = c1 - f1 * ev;
     std::memcpy(column + i, &c0, sizeof c0);
     std::memcpy(column + i + Width, &c1, sizeof c1);
+  }
+  if (i + Width <= n) {
+    Lanes c0, f0;
+    std::memcpy(&c0, column + i, sizeof c0);
+    std::memcpy(&f0, f + i, sizeof f0);
+    c0 = c0 - f0 * ev;
+    std::memcpy(column + i, &c0, sizeof c0);
+    i += Width;
   }
   for (; i < n; ++i) column[i] = column[i] - f[i] * e;
 }
@@ -82,28 +103,61 @@ __attribute__((always_inline)) inline void TwoPivotsInLanes(double* __restrict c
     std::memcpy(column + i, &c0, sizeof c0);
     std::memcpy(column + i + Width, &c1, sizeof c1);
   }
+  if (i + Width <= n) {
+    Lanes c0, f0, g0;
+    std::memcpy(&c0, column + i, sizeof c0);
+    std::memcpy(&f0, f + i, sizeof f0);
+    std::memcpy(&g0, g + i, sizeof g0);
+    c0 = c0 - f0 * ev;
+    c0 = c0 - g0 * e2v;
+    std::memcpy(column + i, &c0, sizeof c0);
+    i += Width;
+  }
   for (; i < n; ++i) {
     const double once = column[i] - f[i] * e;
     column[i] = once - g[i] * e2;
   }
 }
 
-void OnePivotBaseline(double* column, const double* f, double e, int n) {
-  OnePivotInLanes<TwoLanes>(column, f, e, n);
+template <typename Lanes>
+__attribute__((always_inline)) inline void OnePivotOverRuns(double* column, const double* f,
+                                                            double e, const RowRuns& runs) {
+  for (int r = 0; r < runs.count; ++r) {
+    const int s = runs.start[r];
+    OnePivotInLanes<Lanes>(column + s, f + s, e, runs.end[r] - s);
+  }
+}
+
+template <typename Lanes>
+__attribute__((always_inline)) inline void TwoPivotsOverRuns(double* column, const double* f,
+                                                             const double* g, double e,
+                                                             double e2, const RowRuns& runs) {
+  for (int r = 0; r < runs.count; ++r) {
+    const int s = runs.start[r];
+    TwoPivotsInLanes<Lanes>(column + s, f + s, g + s, e, e2, runs.end[r] - s);
+  }
+}
+
+void OnePivotBaseline(double* column, const double* f, double e, const RowRuns& runs) {
+  OnePivotOverRuns<TwoLanes>(column, f, e, runs);
 }
 void TwoPivotsBaseline(double* column, const double* f, const double* g, double e, double e2,
-                       int n) {
-  TwoPivotsInLanes<TwoLanes>(column, f, g, e, e2, n);
+                       const RowRuns& runs) {
+  TwoPivotsOverRuns<TwoLanes>(column, f, g, e, e2, runs);
 }
 #else
-void OnePivotBaseline(double* column, const double* f, double e, int n) {
-  for (int i = 0; i < n; ++i) column[i] = column[i] - f[i] * e;
+void OnePivotBaseline(double* column, const double* f, double e, const RowRuns& runs) {
+  for (int r = 0; r < runs.count; ++r) {
+    for (int i = runs.start[r]; i < runs.end[r]; ++i) column[i] = column[i] - f[i] * e;
+  }
 }
 void TwoPivotsBaseline(double* column, const double* f, const double* g, double e, double e2,
-                       int n) {
-  for (int i = 0; i < n; ++i) {
-    const double once = column[i] - f[i] * e;
-    column[i] = once - g[i] * e2;
+                       const RowRuns& runs) {
+  for (int r = 0; r < runs.count; ++r) {
+    for (int i = runs.start[r]; i < runs.end[r]; ++i) {
+      const double once = column[i] - f[i] * e;
+      column[i] = once - g[i] * e2;
+    }
   }
 }
 #endif
@@ -113,12 +167,13 @@ void TwoPivotsBaseline(double* column, const double* f, const double* g, double 
 // multiply-add, so every entry sees the same roundings as in two lanes. Not on
 // Windows, where GCC cannot keep 32-byte stack slots aligned.
 __attribute__((target("avx2"))) void OnePivotAvx2(double* column, const double* f, double e,
-                                                  int n) {
-  OnePivotInLanes<FourLanes>(column, f, e, n);
+                                                  const RowRuns& runs) {
+  OnePivotOverRuns<FourLanes>(column, f, e, runs);
 }
 __attribute__((target("avx2"))) void TwoPivotsAvx2(double* column, const double* f,
-                                                   const double* g, double e, double e2, int n) {
-  TwoPivotsInLanes<FourLanes>(column, f, g, e, e2, n);
+                                                   const double* g, double e, double e2,
+                                                   const RowRuns& runs) {
+  TwoPivotsOverRuns<FourLanes>(column, f, g, e, e2, runs);
 }
 
 ColumnKernels ChooseColumnKernels() {
@@ -140,26 +195,29 @@ void UseWidestColumnKernels(bool widest) {
 
 // Within one pivot step every entry outside row k and column k receives
 // exactly one update, a(i, j) - f(i) * a(k, j), from values the step has
-// already finished: row k is divided before any other row is touched, and the
-// multipliers f(i) are read from column k before column k is overwritten. So
-// the step may run column by column down contiguous memory and still give
-// every entry the bits of the row-by-row order.
+// already finished: the multipliers f(i) are read from column k before column
+// k is overwritten, and each entry of row k is divided by the pivot before
+// its column is updated. So the step may run column by column down
+// contiguous memory and still give every entry the bits of the row-by-row
+// order.
 //
 // Two consecutive pivots k and k + 1 share one sweep over the columns, which
 // halves the traffic through memory. Column k + 1 goes first through step k,
 // which yields the second pivot and its multipliers g(i); every other column
 // j then takes step k and, right after it, step k + 1, whose row entry is
 // (a(k + 1, j) - f(k + 1) * a(k, j)) / p(k + 1). Rows k and k + 1, which the
-// fused kernel treats like the others, are then given their own values.
+// kernels treat like the others, are then given their own values.
 //
 // A stiffness matrix is sparse, and most of these updates subtract a product
 // with an exact zero factor. When f(i) * e is a zero (one factor zero, the
 // other finite), a - f(i) * e equals a in everything but, where a is a zero
-// itself, the sign of that zero; so with SkipZeros the kernels run only over
+// itself, the sign of that zero. So with SkipZeros the kernels run only over
 // the runs of rows whose multipliers are not zero, and only for the columns
-// whose row entries are not both zero. A step whose multipliers are not all
-// finite, or a column whose row entries are not, is updated in full, so
-// every infinity and NaN arises as in the literal loop.
+// whose row entries are not zero: over the rows of f and those of g one after
+// the other where these differ much, or over their union in one pass. A pair
+// of steps whose multipliers are not all finite, or a column whose row
+// entries are not, is updated in full, so every infinity and NaN arises as
+// in the literal loop.
 //
 // Why the sign of a zero never matters: the elimination divides only by
 // pivots that passed the threshold, and a zero operand of a sum, difference,
@@ -176,57 +234,109 @@ void UseWidestColumnKernels(bool widest) {
 // difference remains.
 namespace {
 
-// Rows whose multipliers (f, and g for a pair of pivots) are not zero, as
-// half-open runs [start, end). Gaps shorter than RunGap join the runs around
-// them: their updates subtract zeros, and one longer run keeps the lanes full.
-constexpr int RunGap = 4;
+// The rows whose multipliers are not zero are found in blocks of RunBlock
+// rows from row 0, and runs cover whole blocks (the last one cut at n): the
+// zero multipliers inside a block are updated with the others, which
+// subtracts zeros and keeps the lanes full. Rows k and k + 1 may lie in the
+// runs too: the kernels' values there are replaced.
+constexpr int RunBlock = 4;
+// Runs apart by at most RunGap rows join into one: updating the rows between
+// costs less than starting another run.
+constexpr int RunGap = 2 * RunBlock;
 
-struct RowRuns {
-  int count = 0;
-  int start[MaxDofs];
-  int end[MaxDofs];
-};
+// Adds the rows b .. b + RunBlock - 1 to runs when f holds a non-zero there.
+void AddBlock(bool nonZero, int b, RowRuns& runs) {
+  if (!nonZero) return;
+  if (runs.count > 0 && b - runs.end[runs.count - 1] <= RunGap) {
+    runs.end[runs.count - 1] = b + RunBlock;
+  } else {
+    runs.start[runs.count] = b;
+    runs.end[runs.count] = b + RunBlock;
+    ++runs.count;
+  }
+}
 
-// Fills runs over the rows 0..n-1 where f or g (g may be null) is not zero.
-// Returns false, with runs unspecified, when some multiplier is not finite.
-bool FindRowRuns(const double* f, const double* g, int n, RowRuns& runs) {
+// The multipliers f[i] = column[i] rounded to PivotReal, i = 0..n-1, and,
+// with FindRuns, the runs of the rows where they are not zero. Returns false,
+// with runs unspecified, when some multiplier is not finite: poison turns NaN,
+// as an infinity or NaN times 0.0 is NaN.
+template <typename PivotReal, bool FindRuns>
+bool TakeMultipliers(const double* column, int n, double* f, RowRuns& runs) {
   runs.count = 0;
-  for (int i = 0; i < n; ++i) {
-    const double fi = f[i];
-    const double gi = g ? g[i] : 0.0;
-    if (!std::isfinite(fi) || !std::isfinite(gi)) return false;
-    if (fi == 0.0 && gi == 0.0) continue;
-    if (runs.count > 0 && i - runs.end[runs.count - 1] < RunGap) {
-      runs.end[runs.count - 1] = i + 1;
-    } else {
-      runs.start[runs.count] = i;
-      runs.end[runs.count] = i + 1;
-      ++runs.count;
+  int b = 0;
+#if defined(__GNUC__)
+  typedef long long TwoMasks __attribute__((vector_size(16)));
+  typedef float TwoFloats __attribute__((vector_size(8)));
+  const TwoLanes zero = {0.0, 0.0};
+  TwoLanes poison = zero;
+  for (; b + RunBlock <= n; b += RunBlock) {
+    TwoLanes f0, f1;
+    std::memcpy(&f0, column + b, sizeof f0);
+    std::memcpy(&f1, column + b + 2, sizeof f1);
+    if constexpr (sizeof(PivotReal) == sizeof(float)) {
+      f0 = __builtin_convertvector(__builtin_convertvector(f0, TwoFloats), TwoLanes);
+      f1 = __builtin_convertvector(__builtin_convertvector(f1, TwoFloats), TwoLanes);
+    }
+    std::memcpy(f + b, &f0, sizeof f0);
+    std::memcpy(f + b + 2, &f1, sizeof f1);
+    if constexpr (FindRuns) {
+      poison = poison + (f0 * zero + f1 * zero);
+      const TwoMasks nonZero = (f0 != zero) | (f1 != zero);
+      AddBlock((nonZero[0] | nonZero[1]) != 0, b, runs);
     }
   }
-  return true;
-}
-
-// The whole column as one run, for the steps that update in full.
-void WholeColumn(int n, RowRuns& runs) {
-  runs.count = n > 0 ? 1 : 0;
-  runs.start[0] = 0;
-  runs.end[0] = n;
-}
-
-void OnePivotOverRuns(const ColumnKernels& kernels, const RowRuns& runs, double* column,
-                      const double* f, double e) {
-  for (int r = 0; r < runs.count; ++r) {
-    const int s = runs.start[r];
-    kernels.onePivot(column + s, f + s, e, runs.end[r] - s);
+  bool finite = poison[0] == 0.0 && poison[1] == 0.0;
+#else
+  bool finite = true;
+#endif
+  for (; b < n; b += RunBlock) {
+    bool nonZero = false;
+    for (int i = b; i < b + RunBlock && i < n; ++i) {
+      f[i] = static_cast<PivotReal>(column[i]);
+      finite = finite && std::isfinite(f[i]);
+      nonZero = nonZero || f[i] != 0.0;
+    }
+    if constexpr (FindRuns) AddBlock(nonZero, b, runs);
   }
+  if (runs.count > 0 && runs.end[runs.count - 1] > n) runs.end[runs.count - 1] = n;
+  return finite;
 }
 
-void TwoPivotsOverRuns(const ColumnKernels& kernels, const RowRuns& runs, double* column,
-                       const double* f, const double* g, double e, double e2) {
-  for (int r = 0; r < runs.count; ++r) {
-    const int s = runs.start[r];
-    kernels.twoPivots(column + s, f + s, g + s, e, e2, runs.end[r] - s);
+// column[i] = -(f[i] * d), i = 0..n-1: the column of a pivot once its step
+// is done.
+void NegatedProducts(const double* f, double d, int n, double* column) {
+  int i = 0;
+#if defined(__GNUC__)
+  const TwoLanes dv = {d, d};
+  for (; i + 4 <= n; i += 4) {
+    TwoLanes f0, f1;
+    std::memcpy(&f0, f + i, sizeof f0);
+    std::memcpy(&f1, f + i + 2, sizeof f1);
+    f0 = -(f0 * dv);
+    f1 = -(f1 * dv);
+    std::memcpy(column + i, &f0, sizeof f0);
+    std::memcpy(column + i + 2, &f1, sizeof f1);
+  }
+#endif
+  for (; i < n; ++i) column[i] = -(f[i] * d);
+}
+
+// The runs that cover the rows of x or y.
+void UniteRowRuns(const RowRuns& x, const RowRuns& y, RowRuns& both) {
+  both.count = 0;
+  int i = 0;
+  int j = 0;
+  while (i < x.count || j < y.count) {
+    const bool fromX = j == y.count || (i < x.count && x.start[i] <= y.start[j]);
+    const int start = fromX ? x.start[i] : y.start[j];
+    const int end = fromX ? x.end[i++] : y.end[j++];
+    if (both.count > 0 && start <= both.end[both.count - 1] + RunGap) {
+      if (end > both.end[both.count - 1]) both.end[both.count - 1] = end;
+    } else {
+      both.start[both.count] = start;
+      both.end[both.count] = end;
+      ++both.count;
+    }
   }
 }
 
@@ -248,45 +358,44 @@ void QuietNaNs(double* a, long leadingDimension, int n) {
 template <typename PivotReal, bool SkipZeros>
 int Eliminate(double* a, int leadingDimension, int n) {
   const ColumnKernels kernels = ActiveKernels;
-  double f[MaxDofs];
-  double g[MaxDofs];
-  RowRuns fRuns;     // rows of the non-zero f: step k alone
-  RowRuns pairRuns;  // rows of the non-zero f or g: steps k and k + 1
+  // Multipliers, with zeros after row n - 1 for the run finder's last block.
+  double f[MaxDofs + RunBlock] = {};
+  double g[MaxDofs + RunBlock] = {};
   RowRuns whole;
-  WholeColumn(n, whole);
+  whole.count = n > 0 ? 1 : 0;
+  whole.start[0] = 0;
+  whole.end[0] = n;
+  RowRuns fRuns;     // rows of the non-zero f
+  RowRuns gRuns;     // rows of the non-zero g
+  RowRuns bothRuns;  // rows of the non-zero f or g
   auto column = [=](int j) { return a + static_cast<long>(leadingDimension) * j; };
-  // A column is skipped when its row entries are exact zeros, updated over
-  // the runs when they are finite, and in full otherwise.
-  auto skips = [](double e) { return SkipZeros && e == 0.0; };
-  auto usesRuns = [](double e) { return SkipZeros && std::isfinite(e); };
 
   int k = 0;
   int stop = 0;
   while (k < n) {
-    // Step k: divide row k, take the multipliers of column k.
+    // Step k: the multipliers of column k. Row k is divided by the pivot
+    // column by column as the sweep reaches it.
     double* pivotColumn = column(k);
     const PivotReal p = static_cast<PivotReal>(pivotColumn[k]);
     if (PivotFails(p)) {
       stop = k + 1;
       break;
     }
-    for (int j = 0; j < n; ++j) column(j)[k] = column(j)[k] / p;
-    pivotColumn[k] = 1.0 / p;
-    for (int i = 0; i < n; ++i) f[i] = static_cast<PivotReal>(pivotColumn[i]);
-    const double diagonal = pivotColumn[k];
+    const double diagonal = 1.0 / p;
+    const bool fSparse = TakeMultipliers<PivotReal, SkipZeros>(pivotColumn, n, f, fRuns) &&
+                         SkipZeros;
     f[k] = 0.0;  // row k takes its own values after the kernels
-    const bool fFinite = SkipZeros && FindRowRuns(f, nullptr, n, fRuns);
 
     const int k2 = k + 1;
     bool pairs = false;
     PivotReal p2 = 0;
     if (k2 < n) {
       double* secondColumn = column(k2);
-      const double e = secondColumn[k];
-      if (!(fFinite && skips(e))) {
-        OnePivotOverRuns(kernels, fFinite && usesRuns(e) ? fRuns : whole, secondColumn, f, e);
-        secondColumn[k] = e;
+      const double e = secondColumn[k] / p;
+      if (!(fSparse && e == 0.0)) {
+        kernels.onePivot(secondColumn, f, e, fSparse && std::isfinite(e) ? fRuns : whole);
       }
+      secondColumn[k] = e;
       p2 = static_cast<PivotReal>(secondColumn[k2]);
       pairs = !PivotFails(p2);
     }
@@ -296,14 +405,14 @@ int Eliminate(double* a, int leadingDimension, int n) {
       for (int j = 0; j < n; ++j) {
         if (j == k || j == k2) continue;
         double* c = column(j);
-        const double e = c[k];
-        if (fFinite && skips(e)) continue;
-        OnePivotOverRuns(kernels, fFinite && usesRuns(e) ? fRuns : whole, c, f, e);
+        const double e = c[k] / p;
+        if (!(fSparse && e == 0.0)) {
+          kernels.onePivot(c, f, e, fSparse && std::isfinite(e) ? fRuns : whole);
+        }
         c[k] = e;
       }
-      for (int i = 0; i < n; ++i) {
-        if (i != k) pivotColumn[i] = -(f[i] * diagonal);
-      }
+      NegatedProducts(f, diagonal, n, pivotColumn);
+      pivotColumn[k] = diagonal;
       if (k2 < n) {
         stop = k2 + 1;
         break;
@@ -314,35 +423,47 @@ int Eliminate(double* a, int leadingDimension, int n) {
 
     // Steps k and k + 1 together.
     double* secondColumn = column(k2);
-    for (int i = 0; i < n; ++i) g[i] = static_cast<PivotReal>(secondColumn[i]);
+    const bool sparse =
+        TakeMultipliers<PivotReal, SkipZeros>(secondColumn, n, g, gRuns) && fSparse;
     g[k2] = 0.0;  // row k + 1 likewise
-    const bool bothFinite = fFinite && FindRowRuns(f, g, n, pairRuns);
-    for (int j = 0; j < n; ++j) {
-      if (j == k || j == k2) continue;
+    // One pass over the union costs about 1.3 passes over f or g alone.
+    bool united = false;
+    if (sparse) {
+      UniteRowRuns(fRuns, gRuns, bothRuns);
+      united = 4 * bothRuns.Rows() <= 3 * (fRuns.Rows() + gRuns.Rows());
+    }
+    for (int j = k == 0 ? 2 : 0; j < n; j += j + 1 == k ? 3 : 1) {
       double* c = column(j);
-      const double e = c[k];
+      // Row entries that are both zero leave the column as it is, rows k and
+      // k + 1 included, but for the signs of zeros.
+      if (sparse && c[k] == 0.0 && c[k2] == 0.0) continue;
+      const double e = c[k] / p;
       const double e2 = (c[k2] - f[k2] * e) / p2;
-      if (bothFinite && skips(e) && skips(e2)) {
-        // Nothing but zeros to subtract below; rows k and k + 1 as always.
-      } else if (bothFinite && usesRuns(e) && usesRuns(e2)) {
-        TwoPivotsOverRuns(kernels, pairRuns, c, f, g, e, e2);
+      if (!sparse || !std::isfinite(e) || !std::isfinite(e2)) {
+        kernels.twoPivots(c, f, g, e, e2, whole);
+      } else if (e == 0.0) {
+        if (e2 != 0.0) kernels.onePivot(c, g, e2, gRuns);
+      } else if (e2 == 0.0) {
+        kernels.onePivot(c, f, e, fRuns);
+      } else if (united) {
+        kernels.twoPivots(c, f, g, e, e2, bothRuns);
       } else {
-        kernels.twoPivots(c, f, g, e, e2, n);
+        kernels.onePivot(c, f, e, fRuns);
+        kernels.onePivot(c, g, e2, gRuns);
       }
       c[k] = e - g[k] * e2;
       c[k2] = e2;
     }
-    for (int i = 0; i < n; ++i) {
-      if (i != k) pivotColumn[i] = -(f[i] * diagonal);
-    }
+    NegatedProducts(f, diagonal, n, pivotColumn);
+    pivotColumn[k] = diagonal;
     const double e2 = pivotColumn[k2] / p2;
-    kernels.onePivot(pivotColumn, g, e2, n);
+    if (!(sparse && e2 == 0.0)) {
+      kernels.onePivot(pivotColumn, g, e2, sparse && std::isfinite(e2) ? gRuns : whole);
+    }
     pivotColumn[k2] = e2;
     const double secondDiagonal = 1.0 / p2;
+    NegatedProducts(g, secondDiagonal, n, secondColumn);
     secondColumn[k2] = secondDiagonal;
-    for (int i = 0; i < n; ++i) {
-      if (i != k2) secondColumn[i] = -(g[i] * secondDiagonal);
-    }
     k += 2;
   }
   if (SkipZeros && stop > 1) QuietNaNs(a, leadingDimension, n);

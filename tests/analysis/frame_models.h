@@ -141,19 +141,24 @@ inline void BuildBeamLine(ModelStore& s, int nodeCount, unsigned seed) {
   }
 }
 
-// A tree of members branching upwards, numbered level by level: node n has
-// the children 2n and 2n + 1, level L (nodes 2^L .. 2^(L+1) - 1) stands
-// 3 m above level L - 1, its nodes evenly across 64 m. The root is fixed; of
-// the leaves every fourth is pinned (u and v). Sideways and downward loads at
-// every leaf.
+// A tree of members branching upwards in threes, numbered level by level:
+// node n has the children 3n - 1, 3n and 3n + 1, level L (3^L nodes, the
+// first of them numbered (3^L + 1) / 2) stands 3 m above level L - 1, its
+// nodes evenly across 64 m. The root is fixed; of the leaves every fourth is
+// pinned (u and v). Sideways and downward loads at every leaf.
 inline void BuildTreeFrame(ModelStore& s, int nodeCount, unsigned seed) {
   Sections sections(seed);
+  int level = 0;
+  int first = 1;
+  int size = 1;
   for (int n = 1; n <= nodeCount; ++n) {
-    int level = 0;
-    while ((2 << level) <= n) ++level;
-    const int first = 1 << level;
-    const double x = 64.0 * (n - first + 0.5) / first;
-    const bool leaf = 2 * n > nodeCount;
+    if (n == first + size) {
+      first += size;
+      size *= 3;
+      ++level;
+    }
+    const double x = 64.0 * (n - first + 0.5) / size;
+    const bool leaf = 3 * n - 1 > nodeCount;
     const bool pinned = leaf && n % 4 == 0;
     AddNode(s, x, 3.0 * level, n == 1 || pinned, n == 1 || pinned, n == 1);
     if (leaf) {
@@ -162,7 +167,7 @@ inline void BuildTreeFrame(ModelStore& s, int nodeCount, unsigned seed) {
     }
   }
   for (int n = 2; n <= nodeCount; ++n) {
-    AddMember(s, n / 2, n, sections.Vary(1.0e5), sections.Vary(4.0e3));
+    AddMember(s, (n + 1) / 3, n, sections.Vary(1.0e5), sections.Vary(4.0e3));
   }
 }
 
