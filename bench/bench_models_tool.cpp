@@ -4,11 +4,14 @@
 //                               DIR/tree-frame/input.dat and
 //                               DIR/portal-grid/input.dat, for whole runs of
 //                               the program;
-//   bench_models eliminate SHAPE SKIP
+//   bench_models eliminate SHAPE
 //                               inverts K_ff of one shape (beam-line,
 //                               tree-frame, portal-grid, or dense-block of the
-//                               tree's order) once, with zero updates skipped
-//                               (SKIP 1) or every update done (SKIP 0).
+//                               tree's order) once with InvertInPlace.
+//
+// It uses nothing but the model store, the analysis phases and
+// InvertInPlace, so that the script builds it against the program of an
+// earlier commit too.
 //
 // In the input files every member has E = 1, so that A and I carry EA and EI
 // exactly; the nodal loads are the builders' round values, the member loads
@@ -74,7 +77,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (argc == 4 && std::strcmp(argv[1], "eliminate") == 0) {
+  if (argc == 3 && std::strcmp(argv[1], "eliminate") == 0) {
     std::vector<double> a;
     int order = 0;
     for (int shape = 0; shape < 3; ++shape) {
@@ -88,11 +91,10 @@ int main(int argc, char** argv) {
       a = DenseWorkArray(order);
     }
     if (order > 0) {
-      SkipZeroUpdates(std::strcmp(argv[3], "0") != 0);
       std::printf("%d\n", InvertInPlace(a.data(), MaxDofs, order));
       return 0;
     }
   }
-  std::fprintf(stderr, "usage: bench_models write DIR | bench_models eliminate SHAPE 0|1\n");
+  std::fprintf(stderr, "usage: bench_models write DIR | bench_models eliminate SHAPE\n");
   return 2;
 }

@@ -242,7 +242,7 @@ namespace {
 constexpr int RunBlock = 4;
 // Runs apart by at most RunGap rows join into one: updating the rows between
 // costs less than starting another run.
-constexpr int RunGap = 2 * RunBlock;
+constexpr int RunGap = 4 * RunBlock;
 
 // Adds the rows b .. b + RunBlock - 1 to runs when f holds a non-zero there.
 void AddBlock(bool nonZero, int b, RowRuns& runs) {
@@ -340,6 +340,12 @@ void UniteRowRuns(const RowRuns& x, const RowRuns& y, RowRuns& both) {
   }
 }
 
+std::uint64_t Bits(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
 // Sets the quiet bit of every NaN in the leading n x n block.
 void QuietNaNs(double* a, long leadingDimension, int n) {
   for (int j = 0; j < n; ++j) {
@@ -432,11 +438,16 @@ int Eliminate(double* a, int leadingDimension, int n) {
       UniteRowRuns(fRuns, gRuns, bothRuns);
       united = 4 * bothRuns.Rows() <= 3 * (fRuns.Rows() + gRuns.Rows());
     }
-    for (int j = k == 0 ? 2 : 0; j < n; j += j + 1 == k ? 3 : 1) {
-      double* c = column(j);
-      // Row entries that are both zero leave the column as it is, rows k and
-      // k + 1 included, but for the signs of zeros.
-      if (sparse && c[k] == 0.0 && c[k2] == 0.0) continue;
+    double* c = a;
+    for (int j = 0; j < n; ++j, c += leadingDimension) {
+      if (j == k) {  // and k + 1
+        ++j;
+        c += leadingDimension;
+        continue;
+      }
+      // Row entries that are both zero (of either sign) leave the column as
+      // it is, rows k and k + 1 included, but for the signs of zeros.
+      if (sparse && ((Bits(c[k]) | Bits(c[k2])) << 1) == 0) continue;
       const double e = c[k] / p;
       const double e2 = (c[k2] - f[k2] * e) / p2;
       if (!sparse || !std::isfinite(e) || !std::isfinite(e2)) {
