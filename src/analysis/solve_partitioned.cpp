@@ -90,11 +90,17 @@ void TwoProduct(double a, double b, double& product, double& error) {
 // Refines d, a solution of K d = b from the double-precision inverse, with
 // residuals b - K d summed in twice the working precision: a double
 // residual of an ill-conditioned system is mostly rounding noise, a
-// compensated one is not, and two such steps bring d to nearly full double
-// accuracy. A step whose result is not finite is not taken.
+// compensated one is not. Each step shrinks the error by about the relative
+// error of the inverse; the steps go on while the correction shrinks (at
+// most MaxRefinementSteps), and a correction that no longer shrinks, or
+// whose result is not finite, is not taken: d is then as close to the exact
+// solution of K d = b as its rounding allows.
+constexpr int MaxRefinementSteps = 10;
+
 void RefineSolution(const StiffnessMatrix& K, const StiffnessMatrix& inverse, int n,
                     const double* b, double* d, double* residual, double* correction) {
-  for (int step = 1; step <= 2; ++step) {
+  double previous = INFINITY;
+  for (int step = 1; step <= MaxRefinementSteps; ++step) {
     for (int i = 1; i <= n; ++i) {
       double sum = b[i];
       double compensation = 0.0;
@@ -107,10 +113,15 @@ void RefineSolution(const StiffnessMatrix& K, const StiffnessMatrix& inverse, in
       residual[i] = sum + compensation;
     }
     Multiply(inverse, n, residual, correction);
+    double largest = 0.0;
     for (int i = 1; i <= n; ++i) {
       if (!std::isfinite(d[i] + correction[i])) return;
+      largest = std::fmax(largest, std::fabs(correction[i]));
     }
+    if (!(largest < previous)) return;
     for (int i = 1; i <= n; ++i) d[i] += correction[i];
+    if (largest == 0.0) return;
+    previous = largest;
   }
 }
 
