@@ -4,7 +4,7 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all build test demo bench test-sanitize fuzz windows clean
+.PHONY: all build test demo bench count-instructions test-sanitize fuzz windows clean
 
 all: build
 
@@ -39,6 +39,11 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/bench/planeframe_bench
 
+# Instruction counts under callgrind of whole runs and of the elimination on
+# the benchmark's models, against the program before zeros were skipped.
+count-instructions:
+	JOBS=$(JOBS) bash bench/count_instructions.sh
+
 demo: build
 	@sh tools/demo.sh $(BUILD)/planeframe examples/portal-frame
 
@@ -55,4 +60,4 @@ windows:
 	cp build-windows/x86_64/planeframe.exe build-windows/bin/planeframe-x86_64.exe
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-windows
+	rm -rf build build-sanitize build-bench build-fuzz build-windows build-icount
