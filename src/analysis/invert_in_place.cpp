@@ -49,10 +49,8 @@ typedef double FourLanes __attribute__((vector_size(32)));
 template <typename Lanes>
 __attribute__((always_inline)) inline void OnePivotInLanes(double* __restrict column,
                                                            const double* __restrict f, double e,
-                                                           int n) {
+                                                           const Lanes& ev, int n) {
   constexpr int Width = sizeof(Lanes) / sizeof(double);
-  Lanes ev;
-  for (int lane = 0; lane < Width; ++lane) ev[lane] = e;
   int i = 0;
   for (; i + 2 * Width <= n; i += 2 * Width) {
     Lanes c0, c1, f0, f1;
@@ -80,13 +78,9 @@ template <typename Lanes>
 __attribute__((always_inline)) inline void TwoPivotsInLanes(double* __restrict column,
                                                             const double* __restrict f,
                                                             const double* __restrict g, double e,
-                                                            double e2, int n) {
+                                                            double e2, const Lanes& ev,
+                                                            const Lanes& e2v, int n) {
   constexpr int Width = sizeof(Lanes) / sizeof(double);
-  Lanes ev, e2v;
-  for (int lane = 0; lane < Width; ++lane) {
-    ev[lane] = e;
-    e2v[lane] = e2;
-  }
   int i = 0;
   for (; i + 2 * Width <= n; i += 2 * Width) {
     Lanes c0, c1, f0, f1, g0, g1;
@@ -120,11 +114,18 @@ __attribute__((always_inline)) inline void TwoPivotsInLanes(double* __restrict c
 }
 
 template <typename Lanes>
+__attribute__((always_inline)) inline void Broadcast(double x, Lanes& v) {
+  for (unsigned lane = 0; lane < sizeof(Lanes) / sizeof(double); ++lane) v[lane] = x;
+}
+
+template <typename Lanes>
 __attribute__((always_inline)) inline void OnePivotOverRuns(double* column, const double* f,
                                                             double e, const RowRuns& runs) {
+  Lanes ev;
+  Broadcast(e, ev);
   for (int r = 0; r < runs.count; ++r) {
     const int s = runs.start[r];
-    OnePivotInLanes<Lanes>(column + s, f + s, e, runs.end[r] - s);
+    OnePivotInLanes<Lanes>(column + s, f + s, e, ev, runs.end[r] - s);
   }
 }
 
@@ -132,9 +133,12 @@ template <typename Lanes>
 __attribute__((always_inline)) inline void TwoPivotsOverRuns(double* column, const double* f,
                                                              const double* g, double e,
                                                              double e2, const RowRuns& runs) {
+  Lanes ev, e2v;
+  Broadcast(e, ev);
+  Broadcast(e2, e2v);
   for (int r = 0; r < runs.count; ++r) {
     const int s = runs.start[r];
-    TwoPivotsInLanes<Lanes>(column + s, f + s, g + s, e, e2, runs.end[r] - s);
+    TwoPivotsInLanes<Lanes>(column + s, f + s, g + s, e, e2, ev, e2v, runs.end[r] - s);
   }
 }
 
@@ -259,7 +263,8 @@ void AddBlock(bool nonZero, int b, RowRuns& runs) {
 // The multipliers f[i] = column[i] rounded to PivotReal, i = 0..n-1, and,
 // with FindRuns, the runs of the rows where they are not zero. Returns false,
 // with runs unspecified, when some multiplier is not finite: poison turns NaN,
-// as an infinity or NaN times 0.0 is NaN.
+// as an infinity or NaN times 0.0 is NaN (and the sum of two multipliers,
+// rounded to PivotReal, overflows no double).
 template <typename PivotReal, bool FindRuns>
 bool TakeMultipliers(const double* column, int n, double* f, RowRuns& runs) {
   runs.count = 0;
@@ -280,7 +285,7 @@ bool TakeMultipliers(const double* column, int n, double* f, RowRuns& runs) {
     std::memcpy(f + b, &f0, sizeof f0);
     std::memcpy(f + b + 2, &f1, sizeof f1);
     if constexpr (FindRuns) {
-      poison = poison + (f0 * zero + f1 * zero);
+      poison = poison + (f0 + f1) * zero;
       const TwoMasks nonZero = (f0 != zero) | (f1 != zero);
       AddBlock((nonZero[0] | nonZero[1]) != 0, b, runs);
     }
