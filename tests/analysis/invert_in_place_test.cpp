@@ -188,23 +188,22 @@ int FirstDifference(const std::vector<double>& x, const std::vector<double>& y, 
 // elimination by same(literal, fast, order).
 void CompareWithTheRowByRowElimination(
     const std::function<bool(const std::vector<double>&, const std::vector<double>&, int)>& same) {
-  for (const bool widest : {true, false}) {
-    UseWidestColumnKernels(widest);
-    for (const BlockCase& c : BlockCases()) {
+  for (const BlockCase& c : BlockCases()) {
+    const Block b = c.make();
+    // The whole zero-padded work array, as the literal elimination leaves it,
+    // and the leading block alone in full double precision.
+    std::vector<double> literal = Padded(b, 0.0);
+    const int literalStop = InvertInPlaceRowWise(literal.data(), MaxDofs, MaxDofs);
+    std::vector<double> literalDouble = Padded(b, 0.0);
+    const int literalDoubleStop = InvertInPlaceRowWise<double>(literalDouble.data(), MaxDofs, b.order);
+    for (const bool widest : {true, false}) {
       SCOPED_TRACE(::testing::Message() << c.name << (widest ? ", widest kernels" : ", two lanes"));
-      const Block b = c.make();
-      // The whole zero-padded work array, as the literal elimination left it.
-      std::vector<double> literal = Padded(b, 0.0);
-      std::vector<double> fast = literal;
-      const int literalStop = InvertInPlaceRowWise(literal.data(), MaxDofs, MaxDofs);
+      UseWidestColumnKernels(widest);
+      std::vector<double> fast = Padded(b, 0.0);
       EXPECT_EQ(InvertInPlace(fast.data(), MaxDofs, MaxDofs), literalStop);
       EXPECT_TRUE(same(literal, fast, MaxDofs));
-
-      // The leading block alone in full double precision.
-      std::vector<double> literalDouble = Padded(b, 0.0);
-      std::vector<double> fastDouble = literalDouble;
-      EXPECT_EQ(InvertInPlace<double>(fastDouble.data(), MaxDofs, b.order),
-                InvertInPlaceRowWise<double>(literalDouble.data(), MaxDofs, b.order));
+      std::vector<double> fastDouble = Padded(b, 0.0);
+      EXPECT_EQ(InvertInPlace<double>(fastDouble.data(), MaxDofs, b.order), literalDoubleStop);
       EXPECT_TRUE(same(literalDouble, fastDouble, b.order));
     }
   }
