@@ -263,8 +263,9 @@ void AddBlock(bool nonZero, int b, RowRuns& runs) {
 // The multipliers f[i] = column[i] rounded to PivotReal, i = 0..n-1, and,
 // with FindRuns, the runs of the rows where they are not zero. Returns false,
 // with runs unspecified, when some multiplier is not finite: poison turns NaN,
-// as an infinity or NaN times 0.0 is NaN (and the sum of two multipliers,
-// rounded to PivotReal, overflows no double).
+// as an infinity or NaN times 0.0 is NaN. (Two single-precision multipliers
+// never overflow their double sum; two huge double ones may, and then merely
+// send the step to the full update.)
 template <typename PivotReal, bool FindRuns>
 bool TakeMultipliers(const double* column, int n, double* f, RowRuns& runs) {
   runs.count = 0;
