@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
+#include <immintrin.h>
+#endif
+
 #include "driver/model_store.h"
 
 namespace planeframe {
@@ -38,6 +42,8 @@ struct ColumnKernels {
   void (*onePivot)(double* column, const double* f, double e, const RowRuns& runs);
   void (*twoPivots)(double* column, const double* f, const double* g, double e, double e2,
                     const RowRuns& runs);
+  // row[i] = column[from[i]], i = 0..n-1
+  void (*gather)(const double* column, const int* from, int n, double* row);
 };
 
 #if defined(__GNUC__)
@@ -166,6 +172,10 @@ void TwoPivotsBaseline(double* column, const double* f, const double* g, double 
 }
 #endif
 
+void GatherBaseline(const double* column, const int* from, int n, double* row) {
+  for (int i = 0; i < n; ++i) row[i] = column[from[i]];
+}
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 // Four lanes where the processor has AVX2. The target enables no fused
 // multiply-add, so every entry sees the same roundings as in two lanes. Not on
@@ -180,12 +190,26 @@ __attribute__((target("avx2"))) void TwoPivotsAvx2(double* column, const double*
   TwoPivotsOverRuns<FourLanes>(column, f, g, e, e2, runs);
 }
 
+__attribute__((target("avx2"))) void GatherAvx2(const double* column, const int* from, int n,
+                                                double* row) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    _mm256_storeu_pd(row + i,
+                     _mm256_mask_i32gather_pd(_mm256_setzero_pd(), column, indices, all, 8));
+  }
+  for (; i < n; ++i) row[i] = column[from[i]];
+}
+
 ColumnKernels ChooseColumnKernels() {
-  if (__builtin_cpu_supports("avx2")) return {OnePivotAvx2, TwoPivotsAvx2};
-  return {OnePivotBaseline, TwoPivotsBaseline};
+  if (__builtin_cpu_supports("avx2")) return {OnePivotAvx2, TwoPivotsAvx2, GatherAvx2};
+  return {OnePivotBaseline, TwoPivotsBaseline, GatherBaseline};
 }
 #else
-ColumnKernels ChooseColumnKernels() { return {OnePivotBaseline, TwoPivotsBaseline}; }
+ColumnKernels ChooseColumnKernels() {
+  return {OnePivotBaseline, TwoPivotsBaseline, GatherBaseline};
+}
 #endif
 
 ColumnKernels WidestKernels = ChooseColumnKernels();
@@ -194,7 +218,8 @@ ColumnKernels ActiveKernels = WidestKernels;
 }  // namespace
 
 void UseWidestColumnKernels(bool widest) {
-  ActiveKernels = widest ? WidestKernels : ColumnKernels{OnePivotBaseline, TwoPivotsBaseline};
+  ActiveKernels =
+      widest ? WidestKernels : ColumnKernels{OnePivotBaseline, TwoPivotsBaseline, GatherBaseline};
 }
 
 // Within one pivot step every entry outside row k and column k receives
@@ -352,6 +377,69 @@ std::uint64_t Bits(double x) {
   return bits;
 }
 
+// Rows that no entry couples, directly or through other rows, form systems
+// of their own: along a straight beam, for instance, the axial freedoms and
+// the bending ones. An update never mixes them unless an infinity or NaN
+// multiplies a zero, and then the step is done in full anyway; and any order
+// of the rows in memory gives the same bits. So each group's rows are stored
+// together meanwhile, which makes their multipliers one run instead of many
+// short ones.
+//
+// Fills place[i], the array row of block row i, with the groups of coupled
+// rows one after the other, in the order of their first rows, each in
+// ascending order. Returns false, leaving place as it is, when all rows form
+// one group. The couplings are read from the lower triangle only, which for a
+// symmetric pattern holds them all; for any other pattern the grouping is
+// merely less apt.
+bool GroupRowsByCoupling(const double* a, long leadingDimension, int n, int* place) {
+  int parent[MaxDofs];
+  for (int i = 0; i < n; ++i) parent[i] = i;
+  auto root = [&](int i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  int groups = n;
+  for (int j = 0; j < n && groups > 1; ++j) {
+    const double* c = a + leadingDimension * j;
+    for (int i = j + 1; i < n; ++i) {
+      if (i + 4 <= n && ((Bits(c[i]) | Bits(c[i + 1]) | Bits(c[i + 2]) | Bits(c[i + 3])) << 1) == 0) {
+        i += 3;
+        continue;
+      }
+      if ((Bits(c[i]) << 1) == 0) continue;
+      const int x = root(i);
+      const int y = root(j);
+      if (x == y) continue;
+      parent[x < y ? y : x] = x < y ? x : y;  // the smaller row leads
+      --groups;
+    }
+  }
+  if (groups <= 1) return false;
+  int size[MaxDofs] = {};
+  for (int i = 0; i < n; ++i) ++size[root(i)];
+  int next[MaxDofs];
+  int start = 0;
+  for (int i = 0; i < n; ++i) {
+    if (root(i) == i) {
+      next[i] = start;
+      start += size[i];
+    }
+  }
+  for (int i = 0; i < n; ++i) place[i] = next[root(i)]++;
+  return true;
+}
+
+// Row i of every column of the block becomes its row from[i].
+void GatherRows(const ColumnKernels& kernels, double* a, long leadingDimension, int n,
+                const int* from) {
+  double row[MaxDofs];
+  for (int j = 0; j < n; ++j) {
+    double* c = a + leadingDimension * j;
+    kernels.gather(c, from, n, row);
+    std::memcpy(c, row, sizeof(double) * n);
+  }
+}
+
 // Sets the quiet bit of every NaN in the leading n x n block.
 void QuietNaNs(double* a, long leadingDimension, int n) {
   for (int j = 0; j < n; ++j) {
@@ -381,6 +469,15 @@ int Eliminate(double* a, int leadingDimension, int n) {
   RowRuns gRuns;     // rows of the non-zero g
   RowRuns bothRuns;  // rows of the non-zero f or g
   auto column = [=](int j) { return a + static_cast<long>(leadingDimension) * j; };
+  // Row i of the block is kept in row place[i] of the array meanwhile.
+  int place[MaxDofs];
+  int rowAt[MaxDofs];
+  for (int i = 0; i < n; ++i) place[i] = rowAt[i] = i;
+  const bool grouped = SkipZeros && GroupRowsByCoupling(a, leadingDimension, n, place);
+  if (grouped) {
+    for (int i = 0; i < n; ++i) rowAt[place[i]] = i;
+    GatherRows(kernels, a, leadingDimension, n, rowAt);
+  }
 
   int k = 0;
   int stop = 0;
@@ -388,7 +485,8 @@ int Eliminate(double* a, int leadingDimension, int n) {
     // Step k: the multipliers of column k. Row k is divided by the pivot
     // column by column as the sweep reaches it.
     double* pivotColumn = column(k);
-    const PivotReal p = static_cast<PivotReal>(pivotColumn[k]);
+    const int rk = place[k];
+    const PivotReal p = static_cast<PivotReal>(pivotColumn[rk]);
     if (PivotFails(p)) {
       stop = k + 1;
       break;
@@ -396,19 +494,20 @@ int Eliminate(double* a, int leadingDimension, int n) {
     const double diagonal = 1.0 / p;
     const bool fSparse = TakeMultipliers<PivotReal, SkipZeros>(pivotColumn, n, f, fRuns) &&
                          SkipZeros;
-    f[k] = 0.0;  // row k takes its own values after the kernels
+    f[rk] = 0.0;  // row k takes its own values after the kernels
 
     const int k2 = k + 1;
+    const int rk2 = k2 < n ? place[k2] : 0;
     bool pairs = false;
     PivotReal p2 = 0;
     if (k2 < n) {
       double* secondColumn = column(k2);
-      const double e = secondColumn[k] / p;
+      const double e = secondColumn[rk] / p;
       if (!(fSparse && e == 0.0)) {
         kernels.onePivot(secondColumn, f, e, fSparse && std::isfinite(e) ? fRuns : whole);
       }
-      secondColumn[k] = e;
-      p2 = static_cast<PivotReal>(secondColumn[k2]);
+      secondColumn[rk] = e;
+      p2 = static_cast<PivotReal>(secondColumn[rk2]);
       pairs = !PivotFails(p2);
     }
 
@@ -417,14 +516,14 @@ int Eliminate(double* a, int leadingDimension, int n) {
       for (int j = 0; j < n; ++j) {
         if (j == k || j == k2) continue;
         double* c = column(j);
-        const double e = c[k] / p;
+        const double e = c[rk] / p;
         if (!(fSparse && e == 0.0)) {
           kernels.onePivot(c, f, e, fSparse && std::isfinite(e) ? fRuns : whole);
         }
-        c[k] = e;
+        c[rk] = e;
       }
       NegatedProducts(f, diagonal, n, pivotColumn);
-      pivotColumn[k] = diagonal;
+      pivotColumn[rk] = diagonal;
       if (k2 < n) {
         stop = k2 + 1;
         break;
@@ -437,7 +536,7 @@ int Eliminate(double* a, int leadingDimension, int n) {
     double* secondColumn = column(k2);
     const bool sparse =
         TakeMultipliers<PivotReal, SkipZeros>(secondColumn, n, g, gRuns) && fSparse;
-    g[k2] = 0.0;  // row k + 1 likewise
+    g[rk2] = 0.0;  // row k + 1 likewise
     // One pass over the union costs about 1.3 passes over f or g alone.
     bool united = false;
     if (sparse) {
@@ -453,9 +552,9 @@ int Eliminate(double* a, int leadingDimension, int n) {
       }
       // Row entries that are both zero (of either sign) leave the column as
       // it is, rows k and k + 1 included, but for the signs of zeros.
-      if (sparse && ((Bits(c[k]) | Bits(c[k2])) << 1) == 0) continue;
-      const double e = c[k] / p;
-      const double e2 = (c[k2] - f[k2] * e) / p2;
+      if (sparse && ((Bits(c[rk]) | Bits(c[rk2])) << 1) == 0) continue;
+      const double e = c[rk] / p;
+      const double e2 = (c[rk2] - f[rk2] * e) / p2;
       if (!sparse || !std::isfinite(e) || !std::isfinite(e2)) {
         kernels.twoPivots(c, f, g, e, e2, whole);
       } else if (e == 0.0) {
@@ -468,21 +567,22 @@ int Eliminate(double* a, int leadingDimension, int n) {
         kernels.onePivot(c, f, e, fRuns);
         kernels.onePivot(c, g, e2, gRuns);
       }
-      c[k] = e - g[k] * e2;
-      c[k2] = e2;
+      c[rk] = e - g[rk] * e2;
+      c[rk2] = e2;
     }
     NegatedProducts(f, diagonal, n, pivotColumn);
-    pivotColumn[k] = diagonal;
-    const double e2 = pivotColumn[k2] / p2;
+    pivotColumn[rk] = diagonal;
+    const double e2 = pivotColumn[rk2] / p2;
     if (!(sparse && e2 == 0.0)) {
       kernels.onePivot(pivotColumn, g, e2, sparse && std::isfinite(e2) ? gRuns : whole);
     }
-    pivotColumn[k2] = e2;
+    pivotColumn[rk2] = e2;
     const double secondDiagonal = 1.0 / p2;
     NegatedProducts(g, secondDiagonal, n, secondColumn);
-    secondColumn[k2] = secondDiagonal;
+    secondColumn[rk2] = secondDiagonal;
     k += 2;
   }
+  if (grouped) GatherRows(kernels, a, leadingDimension, n, place);
   if (SkipZeros && stop > 1) QuietNaNs(a, leadingDimension, n);
   return stop;
 }
