@@ -58,7 +58,26 @@ __attribute__((always_inline)) inline void OnePivotInLanes(double* __restrict co
                                                            const Lanes& ev, int n) {
   constexpr int Width = sizeof(Lanes) / sizeof(double);
   int i = 0;
-  for (; i + 2 * Width <= n; i += 2 * Width) {
+  for (; i + 4 * Width <= n; i += 4 * Width) {
+    Lanes c0, c1, c2, c3, f0, f1, f2, f3;
+    std::memcpy(&c0, column + i, sizeof c0);
+    std::memcpy(&c1, column + i + Width, sizeof c1);
+    std::memcpy(&c2, column + i + 2 * Width, sizeof c2);
+    std::memcpy(&c3, column + i + 3 * Width, sizeof c3);
+    std::memcpy(&f0, f + i, sizeof f0);
+    std::memcpy(&f1, f + i + Width, sizeof f1);
+    std::memcpy(&f2, f + i + 2 * Width, sizeof f2);
+    std::memcpy(&f3, f + i + 3 * Width, sizeof f3);
+    c0 = c0 - f0 * ev;
+    c1 = c1 - f1 * ev;
+    c2 = c2 - f2 * ev;
+    c3 = c3 - f3 * ev;
+    std::memcpy(column + i, &c0, sizeof c0);
+    std::memcpy(column + i + Width, &c1, sizeof c1);
+    std::memcpy(column + i + 2 * Width, &c2, sizeof c2);
+    std::memcpy(column + i + 3 * Width, &c3, sizeof c3);
+  }
+  if (i + 2 * Width <= n) {
     Lanes c0, c1, f0, f1;
     std::memcpy(&c0, column + i, sizeof c0);
     std::memcpy(&c1, column + i + Width, sizeof c1);
@@ -68,6 +87,7 @@ __attribute__((always_inline)) inline void OnePivotInLanes(double* __restrict co
     c1 = c1 - f1 * ev;
     std::memcpy(column + i, &c0, sizeof c0);
     std::memcpy(column + i + Width, &c1, sizeof c1);
+    i += 2 * Width;
   }
   if (i + Width <= n) {
     Lanes c0, f0;
@@ -544,6 +564,7 @@ int Eliminate(double* a, int leadingDimension, int n) {
       united = 4 * bothRuns.Rows() <= 3 * (fRuns.Rows() + gRuns.Rows());
     }
     double* c = a;
+    const long rowGap = rk2 - rk;
     for (int j = 0; j < n; ++j, c += leadingDimension) {
       if (j == k) {  // and k + 1
         ++j;
@@ -552,7 +573,8 @@ int Eliminate(double* a, int leadingDimension, int n) {
       }
       // Row entries that are both zero (of either sign) leave the column as
       // it is, rows k and k + 1 included, but for the signs of zeros.
-      if (sparse && ((Bits(c[rk]) | Bits(c[rk2])) << 1) == 0) continue;
+      const double* entry = c + rk;
+      if (sparse && ((Bits(entry[0]) | Bits(entry[rowGap])) << 1) == 0) continue;
       const double e = c[rk] / p;
       const double e2 = (c[rk2] - f[rk2] * e) / p2;
       if (!sparse || !std::isfinite(e) || !std::isfinite(e2)) {
