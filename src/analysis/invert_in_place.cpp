@@ -306,19 +306,21 @@ void AddBlock(bool nonZero, int b, RowRuns& runs) {
 }
 
 // The multipliers f[i] = column[i] rounded to PivotReal, i = 0..n-1, and,
-// with FindRuns, the runs of the rows where they are not zero. Returns false,
-// with runs unspecified, when some multiplier is not finite: poison turns NaN,
-// as an infinity or NaN times 0.0 is NaN. (Two single-precision multipliers
-// never overflow their double sum; two huge double ones may, and then merely
-// send the step to the full update.)
+// with FindRuns, the runs of the rows where they are not zero; the column
+// then takes its values once its step is done, column[i] = -(f[i] * scale).
+// Returns false, with runs unspecified, when some multiplier is not finite:
+// poison turns NaN, as an infinity or NaN times 0.0 is NaN. (Two
+// single-precision multipliers never overflow their double sum; two huge
+// double ones may, and then merely send the step to the full update.)
 template <typename PivotReal, bool FindRuns>
-bool TakeMultipliers(const double* column, int n, double* f, RowRuns& runs) {
+bool TakeMultipliers(double* column, int n, double scale, double* f, RowRuns& runs) {
   runs.count = 0;
   int b = 0;
 #if defined(__GNUC__)
   typedef long long TwoMasks __attribute__((vector_size(16)));
   typedef float TwoFloats __attribute__((vector_size(8)));
   const TwoLanes zero = {0.0, 0.0};
+  const TwoLanes scales = {scale, scale};
   TwoLanes poison = zero;
   for (; b + RunBlock <= n; b += RunBlock) {
     TwoLanes f0, f1;
@@ -330,6 +332,10 @@ bool TakeMultipliers(const double* column, int n, double* f, RowRuns& runs) {
     }
     std::memcpy(f + b, &f0, sizeof f0);
     std::memcpy(f + b + 2, &f1, sizeof f1);
+    const TwoLanes c0 = -(f0 * scales);
+    const TwoLanes c1 = -(f1 * scales);
+    std::memcpy(column + b, &c0, sizeof c0);
+    std::memcpy(column + b + 2, &c1, sizeof c1);
     if constexpr (FindRuns) {
       poison = poison + (f0 + f1) * zero;
       const TwoMasks nonZero = (f0 != zero) | (f1 != zero);
@@ -344,6 +350,7 @@ bool TakeMultipliers(const double* column, int n, double* f, RowRuns& runs) {
     bool nonZero = false;
     for (int i = b; i < b + RunBlock && i < n; ++i) {
       f[i] = static_cast<PivotReal>(column[i]);
+      column[i] = -(f[i] * scale);
       finite = finite && std::isfinite(f[i]);
       nonZero = nonZero || f[i] != 0.0;
     }
@@ -351,25 +358,6 @@ bool TakeMultipliers(const double* column, int n, double* f, RowRuns& runs) {
   }
   if (runs.count > 0 && runs.end[runs.count - 1] > n) runs.end[runs.count - 1] = n;
   return finite;
-}
-
-// column[i] = -(f[i] * d), i = 0..n-1: the column of a pivot once its step
-// is done.
-void NegatedProducts(const double* f, double d, int n, double* column) {
-  int i = 0;
-#if defined(__GNUC__)
-  const TwoLanes dv = {d, d};
-  for (; i + 4 <= n; i += 4) {
-    TwoLanes f0, f1;
-    std::memcpy(&f0, f + i, sizeof f0);
-    std::memcpy(&f1, f + i + 2, sizeof f1);
-    f0 = -(f0 * dv);
-    f1 = -(f1 * dv);
-    std::memcpy(column + i, &f0, sizeof f0);
-    std::memcpy(column + i + 2, &f1, sizeof f1);
-  }
-#endif
-  for (; i < n; ++i) column[i] = -(f[i] * d);
 }
 
 // The runs that cover the rows of x or y.
@@ -511,9 +499,12 @@ int Eliminate(double* a, int leadingDimension, int n) {
       stop = k + 1;
       break;
     }
+    // The pivot column takes its final values at once: no other column's
+    // update reads it.
     const double diagonal = 1.0 / p;
-    const bool fSparse = TakeMultipliers<PivotReal, SkipZeros>(pivotColumn, n, f, fRuns) &&
-                         SkipZeros;
+    const bool fSparse =
+        TakeMultipliers<PivotReal, SkipZeros>(pivotColumn, n, diagonal, f, fRuns) && SkipZeros;
+    pivotColumn[rk] = diagonal;
     f[rk] = 0.0;  // row k takes its own values after the kernels
 
     const int k2 = k + 1;
@@ -542,8 +533,6 @@ int Eliminate(double* a, int leadingDimension, int n) {
         }
         c[rk] = e;
       }
-      NegatedProducts(f, diagonal, n, pivotColumn);
-      pivotColumn[rk] = diagonal;
       if (k2 < n) {
         stop = k2 + 1;
         break;
@@ -554,8 +543,11 @@ int Eliminate(double* a, int leadingDimension, int n) {
 
     // Steps k and k + 1 together.
     double* secondColumn = column(k2);
+    const double secondDiagonal = 1.0 / p2;
     const bool sparse =
-        TakeMultipliers<PivotReal, SkipZeros>(secondColumn, n, g, gRuns) && fSparse;
+        TakeMultipliers<PivotReal, SkipZeros>(secondColumn, n, secondDiagonal, g, gRuns) &&
+        fSparse;
+    secondColumn[rk2] = secondDiagonal;
     g[rk2] = 0.0;  // row k + 1 likewise
     // One pass over the union costs about 1.3 passes over f or g alone.
     bool united = false;
@@ -563,21 +555,16 @@ int Eliminate(double* a, int leadingDimension, int n) {
       UniteRowRuns(fRuns, gRuns, bothRuns);
       united = 4 * bothRuns.Rows() <= 3 * (fRuns.Rows() + gRuns.Rows());
     }
-    double* c = a;
     const long rowGap = rk2 - rk;
-    for (int j = 0; j < n; ++j, c += leadingDimension) {
-      if (j == k) {  // and k + 1
-        ++j;
-        c += leadingDimension;
-        continue;
-      }
+    auto sweep = [&](double* c) __attribute__((always_inline)) {
       // Row entries that are both zero (of either sign) leave the column as
       // it is, rows k and k + 1 included, but for the signs of zeros.
       const double* entry = c + rk;
-      if (sparse && ((Bits(entry[0]) | Bits(entry[rowGap])) << 1) == 0) continue;
-      const double e = c[rk] / p;
-      const double e2 = (c[rk2] - f[rk2] * e) / p2;
-      if (!sparse || !std::isfinite(e) || !std::isfinite(e2)) {
+      if (sparse && ((Bits(entry[0]) | Bits(entry[rowGap])) << 1) == 0) return;
+      const double e = entry[0] / p;
+      const double e2 = (entry[rowGap] - f[rk2] * e) / p2;
+      // x - x is 0.0 for a finite x and NaN for an infinity or NaN.
+      if (!sparse || !((e - e) + (e2 - e2) == 0.0)) {
         kernels.twoPivots(c, f, g, e, e2, whole);
       } else if (e == 0.0) {
         if (e2 != 0.0) kernels.onePivot(c, g, e2, gRuns);
@@ -591,17 +578,14 @@ int Eliminate(double* a, int leadingDimension, int n) {
       }
       c[rk] = e - g[rk] * e2;
       c[rk2] = e2;
-    }
-    NegatedProducts(f, diagonal, n, pivotColumn);
-    pivotColumn[rk] = diagonal;
+    };
+    for (double* c = a; c != pivotColumn; c += leadingDimension) sweep(c);
+    for (double* c = column(k + 2), *end = column(n); c != end; c += leadingDimension) sweep(c);
     const double e2 = pivotColumn[rk2] / p2;
     if (!(sparse && e2 == 0.0)) {
       kernels.onePivot(pivotColumn, g, e2, sparse && std::isfinite(e2) ? gRuns : whole);
     }
     pivotColumn[rk2] = e2;
-    const double secondDiagonal = 1.0 / p2;
-    NegatedProducts(g, secondDiagonal, n, secondColumn);
-    secondColumn[rk2] = secondDiagonal;
     k += 2;
   }
   if (grouped) GatherRows(kernels, a, leadingDimension, n, place);
