@@ -4,7 +4,7 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all build test demo bench test-sanitize fuzz windows clean \
+.PHONY: all build test demo bench count-instructions test-sanitize fuzz windows clean \
         install package windows-zip linux32 test-linux32
 
 all: build
@@ -44,6 +44,11 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/bench/planeframe_bench
 	[ ! -x build-bench/bench/planeframe_report_bench ] || ./build-bench/bench/planeframe_report_bench
+
+# Instruction counts under callgrind of whole runs and of the elimination on
+# the benchmark's models, against the program before zeros were skipped.
+count-instructions:
+	JOBS=$(JOBS) bash bench/count_instructions.sh
 
 # Needs only a compiler and CMake: builds planeframe alone.
 demo:
@@ -102,4 +107,4 @@ test-linux32: linux32
 	PLANEFRAME_LAUNCHER=qemu-i386 bash tools/run_golden_cases.sh build-linux32/planeframe
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-windows build-package build-linux32
+	rm -rf build build-sanitize build-bench build-fuzz build-windows build-package build-linux32 build-icount

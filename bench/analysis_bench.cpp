@@ -2,7 +2,9 @@
 // 100 members, 297 free freedoms) and on a small one (a fixed-fixed beam,
 // 3 free freedoms): the literal row-by-row elimination of K_ff over the whole
 // 300 x 300 work array, the same over the F x F block, the column-sweep
-// elimination the solution uses, and assembly plus solution plus end forces.
+// elimination the solution uses (which skips the updates with an exact zero
+// factor; shapes_bench.cpp compares it with every update done), and assembly
+// plus solution plus end forces.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -23,13 +23,23 @@ namespace planeframe {
 template <typename PivotReal = float>
 int InvertInPlace(double* a, int leadingDimension, int n);
 
+// InvertInPlace updates column by column down contiguous memory and skips
+// the updates that subtract a product with an exact zero factor. It stops at
+// the same pivot as InvertInPlaceRowWise and leaves the same bits, except
+// that an entry that is zero in both may be a zero of the other sign: no
+// result of the elimination or of a product with the inverse depends on the
+// sign of a zero (invert_in_place.cpp gives the argument).
+//
 // The same elimination written row by row, literally: for pivot k the whole
 // row k is divided by the pivot, then every other row i in ascending order
-// subtracts its multiplier times row k. It gives the very same bits as
-// InvertInPlace, which updates column by column down contiguous memory
-// instead, and is kept as the reference that proves it.
+// subtracts its multiplier times row k. It is kept as the reference.
 template <typename PivotReal = float>
 int InvertInPlaceRowWise(double* a, int leadingDimension, int n);
+
+// Chooses whether InvertInPlace skips the updates with an exact zero factor
+// (the default) or does every one of them, with the bits, zeros included, of
+// InvertInPlaceRowWise. Kept to measure and test what the skipping changes.
+void SkipZeroUpdates(bool skip);
 
 // Chooses the column kernels of InvertInPlace: the widest the processor has
 // (four lanes with AVX2, the default) or the two-lane ones that every SSE2

@@ -3,6 +3,7 @@
 #include "analysis/invert_in_place.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace planeframe {
 namespace {
@@ -28,15 +29,39 @@ double RightHandSide[MaxDofs + 1];
 double Residual[MaxDofs + 1];
 double Correction[MaxDofs + 1];
 
-// d = inverse * b, the sum for each d(i) from 0.0 in ascending j, taken
-// column by column down contiguous memory.
-void MultiplyInverse(const StiffnessMatrix& inverse, int F, const double* b, double* d) {
-  for (int i = 1; i <= F; ++i) d[i] = 0.0;
-  for (int j = 1; j <= F; ++j) {
-    const double bj = b[j];
-    const double* column = inverse.Column(j);
-    for (int i = 1; i <= F; ++i) d[i] += column[i - 1] * bj;
+// sum[i] = sum[i] + column[i] * factor for i = 0..n-1, each product and sum
+// rounded on its own, two entries at a time where the compiler offers lanes.
+void AddMultiple(double* __restrict sum, const double* __restrict column, double factor, int n) {
+  int i = 0;
+#if defined(__GNUC__)
+  typedef double TwoLanes __attribute__((vector_size(16)));
+  const TwoLanes factors = {factor, factor};
+  for (; i + 4 <= n; i += 4) {
+    TwoLanes s0, s1, c0, c1;
+    std::memcpy(&s0, sum + i, sizeof s0);
+    std::memcpy(&s1, sum + i + 2, sizeof s1);
+    std::memcpy(&c0, column + i, sizeof c0);
+    std::memcpy(&c1, column + i + 2, sizeof c1);
+    s0 = s0 + c0 * factors;
+    s1 = s1 + c1 * factors;
+    std::memcpy(sum + i, &s0, sizeof s0);
+    std::memcpy(sum + i + 2, &s1, sizeof s1);
   }
+#endif
+  for (; i < n; ++i) sum[i] = sum[i] + column[i] * factor;
+}
+
+// d = matrix * b (the leading n x n block, vectors from index 1), the sum for
+// each d(i) from 0.0 in ascending j, taken column by column down contiguous
+// memory.
+void Multiply(const StiffnessMatrix& matrix, int n, const double* b, double* d) {
+  for (int i = 1; i <= n; ++i) d[i] = 0.0;
+  for (int j = 1; j <= n; ++j) AddMultiple(d + 1, matrix.Column(j), b[j], n);
+}
+
+// FreeBlock = K_ff, column by column.
+void CopyFreeBlock(const StiffnessMatrix& K, int F) {
+  for (int j = 1; j <= F; ++j) std::memcpy(FreeBlock.Column(j), K.Column(j), sizeof(double) * F);
 }
 
 // Error-free transformations of a sum and of a product (Knuth's two-sum and
@@ -65,11 +90,17 @@ void TwoProduct(double a, double b, double& product, double& error) {
 // Refines d, a solution of K d = b from the double-precision inverse, with
 // residuals b - K d summed in twice the working precision: a double
 // residual of an ill-conditioned system is mostly rounding noise, a
-// compensated one is not, and two such steps bring d to nearly full double
-// accuracy. A step whose result is not finite is not taken.
+// compensated one is not. Each step shrinks the error by about the relative
+// error of the inverse; the steps go on while the correction shrinks (at
+// most MaxRefinementSteps), and a correction that no longer shrinks, or
+// whose result is not finite, is not taken: d is then as close to the exact
+// solution of K d = b as its rounding allows.
+constexpr int MaxRefinementSteps = 10;
+
 void RefineSolution(const StiffnessMatrix& K, const StiffnessMatrix& inverse, int n,
                     const double* b, double* d, double* residual, double* correction) {
-  for (int step = 1; step <= 2; ++step) {
+  double previous = INFINITY;
+  for (int step = 1; step <= MaxRefinementSteps; ++step) {
     for (int i = 1; i <= n; ++i) {
       double sum = b[i];
       double compensation = 0.0;
@@ -81,11 +112,16 @@ void RefineSolution(const StiffnessMatrix& K, const StiffnessMatrix& inverse, in
       }
       residual[i] = sum + compensation;
     }
-    MultiplyInverse(inverse, n, residual, correction);
+    Multiply(inverse, n, residual, correction);
+    double largest = 0.0;
     for (int i = 1; i <= n; ++i) {
       if (!std::isfinite(d[i] + correction[i])) return;
+      largest = std::fmax(largest, std::fabs(correction[i]));
     }
+    if (!(largest < previous)) return;
     for (int i = 1; i <= n; ++i) d[i] += correction[i];
+    if (largest == 0.0) return;
+    previous = largest;
   }
 }
 
@@ -133,9 +169,7 @@ SolveOutcome SolvePartitioned(const StiffnessMatrix& GlobalStiffness, const DofR
     for (int i = 1; i <= F; ++i) t[i] += GlobalStiffness(i, F + j) * dr[j];
   }
 
-  for (int j = 1; j <= F; ++j) {
-    for (int i = 1; i <= F; ++i) FreeBlock(i, j) = GlobalStiffness(i, j);
-  }
+  CopyFreeBlock(GlobalStiffness, F);
   const int stoppedAt = InvertInPlace(FreeBlock.data, MaxDofs, F);
 
   SolveOutcome outcome;
@@ -143,7 +177,7 @@ SolveOutcome SolvePartitioned(const StiffnessMatrix& GlobalStiffness, const DofR
 
   double* b = RightHandSide;
   for (int j = 1; j <= F; ++j) b[j] = P(FreeDofList(j)) - t[j];
-  MultiplyInverse(FreeBlock, F, b, df);
+  Multiply(FreeBlock, F, b, df);
 
   // Single-precision pivots leave d_f accurate only to about 6e-8 times the
   // condition number of K_ff. When one refinement step says that this costs
@@ -154,12 +188,10 @@ SolveOutcome SolvePartitioned(const StiffnessMatrix& GlobalStiffness, const DofR
     if (std::isfinite(error)) outcome.singlePrecisionError = error;
     if (std::isfinite(error) && error > ErrorLimit) {
       outcome.solvedInDoublePrecision = true;
-      for (int j = 1; j <= F; ++j) {
-        for (int i = 1; i <= F; ++i) FreeBlock(i, j) = GlobalStiffness(i, j);
-      }
+      CopyFreeBlock(GlobalStiffness, F);
       outcome.failedPosition = InvertInPlace<double>(FreeBlock.data, MaxDofs, F);
       if (outcome.failedPosition == 0) {
-        MultiplyInverse(FreeBlock, F, b, df);
+        Multiply(FreeBlock, F, b, df);
         const double doubleError = EstimateSolutionError(GlobalStiffness, FreeBlock, F, b, df,
                                                          Residual, Correction);
         if (!(doubleError <= ErrorLimit)) {
@@ -199,14 +231,9 @@ double EstimateSolutionError(const StiffnessMatrix& K, const StiffnessMatrix& in
                              const double* b, const double* d, double* residual,
                              double* correction) {
   // residual(i) = b(i) - sum over j of K(i, j) d(j)
-  for (int i = 1; i <= n; ++i) residual[i] = 0.0;
-  for (int j = 1; j <= n; ++j) {
-    const double dj = d[j];
-    const double* column = K.Column(j);
-    for (int i = 1; i <= n; ++i) residual[i] += column[i - 1] * dj;
-  }
+  Multiply(K, n, d, residual);
   for (int i = 1; i <= n; ++i) residual[i] = b[i] - residual[i];
-  MultiplyInverse(inverse, n, residual, correction);
+  Multiply(inverse, n, residual, correction);
 
   double largestCorrection = 0.0;
   double largestDisplacement = 0.0;

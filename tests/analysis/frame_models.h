@@ -3,7 +3,9 @@
 // turned into equivalent nodal loads, and the analysis phases run in order.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <random>
 
 #include "analysis/assemble_global_stiffness.h"
 #include "analysis/compute_member_end_forces.h"
@@ -104,6 +106,96 @@ inline void BuildLongFrame(ModelStore& s) {
   for (int n = 2; n < PerChord; n += 3) SetNodalLoad(s, n, 2, -2.5);
   SetNodalLoad(s, 2 * PerChord, 1, 1.5);
   for (int m = PerChord; m <= 2 * PerChord - 2; ++m) AddMemberLoad(s, m, -0.8);
+}
+
+// Sparse frames of three shapes, each numbered the way its shape suggests,
+// for the elimination tests and the benchmark. Seed 0 gives the benchmark's
+// fixed sections and loads; any other seed varies them (and the spans) at
+// random, the layout and numbering staying the same.
+struct Sections {
+  std::mt19937 random;
+  bool varied;
+  explicit Sections(unsigned seed) : random(seed), varied(seed != 0) {}
+  double Vary(double value) {
+    if (!varied) return value;
+    return value * (0.5 + std::generate_canonical<double, 53>(random));
+  }
+};
+
+// A continuous beam along x: nodes 1..nodeCount from left to right, 2 m
+// apart, fixed at node 1 and on a roller (v) at every tenth node and the
+// last; a uniform load on every member and a point load at every seventh
+// node.
+inline void BuildBeamLine(ModelStore& s, int nodeCount, unsigned seed) {
+  Sections sections(seed);
+  double x = 0.0;
+  for (int n = 1; n <= nodeCount; ++n) {
+    const bool roller = n % 10 == 0 || n == nodeCount;
+    AddNode(s, x, 0.0, n == 1, n == 1 || roller, n == 1);
+    x += sections.Vary(2.0);
+  }
+  for (int n = 7; n <= nodeCount; n += 7) SetNodalLoad(s, n, 2, sections.Vary(-3.0));
+  for (int n = 1; n < nodeCount; ++n) {
+    AddMemberLoad(s, AddMember(s, n, n + 1, sections.Vary(2.0e5), sections.Vary(8.0e3)),
+                  sections.Vary(-1.0));
+  }
+}
+
+// A tree of members branching upwards in threes, numbered level by level:
+// node n has the children 3n - 1, 3n and 3n + 1, level L (3^L nodes, the
+// first of them numbered (3^L + 1) / 2) stands 3 m above level L - 1, its
+// nodes evenly across 64 m. The root is fixed; of the leaves every fourth is
+// pinned (u and v). Sideways and downward loads at every leaf.
+inline void BuildTreeFrame(ModelStore& s, int nodeCount, unsigned seed) {
+  Sections sections(seed);
+  int level = 0;
+  int first = 1;
+  int size = 1;
+  for (int n = 1; n <= nodeCount; ++n) {
+    if (n == first + size) {
+      first += size;
+      size *= 3;
+      ++level;
+    }
+    const double x = 64.0 * (n - first + 0.5) / size;
+    const bool leaf = 3 * n - 1 > nodeCount;
+    const bool pinned = leaf && n % 4 == 0;
+    AddNode(s, x, 3.0 * level, n == 1 || pinned, n == 1 || pinned, n == 1);
+    if (leaf) {
+      SetNodalLoad(s, n, 1, sections.Vary(0.5));
+      SetNodalLoad(s, n, 2, sections.Vary(-2.0));
+    }
+  }
+  for (int n = 2; n <= nodeCount; ++n) {
+    AddMember(s, (n + 1) / 3, n, sections.Vary(1.0e5), sections.Vary(4.0e3));
+  }
+}
+
+// A portal of ten columns, each in storeys of 3.5 m, 6 m apart, fixed at
+// their feet and joined by a roof beam; numbered storey by storey, left to
+// right, so that each column couples nodes ten apart. Wind along the left
+// column and a load on the roof.
+inline void BuildPortalGrid(ModelStore& s, int nodeCount, unsigned seed) {
+  Sections sections(seed);
+  constexpr int Columns = 10;
+  const int levels = nodeCount / Columns;
+  for (int level = 0; level < levels; ++level) {
+    for (int c = 0; c < Columns; ++c) {
+      const int n = AddNode(s, 6.0 * c, 3.5 * level, level == 0, level == 0, level == 0);
+      if (c == 0 && level > 0) SetNodalLoad(s, n, 1, sections.Vary(1.0));
+    }
+  }
+  for (int level = 1; level < levels; ++level) {
+    for (int c = 1; c <= Columns; ++c) {
+      const int n = level * Columns + c;
+      AddMember(s, n - Columns, n, sections.Vary(3.0e5), sections.Vary(1.2e4));
+    }
+  }
+  const int roof = (levels - 1) * Columns;
+  for (int c = 1; c < Columns; ++c) {
+    AddMemberLoad(s, AddMember(s, roof + c, roof + c + 1, sections.Vary(2.0e5), sections.Vary(9.0e3)),
+                  sections.Vary(-1.5));
+  }
 }
 
 }  // namespace planeframe::frames

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "frame_models.h"
+#include "same_inverse.h"
 
 namespace planeframe {
 namespace {
@@ -69,6 +71,41 @@ Block ZeroLengthMemberBlock() {
   return FreeFreeBlock(s);
 }
 
+using FrameBuilder = void (*)(ModelStore&, int nodeCount, unsigned seed);
+
+Block FrameBlock(FrameBuilder build, int nodeCount, unsigned seed) {
+  auto store = std::make_unique<ModelStore>();
+  build(*store, nodeCount, seed);
+  frames::NumberAndAssemble(*store);
+  return FreeFreeBlock(*store);
+}
+
+// Row and column r (1-based; order + r for r <= 0) set to zero: the pivot
+// at r fails.
+Block WithZeroCross(Block b, int r) {
+  if (r <= 0) r += b.order;
+  for (int i = 1; i <= b.order; ++i) b(r, i) = b(i, r) = 0.0;
+  return b;
+}
+
+Block WithZerosNegative(Block b) {
+  for (double& e : b.entries) {
+    if (e == 0.0) e = -0.0;
+  }
+  return b;
+}
+
+double SignallingNaN() {
+  const std::uint64_t bits = 0x7ff0000000000123u;  // quiet bit clear
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+Block Beam(int nodes, unsigned seed) { return FrameBlock(frames::BuildBeamLine, nodes, seed); }
+Block Tree(int nodes, unsigned seed) { return FrameBlock(frames::BuildTreeFrame, nodes, seed); }
+Block Grid(int nodes, unsigned seed) { return FrameBlock(frames::BuildPortalGrid, nodes, seed); }
+
 struct BlockCase {
   const char* name;
   std::function<Block()> make;
@@ -94,6 +131,30 @@ const std::vector<BlockCase>& BlockCases() {
       {"second pivot vanishes exactly", [] { return WithEntries(RandomBlock(5, 9), {{1, 1, 2.0}, {1, 2, 4.0}, {2, 1, 1.0}, {2, 2, 2.0}}); }},
       {"zero-length member", ZeroLengthMemberBlock},
       {"empty", [] { return Block{}; }},
+      // Sparse frames in the numbering of their shape, sections at random.
+      {"beam line, 100 nodes", [] { return Beam(100, 1); }},
+      {"beam line, 23 nodes", [] { return Beam(23, 2); }},
+      {"tree, 100 nodes", [] { return Tree(100, 3); }},
+      {"tree, 41 nodes", [] { return Tree(41, 4); }},
+      {"portal grid, 100 nodes", [] { return Grid(100, 5); }},
+      {"portal grid, 30 nodes", [] { return Grid(30, 6); }},
+      {"dense, 97", [] { return RandomBlock(97, 11); }},
+      // Non-finite entries amid the zeros: in a pivot row to the right of
+      // the diagonal, in a multiplier column below it, both early and late.
+      {"beam, infinity in a pivot row", [] { return WithEntries(Beam(30, 7), {{5, 40, Infinity}}); }},
+      {"beam, infinity in a multiplier column", [] { return WithEntries(Beam(30, 8), {{60, 4, -Infinity}}); }},
+      {"tree, NaN in a pivot row", [] { return WithEntries(Tree(40, 9), {{70, 90, NotANumber}}); }},
+      {"tree, NaN in a multiplier column", [] { return WithEntries(Tree(40, 10), {{100, 3, NotANumber}}); }},
+      {"grid, infinity off both", [] { return WithEntries(Grid(40, 12), {{80, 7, Infinity}}); }},
+      {"grid, signalling NaN", [] { return WithEntries(Grid(40, 13), {{50, 9, SignallingNaN()}}); }},
+      {"grid, signalling NaN as a late pivot, row and column zero",
+       [] { return WithEntries(WithZeroCross(Grid(40, 14), 87), {{87, 87, SignallingNaN()}}); }},
+      {"beam, every zero negative", [] { return WithZerosNegative(Beam(40, 15)); }},
+      {"tree, every zero negative", [] { return WithZerosNegative(Tree(40, 16)); }},
+      {"beam, pivot 2 fails", [] { return WithZeroCross(Beam(30, 17), 2); }},
+      {"tree, pivot 3 fails", [] { return WithZeroCross(Tree(30, 18), 3); }},
+      {"tree, next to last pivot fails", [] { return WithZeroCross(Tree(100, 19), -1); }},
+      {"grid, last pivot fails", [] { return WithZeroCross(Grid(100, 20), 0); }},
   };
   return cases;
 }
@@ -121,30 +182,83 @@ int FirstDifference(const std::vector<double>& x, const std::vector<double>& y, 
   return -1;
 }
 
-TEST(InvertInPlace, ColumnSweepGivesTheBitsOfTheRowByRowElimination) {
-  // Every kernel width: the four-lane one where the processor has AVX2, and
-  // the two-lane one that the other processors (and the Windows build) run.
-  for (const bool widest : {true, false}) {
-    UseWidestColumnKernels(widest);
-    for (const BlockCase& c : BlockCases()) {
+// Runs InvertInPlace on every case, with every kernel width (the four-lane
+// one where the processor has AVX2, and the two-lane one that the other
+// processors and the Windows build run), and compares it with the literal
+// elimination by same(literal, fast, order).
+void CompareWithTheRowByRowElimination(
+    const std::function<bool(const std::vector<double>&, const std::vector<double>&, int)>& same) {
+  for (const BlockCase& c : BlockCases()) {
+    const Block b = c.make();
+    // The whole zero-padded work array, as the literal elimination leaves it,
+    // and the leading block alone in full double precision.
+    std::vector<double> literal = Padded(b, 0.0);
+    const int literalStop = InvertInPlaceRowWise(literal.data(), MaxDofs, MaxDofs);
+    std::vector<double> literalDouble = Padded(b, 0.0);
+    const int literalDoubleStop = InvertInPlaceRowWise<double>(literalDouble.data(), MaxDofs, b.order);
+    for (const bool widest : {true, false}) {
       SCOPED_TRACE(::testing::Message() << c.name << (widest ? ", widest kernels" : ", two lanes"));
-      const Block b = c.make();
-      // The whole zero-padded work array, as the literal elimination left it.
-      std::vector<double> literal = Padded(b, 0.0);
-      std::vector<double> fast = literal;
-      const int literalStop = InvertInPlaceRowWise(literal.data(), MaxDofs, MaxDofs);
+      UseWidestColumnKernels(widest);
+      std::vector<double> fast = Padded(b, 0.0);
       EXPECT_EQ(InvertInPlace(fast.data(), MaxDofs, MaxDofs), literalStop);
-      EXPECT_TRUE(SameBits(literal.data(), fast.data(), MaxDofs * MaxDofs));
-
-      // The same block in full double precision.
-      std::vector<double> literalDouble = Padded(b, 0.0);
-      std::vector<double> fastDouble = literalDouble;
-      EXPECT_EQ(InvertInPlace<double>(fastDouble.data(), MaxDofs, b.order),
-                InvertInPlaceRowWise<double>(literalDouble.data(), MaxDofs, b.order));
-      EXPECT_EQ(FirstDifference(literalDouble, fastDouble, b.order), -1);
+      EXPECT_TRUE(same(literal, fast, MaxDofs));
+      std::vector<double> fastDouble = Padded(b, 0.0);
+      EXPECT_EQ(InvertInPlace<double>(fastDouble.data(), MaxDofs, b.order), literalDoubleStop);
+      EXPECT_TRUE(same(literalDouble, fastDouble, b.order));
     }
   }
   UseWidestColumnKernels(true);
+}
+
+TEST(InvertInPlace, EveryUpdateDoneGivesTheBitsOfTheRowByRowElimination) {
+  SkipZeroUpdates(false);
+  CompareWithTheRowByRowElimination([](const auto& literal, const auto& fast, int order) {
+    return FirstDifference(literal, fast, order) == -1;
+  });
+  SkipZeroUpdates(true);
+}
+
+TEST(InvertInPlace, SkippingZeroUpdatesGivesTheSameInverse) {
+  CompareWithTheRowByRowElimination([](const auto& literal, const auto& fast, int order) {
+    return SameInverse(literal.data(), fast.data(), MaxDofs, order);
+  });
+}
+
+// The sign of a zero in the input changes nothing but signs of zeros in the
+// inverse, failed pivots included: the premise of SameInverse.
+TEST(InvertInPlace, SignsOfZerosInTheInputChangeOnlySignsOfZeros) {
+  for (const BlockCase& c : BlockCases()) {
+    SCOPED_TRACE(c.name);
+    const Block b = c.make();
+    std::vector<double> positive = Padded(b, 0.0);
+    std::vector<double> negative = Padded(WithZerosNegative(b), -0.0);
+    EXPECT_EQ(InvertInPlaceRowWise(positive.data(), MaxDofs, MaxDofs),
+              InvertInPlaceRowWise(negative.data(), MaxDofs, MaxDofs));
+    EXPECT_TRUE(SameInverse(positive.data(), negative.data(), MaxDofs, MaxDofs));
+  }
+}
+
+TEST(SameInverse, ZerosMatchWhateverTheirSignsAndNothingElseDiffers) {
+  const double quietNaN = NotANumber;
+  const double otherNaN = -NotANumber;
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  struct Case {
+    double reference, candidate;
+    bool same;
+  };
+  const Case cases[] = {
+      {0.0, -0.0, true},          {-0.0, 0.0, true},      {1.5, 1.5, true},
+      {1.5, std::nextafter(1.5, 2.0), false},             {0.0, tiny, false},
+      {-tiny, -0.0, false},       {Infinity, Infinity, true}, {Infinity, -Infinity, false},
+      {quietNaN, quietNaN, true}, {quietNaN, otherNaN, false}, {SignallingNaN(), quietNaN, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.reference << " against " << c.candidate);
+    // The differing entry at (2, 2) of an order-2 block with leading dimension 3.
+    double reference[6] = {1.0, 2.0, 7.0, 3.0, c.reference, 7.0};
+    double candidate[6] = {1.0, 2.0, -1.0, 3.0, c.candidate, -1.0};
+    EXPECT_EQ(SameInverse(reference, candidate, 3, 2), c.same);
+  }
 }
 
 TEST(InvertInPlace, LeadingBlockAloneGivesTheBitsOfTheWholePaddedArray) {
@@ -161,7 +275,7 @@ TEST(InvertInPlace, LeadingBlockAloneGivesTheBitsOfTheWholePaddedArray) {
     // Padded, a completed elimination of order F shows as a stop at the
     // first zero pivot after the block; a stop inside the block is the same.
     EXPECT_EQ(paddedStop, stop == 0 ? b.order + 1 : stop);
-    EXPECT_EQ(FirstDifference(padded, unpadded, b.order), -1);
+    EXPECT_TRUE(SameInverse(padded.data(), unpadded.data(), MaxDofs, b.order));
     for (int col = 1; col <= MaxDofs; ++col) {
       for (int row = (col <= b.order ? b.order + 1 : 1); row <= MaxDofs; ++row) {
         ASSERT_EQ(unpadded[(row - 1) + MaxDofs * (col - 1)], -123.25) << row << "," << col;

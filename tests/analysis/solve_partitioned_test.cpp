@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "analysis/invert_in_place.h"
 #include "frame_models.h"
 
 namespace planeframe {
@@ -259,6 +263,54 @@ TEST(SolvePartitioned, RandomStableFramesAreInEquilibrium) {
                   tolerance)
           << "member " << m;
     }
+  }
+}
+
+// The elimination that skips zero updates may leave zeros of the other sign
+// in the inverse; the displacements, reactions and end forces of a whole
+// analysis come out bit for bit as with every update done, on sparse frames,
+// on a stiffness with infinities and NaN (a zero-length member), and on a
+// frame that the accuracy guard solves again in double precision.
+TEST(SolvePartitioned, SkippingZeroUpdatesChangesNoBitOfTheResults) {
+  using Builder = std::function<void(ModelStore&)>;
+  const std::pair<const char*, Builder> frames[] = {
+      {"beam line", [](ModelStore& s) { frames::BuildBeamLine(s, 100, 21); }},
+      {"tree", [](ModelStore& s) { frames::BuildTreeFrame(s, 100, 22); }},
+      {"portal grid", [](ModelStore& s) { frames::BuildPortalGrid(s, 100, 23); }},
+      {"zero-length member",
+       [](ModelStore& s) {
+         AddNode(s, 0.0, 0.0, 1, 1, 1);
+         AddNode(s, 2.0, 0.0, 0, 0, 0);
+         AddNode(s, 2.0, 0.0, 0, 0, 0);
+         AddMember(s, 1, 2, 1000.0, 100.0);
+         AddMember(s, 2, 3, 1000.0, 100.0);
+         SetNodalLoad(s, 2, 2, -1.0);
+       }},
+      {"slender cantilever, solved again in double precision",
+       [](ModelStore& s) {
+         AddNode(s, 0.0, 0.0, 1, 1, 1);
+         for (int n = 2; n <= 100; ++n) {
+           AddNode(s, 0.5 * (n - 1), 0.0, 0, 0, 0);
+           AddMember(s, n - 1, n, 2.0e7, 2.0e3);
+         }
+         SetNodalLoad(s, 100, 2, -1.0);
+       }},
+  };
+  for (const auto& [name, build] : frames) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<ModelStore> results[2];
+    for (const bool skip : {false, true}) {
+      results[skip] = std::make_unique<ModelStore>();
+      build(*results[skip]);
+      SkipZeroUpdates(skip);
+      Analyse(*results[skip]);
+    }
+    SkipZeroUpdates(true);
+    const ModelStore& every = *results[0];
+    const ModelStore& skipping = *results[1];
+    EXPECT_EQ(std::memcmp(&every.Displacements, &skipping.Displacements, sizeof every.Displacements), 0);
+    EXPECT_EQ(std::memcmp(&every.Reactions, &skipping.Reactions, sizeof every.Reactions), 0);
+    EXPECT_EQ(std::memcmp(&every.MemberEndForces, &skipping.MemberEndForces, sizeof every.MemberEndForces), 0);
   }
 }
 
