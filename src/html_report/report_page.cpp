@@ -134,6 +134,17 @@ void CloseFigureBlock(std::string& out, std::string_view caption) {
   out += "</figcaption>\n</figure>\n";
 }
 
+// A section that holds one drawing, made by draw(), with its caption.
+template <typename Draw>
+void AppendFigureSection(std::string& out, std::string_view id, std::string_view heading,
+                         std::string_view caption, Draw draw) {
+  OpenSection(out, id, heading);
+  OpenFigureBlock(out);
+  draw();
+  CloseFigureBlock(out, caption);
+  CloseSection(out);
+}
+
 std::string RestraintText(const ModelStore& s, int n) {
   std::string text;
   for (int k = 1; k <= 3; ++k) {
@@ -286,51 +297,36 @@ std::string RenderReportPage(const ReportPageInput& input) {
   CloseSection(page);
 
   if (!unstable) {
-    OpenSection(page, "deformed-shape", "Deformed shape");
-    OpenFigureBlock(page);
-    DrawDeformedShape(page, s);
-    CloseFigureBlock(page,
-                     "Undeformed frame dashed; deformed shape solid, from the elastic curve of "
-                     "each member (end displacements and rotations with the member's own load), "
-                     "magnified by the factor written on the drawing.");
-    CloseSection(page);
+    AppendFigureSection(page, "deformed-shape", "Deformed shape",
+                        "Undeformed frame dashed; deformed shape solid, from the elastic curve of "
+                        "each member (end displacements and rotations with the member's own load), "
+                        "magnified by the factor written on the drawing.",
+                        [&] { DrawDeformedShape(page, s); });
 
-    OpenSection(page, "bending-moment", "Bending moment M (tf·m)");
-    OpenFigureBlock(page);
-    DrawDiagram(page, s, Diagram::Moment);
-    CloseFigureBlock(page,
-                     "Drawn on the tension side of each member. Signs as M1 and M2 of the member "
-                     "table: positive M puts the right-hand side of the member, walking from end i "
-                     "to end j, in tension. Values at both ends; a loaded member's interior "
-                     "extreme with its position x (m) from end i.");
-    CloseSection(page);
+    AppendFigureSection(page, "bending-moment", "Bending moment M (tf·m)",
+                        "Drawn on the tension side of each member. Signs as M1 and M2 of the member "
+                        "table: positive M puts the right-hand side of the member, walking from end i "
+                        "to end j, in tension. Values at both ends; a loaded member's interior "
+                        "extreme with its position x (m) from end i.",
+                        [&] { DrawDiagram(page, s, Diagram::Moment); });
 
-    OpenSection(page, "shear-force", "Shear force V (tf)");
-    OpenFigureBlock(page);
-    DrawDiagram(page, s, Diagram::Shear);
-    CloseFigureBlock(page,
-                     "Signs as S1 and S2 of the member table; positive V drawn on the left-hand "
-                     "side of the member walking from end i to end j (its +y side). Values at both "
-                     "ends.");
-    CloseSection(page);
+    AppendFigureSection(page, "shear-force", "Shear force V (tf)",
+                        "Signs as S1 and S2 of the member table; positive V drawn on the left-hand "
+                        "side of the member walking from end i to end j (its +y side). Values at both "
+                        "ends.",
+                        [&] { DrawDiagram(page, s, Diagram::Shear); });
 
-    OpenSection(page, "axial-force", "Axial force N (tf)");
-    OpenFigureBlock(page);
-    DrawDiagram(page, s, Diagram::Axial);
-    CloseFigureBlock(page,
-                     "Compression positive, as N1 and N2 of the member table: compression red, "
-                     "drawn on the left-hand side of the member walking from end i to end j; "
-                     "tension blue, negative, on its right-hand side. Values at both ends.");
-    CloseSection(page);
+    AppendFigureSection(page, "axial-force", "Axial force N (tf)",
+                        "Compression positive, as N1 and N2 of the member table: compression red, "
+                        "drawn on the left-hand side of the member walking from end i to end j; "
+                        "tension blue, negative, on its right-hand side. Values at both ends.",
+                        [&] { DrawDiagram(page, s, Diagram::Axial); });
 
-    OpenSection(page, "reactions", "Support reactions");
-    OpenFigureBlock(page);
-    DrawReactions(page, s);
-    CloseFigureBlock(page,
-                     "The force and moment that each support exerts on the frame, arrows in the "
-                     "direction in which they act, with the values of the reaction table (tf, "
-                     "tf·m, counterclockwise positive).");
-    CloseSection(page);
+    AppendFigureSection(page, "reactions", "Support reactions",
+                        "The force and moment that each support exerts on the frame, arrows in the "
+                        "direction in which they act, with the values of the reaction table (tf, "
+                        "tf·m, counterclockwise positive).",
+                        [&] { DrawReactions(page, s); });
 
     OpenSection(page, "results-tables", "Results tables");
     page += "<p>The figures of <code>output.dat</code>, digit for digit. Member end forces in the "
