@@ -5,7 +5,7 @@
 // single and in double precision. Any difference aborts with a report.
 //
 // Layout of an input (missing bytes read as zero):
-//   byte 0       order n: 0xF0 to 0xFD, 17 + byte % 48; 0xFE, from 65 up to
+//   byte 0       order n: 0xF0 to 0xFD, 17 + byte 1 % 48; 0xFE, from 65 up to
 //                the largest block, 300, by the product of bytes 1 and 2 (the
 //                smaller orders more often); any other, 1 + byte % 16. The
 //                work grows as n cubed, so the large orders come rarely.
@@ -203,7 +203,7 @@ Block MakeBlock(ByteReader& bytes) {
   Block b;
   const std::uint8_t order = bytes.Next();
   if (order >= 0xF0 && order < 0xFE) {
-    b.n = 17 + order % 48;
+    b.n = 17 + bytes.Next() % 48;
   } else if (order == 0xFE) {
     const int product = bytes.Next() * bytes.Next();
     b.n = 65 + product * (MaxDofs - 65) / (255 * 255);
