@@ -227,9 +227,11 @@ Block MakeBlock(ByteReader& bytes) {
 // The rule by which a production inverse must equal the reference: every
 // entry of the block bit for bit, the sign of a zero included, whether or not
 // a pivot failed (the partly reduced block is compared as well); only two
-// NaNs count as equal whatever their signs and payloads. The processor passes
-// on the sign and payload of one of the operands, and which one depends on
-// the order in which the compiler puts the operands of a product; no later
+// NaNs count as equal whatever their signs and payloads. Those are not kept
+// by the compilers: the processor passes on the NaN of one operand, and
+// which one depends on the order in which the compiler puts the operands of
+// a product, or on its folding a negation into one (clang turns the same
+// loops into code whose NaNs differ in sign where GCC's do not). No later
 // result depends on them, since every operation on a NaN gives a NaN and the
 // results show a NaN without a sign. A rule that knows more about which bits
 // a later result depends on can take this one's place with the same
