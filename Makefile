@@ -39,6 +39,15 @@ FUZZ_JOBS    ?= 2
 fuzz:
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash fuzz/run.sh
 
+# In-process fuzzing with libFuzzer (clang): the whole run on memory files
+# and the elimination against its row-by-row reference, each for
+# FUZZ_SECONDS on every core; fails on any crash, sanitizer report, oracle
+# trap or hang, and prints the executions per second. Builds in
+# build-fuzz-fast.
+.PHONY: fuzz-fast
+fuzz-fast:
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/fast.sh
+
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPLANEFRAME_BENCH=ON -DPLANEFRAME_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)

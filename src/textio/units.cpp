@@ -293,4 +293,25 @@ void CloseAllUnits() {
   }
 }
 
+void ResetUnits() {
+  for (Unit& u : Units) {
+    if (u.connected.load(std::memory_order_acquire)) {
+      int error = 0;
+      Disconnect(u, error);
+    }
+    if (u.buffer != nullptr && u.buffer != u.initialBuffer) std::free(u.buffer);
+    u.buffer = nullptr;
+    u.capacity = 0;
+    u.begin = u.scanned = u.end = 0;
+    u.inUse.store(false);
+    u.console = u.readOnly = u.diskFile = u.cutPending = false;
+    u.blankNull = true;
+    u.handle = -1;
+    u.savedError = 0;
+    u.recordsFetched = 0;
+    u.fileNameLength = 0;
+  }
+  UnitsClosed.store(false);
+}
+
 }  // namespace planeframe

@@ -59,4 +59,10 @@ int TakeSavedError(int unit);
 // stay open). Runs at most once per run; failure 28 ends the run.
 void CloseAllUnits();
 
+// Forgets every unit as at start-up, so that another run can follow in the
+// same process (the in-process fuzzing harness): a file still connected is
+// closed without a word, a grown read buffer is given back, record counts
+// start again and the units may be closed once more.
+void ResetUnits();
+
 }  // namespace planeframe

@@ -24,15 +24,20 @@ namespace planeframe {
 // for bit, except that two zeros match whatever their signs. It holds the
 // same for a completed inversion and for the partly reduced state that a
 // failed pivot leaves.
+// The rule for one entry: the same bits, or two zeros of whatever signs.
+inline bool SameInverseEntry(double reference, double candidate) {
+  std::uint64_t x, y;
+  std::memcpy(&x, &reference, sizeof x);
+  std::memcpy(&y, &candidate, sizeof y);
+  return x == y || (reference == 0.0 && candidate == 0.0);
+}
+
 inline bool SameInverse(const double* reference, const double* candidate, int leadingDimension,
                         int n) {
   for (long c = 0; c < n; ++c) {
     for (long r = 0; r < n; ++r) {
       const long at = r + leadingDimension * c;
-      std::uint64_t x, y;
-      std::memcpy(&x, reference + at, sizeof x);
-      std::memcpy(&y, candidate + at, sizeof y);
-      if (x != y && !(reference[at] == 0.0 && candidate[at] == 0.0)) return false;
+      if (!SameInverseEntry(reference[at], candidate[at])) return false;
     }
   }
   return true;

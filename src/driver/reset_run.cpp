@@ -1,0 +1,17 @@
+#include "driver/reset_run.h"
+
+#include <cstring>
+
+#include "driver/model_store.h"
+#include "textio/platform.h"
+#include "textio/units.h"
+
+namespace planeframe {
+
+void ResetRun() {
+  std::memset(&Model, 0, sizeof Model);
+  ResetUnits();
+  platform::MaskFloatingPointExceptions();
+}
+
+}  // namespace planeframe

@@ -1,0 +1,210 @@
+// The operating-system services of the unit layer on memory; see
+// textio/platform_memory.h. Handles 0 and 1 are standard input and output,
+// files take handles from 3 upwards.
+#include "textio/platform_memory.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cfenv>
+#include <cstring>
+#include <vector>
+
+#include "textio/platform.h"
+
+namespace planeframe::memory_platform {
+namespace {
+
+struct File {
+  std::string path;
+  std::string bytes;
+  bool exists = false;
+};
+
+struct OpenFile {
+  std::size_t file = 0;  // index into Files
+  std::size_t position = 0;
+  bool open = false;
+};
+
+constexpr platform::FileHandle FirstFileHandle = 3;
+
+std::string CurrentDirectory = "/planeframe";
+std::vector<File> Files;
+std::vector<OpenFile> Handles;
+std::string InputBytes;
+std::size_t InputPosition = 0;
+std::string OutputBytes;
+std::string ErrorBytes;
+
+std::string FullPath(std::string_view name) {
+  if (!name.empty() && name.front() == '/') return std::string(name);
+  std::string path = CurrentDirectory;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+// The file under the full path, made (not yet existing) when there is none.
+std::size_t FileAt(std::string_view path) {
+  for (std::size_t i = 0; i < Files.size(); ++i) {
+    if (Files[i].path == path) return i;
+  }
+  Files.push_back(File{std::string(path), std::string(), false});
+  return Files.size() - 1;
+}
+
+OpenFile* Opened(platform::FileHandle handle) {
+  if (handle < FirstFileHandle) return nullptr;
+  std::size_t index = static_cast<std::size_t>(handle - FirstFileHandle);
+  return index < Handles.size() && Handles[index].open ? &Handles[index] : nullptr;
+}
+
+}  // namespace
+
+void SetCurrentDirectory(std::string_view directory) { CurrentDirectory = directory; }
+
+void ResetFiles() {
+  for (File& f : Files) {
+    f.bytes.clear();
+    f.exists = false;
+  }
+  Handles.clear();
+  InputBytes.clear();
+  InputPosition = 0;
+  OutputBytes.clear();
+  ErrorBytes.clear();
+}
+
+void SetFile(std::string_view name, std::string_view bytes) {
+  File& f = Files[FileAt(FullPath(name))];
+  f.bytes.assign(bytes.data(), bytes.size());
+  f.exists = true;
+}
+
+const std::string* FindFile(std::string_view name) {
+  std::string path = FullPath(name);
+  for (const File& f : Files) {
+    if (f.path == path && f.exists) return &f.bytes;
+  }
+  return nullptr;
+}
+
+void SetStandardInput(std::string_view bytes) {
+  InputBytes.assign(bytes.data(), bytes.size());
+  InputPosition = 0;
+}
+
+const std::string& StandardOutputBytes() { return OutputBytes; }
+const std::string& StandardErrorBytes() { return ErrorBytes; }
+
+}  // namespace planeframe::memory_platform
+
+namespace planeframe::platform {
+
+using namespace memory_platform;
+
+OpenRefusal OpenSharedFile(std::string_view path, bool /*readOnly*/, FileHandle& handle,
+                           int& /*error*/) {
+  std::size_t file = FileAt(path);
+  Files[file].exists = true;
+  Handles.push_back(OpenFile{file, 0, true});
+  handle = FirstFileHandle + static_cast<FileHandle>(Handles.size() - 1);
+  return OpenRefusal::None;
+}
+
+bool IsDiskFile(FileHandle handle) { return Opened(handle) != nullptr; }
+
+FileHandle StandardInput() { return 0; }
+FileHandle StandardOutput() { return 1; }
+
+ReadOutcome ReadBytes(FileHandle handle, char* into, std::size_t room, std::size_t& got,
+                      int& error) {
+  const std::string* bytes = nullptr;
+  std::size_t* position = nullptr;
+  if (handle == StandardInput()) {
+    bytes = &InputBytes;
+    position = &InputPosition;
+  } else if (OpenFile* f = Opened(handle)) {
+    bytes = &Files[f->file].bytes;
+    position = &f->position;
+  } else {
+    error = EBADF;
+    return ReadOutcome::Failed;
+  }
+  if (*position >= bytes->size() || room == 0) return ReadOutcome::EndOfFile;
+  got = std::min(room, bytes->size() - *position);
+  std::memcpy(into, bytes->data() + *position, got);
+  *position += got;
+  return ReadOutcome::Data;
+}
+
+bool WriteBytes(FileHandle handle, const char* bytes, std::size_t size, int& error) {
+  if (handle == StandardOutput()) {
+    OutputBytes.append(bytes, size);
+    return true;
+  }
+  OpenFile* f = Opened(handle);
+  if (f == nullptr) {
+    error = EBADF;
+    return false;
+  }
+  std::string& file = Files[f->file].bytes;
+  if (file.size() < f->position + size) file.resize(f->position + size);
+  file.replace(f->position, size, bytes, size);
+  f->position += size;
+  return true;
+}
+
+bool CutFileHere(FileHandle handle, int& error) {
+  OpenFile* f = Opened(handle);
+  if (f == nullptr) {
+    error = EINVAL;
+    return false;
+  }
+  Files[f->file].bytes.resize(f->position);
+  return true;
+}
+
+bool CloseFile(FileHandle handle, int& error) {
+  OpenFile* f = Opened(handle);
+  if (f == nullptr) {
+    error = EBADF;
+    return false;
+  }
+  f->open = false;
+  return true;
+}
+
+std::size_t FullPathName(std::string_view name, char* out, std::size_t capacity) {
+  std::string path = FullPath(name);
+  if (path.size() + 1 > capacity) return 0;
+  std::memcpy(out, path.data(), path.size());
+  out[path.size()] = '\0';
+  return path.size();
+}
+
+std::size_t SystemErrorText(int error, char* out, std::size_t capacity) {
+  if (capacity == 0) return 0;
+  const char* text = std::strerror(error);
+  std::size_t length = std::min(std::strlen(text), capacity - 1);
+  std::memcpy(out, text, length);
+  out[length++] = '\n';
+  return length;
+}
+
+void WriteStandardError(const char* bytes, std::size_t size) { ErrorBytes.append(bytes, size); }
+
+void EndProcess(std::uint32_t status) { throw ProcessEnd{status}; }
+
+void InstallConsoleEventHandler(void (*)(int)) {}
+
+void InstallExceptionGuard(void (*)(std::uint32_t)) {}
+
+void MaskFloatingPointExceptions() {
+  std::feclearexcept(FE_ALL_EXCEPT);
+#if defined(__GLIBC__)
+  fedisableexcept(FE_ALL_EXCEPT);
+#endif
+}
+
+}  // namespace planeframe::platform
