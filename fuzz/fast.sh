@@ -66,6 +66,9 @@ for f in "$root"/tests/golden/*/input.dat "$root"/examples/*/input.dat; do
   [ -f "$f" ] || continue
   cp "$f" "$build/seeds/whole-run/$(basename "$(dirname "$(dirname "$f")")")-$(basename "$(dirname "$f")")"
 done
+# Inputs that mutations of those seldom reach, such as a record longer than
+# the first read buffer.
+cp "$root"/fuzz/whole_run_seeds/* "$build/seeds/whole-run/"
 
 # fuzz <name> <target> <seed folder> <libFuzzer options...>
 # Prints one figures line; leaves findings in $out/<name>/.
