@@ -116,4 +116,4 @@ test-linux32: linux32
 	PLANEFRAME_LAUNCHER=qemu-i386 bash tools/run_golden_cases.sh build-linux32/planeframe
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-windows build-package build-linux32 build-icount
+	rm -rf build build-sanitize build-bench build-fuzz build-fuzz-fast build-windows build-package build-linux32 build-icount
