@@ -25,7 +25,7 @@ git archive "$today_commit" | tar -x -C "$out/today-src"
 cmake -S "$out/today-src" -B "$out/today" -DPLANEFRAME_TESTS=OFF >/dev/null
 cmake --build "$out/today" -j "$jobs" --target planeframe >/dev/null
 ${CXX:-g++} -std=c++20 -O2 -ffp-contract=off -fno-fast-math -DNDEBUG \
-  -I "$out/today-src/src" -I tests/analysis -I bench bench/bench_models_tool.cpp \
+  -I "$out/today-src/src" -I tests/support -I bench bench/bench_models_tool.cpp \
   "$out/today/libplaneframe_core.a" -o "$out/today/bench_models"
 "$out/now/bench/bench_models" write "$out/models"
 

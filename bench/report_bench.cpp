@@ -14,9 +14,9 @@
 
 #include "analysis/analyse_model.h"
 #include "frame_models.h"
-#include "html_report/report_page.h"
-#include "html_report/results_json.h"
-#include "html_report/title_text.h"
+#include "report/report_page.h"
+#include "report/results_json.h"
+#include "report/title_text.h"
 
 namespace planeframe {
 namespace {

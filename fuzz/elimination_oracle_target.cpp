@@ -37,7 +37,7 @@
 
 #include "analysis/invert_in_place.h"
 #include "same_inverse.h"
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "in_process_run.h"
 
-#include "driver/reset_run.h"
-#include "driver/run_planeframe.h"
+#include "run/reset_run.h"
+#include "run/run_planeframe.h"
 #include "textio/platform_memory.h"
 
 namespace planeframe {

@@ -39,13 +39,13 @@ export AFL_QUIET=1
 # --- Build --------------------------------------------------------------
 # Assertions stay on (no NDEBUG): the model store's index checks catch an
 # index that is out of range yet still inside the store, which the address
-# sanitizer cannot see. fuzz_build.cmake links in the shim that leaves
+# sanitizer cannot see. PLANEFRAME_AFL_FAULT_SHIM links in the shim that leaves
 # processor faults to the sanitizers instead of the program's own guard.
 echo "== building the instrumented program in $build"
 mkdir -p "$build"
 CXX=afl-clang-fast++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DPLANEFRAME_SANITIZE=ON -DPLANEFRAME_TESTS=OFF \
-  -DCMAKE_PROJECT_INCLUDE="$root/fuzz/fuzz_build.cmake" > "$build/fuzz-cmake.log" 2>&1 \
+  -DPLANEFRAME_AFL_FAULT_SHIM=ON > "$build/fuzz-cmake.log" 2>&1 \
   || { cat "$build/fuzz-cmake.log"; exit 2; }
 cmake --build "$build" --target planeframe -j "$(nproc 2>/dev/null || echo 2)" > "$build/fuzz-build.log" 2>&1 \
   || { tail -n 60 "$build/fuzz-build.log"; exit 2; }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "analysis/solve_partitioned.h"
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace planeframe {
 

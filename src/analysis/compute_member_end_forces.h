@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace planeframe {
 

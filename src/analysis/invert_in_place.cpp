@@ -8,7 +8,7 @@
 #include <immintrin.h>
 #endif
 
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace planeframe {
 namespace {

@@ -9,7 +9,7 @@
 // yields infinities or NaN without a message. Each overwrites its whole output.
 #pragma once
 
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace planeframe {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace planeframe {
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace planeframe {
 

@@ -1,7 +1,7 @@
 // Load input: the nodal and member load lists of "input.dat".
 #pragma once
 
-#include "driver/model_store.h"
+#include "model/model_store.h"
 #include "input/echo.h"
 
 namespace planeframe {

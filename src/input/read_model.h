@@ -1,7 +1,7 @@
 // The whole model input: structure and loads from "input.dat".
 #pragma once
 
-#include "driver/model_store.h"
+#include "model/model_store.h"
 #include "input/echo.h"
 
 namespace planeframe {

@@ -1,7 +1,7 @@
 // Structure input: the node and member sections of "input.dat".
 #pragma once
 
-#include "driver/model_store.h"
+#include "model/model_store.h"
 #include "input/echo.h"
 
 namespace planeframe {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../textio/child_process.h"
-#include "driver/model_store.h"
+#include "child_process.h"
+#include "model/model_store.h"
 #include "textio/units.h"
 
 namespace planeframe {

@@ -1,12 +1,12 @@
-#include "html_report/report_page.h"
+#include "report/report_page.h"
 
 #include <array>
 #include <cmath>
 #include <string_view>
 
-#include "html_report/frame_figures.h"
-#include "html_report/member_curves.h"
-#include "html_report/svg_canvas.h"
+#include "report/frame_figures.h"
+#include "report/member_curves.h"
+#include "report/svg_canvas.h"
 #include "textio/formatted_io.h"
 
 namespace planeframe {

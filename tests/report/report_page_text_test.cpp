@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "html_report/svg_canvas.h"
+#include "report/svg_canvas.h"
 #include "report_page_models.h"
 
 namespace planeframe {

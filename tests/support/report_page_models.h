@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "../analysis/frame_models.h"
+#include "frame_models.h"
 #include "analysis/analyse_model.h"
-#include "html_report/report_page.h"
+#include "report/report_page.h"
 
 namespace planeframe::report_test {
 

@@ -1,4 +1,4 @@
-#include "html_report/results_json.h"
+#include "report/results_json.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/frame_models.h"
+#include "frame_models.h"
 #include "analysis/analyse_model.h"
 
 namespace planeframe {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/solve_partitioned.h"
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace planeframe {
 

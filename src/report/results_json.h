@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "analysis/solve_partitioned.h"
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace planeframe {
 

@@ -8,7 +8,7 @@
 // the member's right-hand side, walking from i to j, in tension).
 #pragma once
 
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace planeframe {
 

@@ -1,7 +1,7 @@
 // The results file.
 #pragma once
 
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace planeframe {
 

@@ -1,4 +1,4 @@
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace planeframe {
 

@@ -1,4 +1,4 @@
-#include "html_report/svg_canvas.h"
+#include "report/svg_canvas.h"
 
 #include <algorithm>
 #include <charconv>

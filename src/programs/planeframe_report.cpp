@@ -17,10 +17,10 @@
 #include <string_view>
 
 #include "analysis/analyse_model.h"
-#include "driver/model_store.h"
-#include "html_report/report_page.h"
-#include "html_report/results_json.h"
-#include "html_report/title_text.h"
+#include "model/model_store.h"
+#include "report/report_page.h"
+#include "report/results_json.h"
+#include "report/title_text.h"
 #include "input/model_checks.h"
 #include "input/read_model.h"
 #include "planeframe_version.h"

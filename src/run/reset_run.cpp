@@ -1,8 +1,8 @@
-#include "driver/reset_run.h"
+#include "run/reset_run.h"
 
 #include <cstring>
 
-#include "driver/model_store.h"
+#include "model/model_store.h"
 #include "textio/platform.h"
 #include "textio/units.h"
 

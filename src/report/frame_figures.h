@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/model_store.h"
+#include "model/model_store.h"
 
 namespace planeframe {
 

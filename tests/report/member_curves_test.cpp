@@ -1,6 +1,6 @@
 // The member curves against closed forms of beam theory, and against the
 // equilibrium and compatibility of seeded random frames.
-#include "html_report/member_curves.h"
+#include "report/member_curves.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <random>
 
-#include "../analysis/frame_models.h"
+#include "frame_models.h"
 #include "analysis/analyse_model.h"
 
 namespace planeframe {

@@ -1,4 +1,4 @@
-#include "html_report/member_curves.h"
+#include "report/member_curves.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "html_report/results_json.h"
+#include "report/results_json.h"
 
 #include <nlohmann/json.hpp>
 
-#include "html_report/member_curves.h"
+#include "report/member_curves.h"
 
 namespace planeframe {
 namespace {

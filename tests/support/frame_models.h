@@ -11,7 +11,7 @@
 #include "analysis/compute_member_end_forces.h"
 #include "analysis/member_matrices.h"
 #include "analysis/solve_partitioned.h"
-#include "driver/model_store.h"
+#include "model/model_store.h"
 #include "input/number_dofs.h"
 
 namespace planeframe::frames {

@@ -1,4 +1,4 @@
-#include "report/write_results.h"
+#include "results_file/write_results.h"
 
 #include <string_view>
 

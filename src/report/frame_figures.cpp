@@ -1,12 +1,12 @@
-#include "html_report/frame_figures.h"
+#include "report/frame_figures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "html_report/member_curves.h"
-#include "html_report/svg_canvas.h"
+#include "report/member_curves.h"
+#include "report/svg_canvas.h"
 
 namespace planeframe {
 

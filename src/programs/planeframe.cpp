@@ -1,7 +1,7 @@
 // planeframe: linear static analysis of plane rigid frames by the direct
 // stiffness method. Reads "input.dat", echoes it on the console, writes the
 // results to "output.dat" and waits for one line of console input.
-#include "driver/run_planeframe.h"
+#include "run/run_planeframe.h"
 #include "textio/run_time_failure.h"
 
 int main() {

@@ -1,10 +1,10 @@
-#include "driver/run_planeframe.h"
+#include "run/run_planeframe.h"
 
 #include "analysis/analyse_model.h"
-#include "driver/model_store.h"
+#include "model/model_store.h"
 #include "input/model_checks.h"
 #include "input/read_model.h"
-#include "report/write_results.h"
+#include "results_file/write_results.h"
 #include "textio/free_form_io.h"
 #include "textio/run_time_failure.h"
 #include "textio/units.h"

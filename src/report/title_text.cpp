@@ -1,4 +1,4 @@
-#include "html_report/title_text.h"
+#include "report/title_text.h"
 
 #include <cstddef>
 
