@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "in_process_run.h"
+#include "run/run_in_memory.h"
 #include "textio/platform_memory.h"
 
 namespace {
@@ -57,11 +57,11 @@ bool RunCase(const fs::path& folder) {
   const std::optional<std::string> prior = ReadFile(folder / "prior-output.dat");
   const std::string standardInput = ReadFile(folder / "stdin").value_or("\n");
 
-  planeframe::InProcessFiles files;
+  planeframe::MemoryRunFiles files;
   if (input) files.input = *input;
   if (prior) files.priorOutput = *prior;
   files.standardInput = standardInput;
-  const std::uint32_t status = planeframe::RunInProcess(files);
+  const std::uint32_t status = planeframe::RunInMemory(files, planeframe::PlaneframeSteps).status;
 
   bool same = Same(name, "console", ReadFile(folder / "expected-console").value_or(""),
                    memory::StandardOutputBytes());

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "in_process_run.h"
+#include "run/run_in_memory.h"
 #include "textio/platform_memory.h"
 #include "textio/run_time_failure.h"
 
@@ -82,7 +82,7 @@ void CheckRunEnd(std::string_view input, std::uint32_t status) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::uint32_t status = planeframe::RunInProcess({input, std::nullopt, "\n"});
+  const std::uint32_t status = planeframe::RunInMemory({input, std::nullopt, "\n"}, planeframe::PlaneframeSteps).status;
   CheckRunEnd(input, status);
   return 0;
 }

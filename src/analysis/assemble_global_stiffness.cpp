@@ -4,12 +4,8 @@
 
 namespace planeframe {
 
-void AssembleGlobalStiffness(StiffnessMatrix& GlobalStiffness, const NodeReals& NodeX,
-                             const NodeReals& NodeY, const DofNumbers& DofOrder,
-                             const MemberNodeNumbers& MemberNodes, const std::int32_t& MemberCount,
-                             const MemberReals& MemberEA, const MemberReals& MemberEI,
-                             const std::int32_t& NodeCount) {
-  const int dofCount = 3 * NodeCount;
+void AssembleGlobalStiffness(const ModelStore& s, StiffnessMatrix& GlobalStiffness) {
+  const int dofCount = 3 * s.NodeCount;
   for (int q = 1; q <= dofCount; ++q) {
     for (int r = 1; r <= dofCount; ++r) GlobalStiffness(r, q) = 0.0;
   }
@@ -19,9 +15,9 @@ void AssembleGlobalStiffness(StiffnessMatrix& GlobalStiffness, const NodeReals& 
   Matrix6 w;  // T^T k
   Matrix6 g;  // T^T k T, the member stiffness in global axes
   int e[7];   // the member's global freedoms, 1-based
-  for (int m = 1; m <= MemberCount; ++m) {
-    FormLocalStiffness(m, NodeX, NodeY, MemberNodes, MemberEA, MemberEI, k);
-    FormRotationMatrix(m, NodeX, NodeY, t, MemberNodes);
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    FormLocalStiffness(s, m, k);
+    FormRotationMatrix(s, m, t);
     for (int p = 1; p <= 6; ++p) {
       for (int q = 1; q <= 6; ++q) {
         double sum = 0.0;
@@ -36,8 +32,8 @@ void AssembleGlobalStiffness(StiffnessMatrix& GlobalStiffness, const NodeReals& 
         g(p, q) = sum;
       }
     }
-    const int i = MemberNodes(1, m);
-    const int j = MemberNodes(2, m);
+    const int i = s.MemberNodes(1, m);
+    const int j = s.MemberNodes(2, m);
     e[1] = 3 * i - 2;
     e[2] = 3 * i - 1;
     e[3] = 3 * i;
@@ -45,7 +41,7 @@ void AssembleGlobalStiffness(StiffnessMatrix& GlobalStiffness, const NodeReals& 
     e[5] = 3 * j - 1;
     e[6] = 3 * j;
     for (int p = 1; p <= 6; ++p) {
-      for (int q = 1; q <= 6; ++q) GlobalStiffness(DofOrder(e[p]), DofOrder(e[q])) += g(p, q);
+      for (int q = 1; q <= 6; ++q) GlobalStiffness(s.DofOrder(e[p]), s.DofOrder(e[q])) += g(p, q);
     }
   }
 }

@@ -12,10 +12,6 @@ namespace planeframe {
 // T^T k T, at the DofOrder positions of the member's six global freedoms, so
 // that the free-free block comes first. Reads the node, member and DofOrder
 // items; checks nothing (a zero-length member brings infinities or NaN).
-void AssembleGlobalStiffness(StiffnessMatrix& GlobalStiffness, const NodeReals& NodeX,
-                             const NodeReals& NodeY, const DofNumbers& DofOrder,
-                             const MemberNodeNumbers& MemberNodes, const std::int32_t& MemberCount,
-                             const MemberReals& MemberEA, const MemberReals& MemberEI,
-                             const std::int32_t& NodeCount);
+void AssembleGlobalStiffness(const ModelStore& s, StiffnessMatrix& GlobalStiffness);
 
 }  // namespace planeframe

@@ -12,10 +12,6 @@ namespace planeframe {
 // member's ends i and j, in member axes, from the global end displacements u
 // in Displacements and the fixed-end load vector q of MemberUdl(m). Checks
 // nothing: a zero-length member or a failed solution gives meaningless values.
-void ComputeMemberEndForces(const DofReals& Displacements, const std::int32_t& MemberCount,
-                            const NodeReals& NodeX, const NodeReals& NodeY,
-                            const MemberNodeNumbers& MemberNodes, const MemberReals& MemberEA,
-                            const MemberReals& MemberEI, MemberForces& MemberEndForces,
-                            const MemberReals& MemberUdl);
+void ComputeMemberEndForces(const ModelStore& s, MemberForces& MemberEndForces);
 
 }  // namespace planeframe

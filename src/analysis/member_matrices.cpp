@@ -1,24 +1,9 @@
 #include "analysis/member_matrices.h"
 
-#include <cmath>
+#include "model/member_geometry.h"
 
 namespace planeframe {
 namespace {
-
-struct MemberGeometry {
-  double dx;
-  double dy;
-  double length;
-};
-
-MemberGeometry MeasureMember(int m, const NodeReals& NodeX, const NodeReals& NodeY,
-                             const MemberNodeNumbers& MemberNodes) {
-  const int i = MemberNodes(1, m);
-  const int j = MemberNodes(2, m);
-  const double dx = NodeX(j) - NodeX(i);
-  const double dy = NodeY(j) - NodeY(i);
-  return {dx, dy, std::sqrt(dx * dx + dy * dy)};
-}
 
 void Clear(Matrix6& a) {
   for (double& entry : a.data) entry = 0.0;
@@ -26,14 +11,12 @@ void Clear(Matrix6& a) {
 
 }  // namespace
 
-void FormLocalStiffness(int m, const NodeReals& NodeX, const NodeReals& NodeY,
-                        const MemberNodeNumbers& MemberNodes, const MemberReals& MemberEA,
-                        const MemberReals& MemberEI, Matrix6& LocalStiffness) {
+void FormLocalStiffness(const ModelStore& s, int m, Matrix6& LocalStiffness) {
   Matrix6& k = LocalStiffness;
   Clear(k);
-  const double L = MeasureMember(m, NodeX, NodeY, MemberNodes).length;
-  const double EA = MemberEA(m);
-  const double EI = MemberEI(m);
+  const double L = MeasureMember(s, m).length;
+  const double EA = s.MemberEA(m);
+  const double EI = s.MemberEI(m);
 
   // Each term is formed in this operation order; the printed results depend
   // on the rounding it gives.
@@ -56,16 +39,15 @@ void FormLocalStiffness(int m, const NodeReals& NodeX, const NodeReals& NodeY,
   }
 }
 
-void FormRotationMatrix(int m, const NodeReals& NodeX, const NodeReals& NodeY,
-                        Matrix6& RotationMatrix, const MemberNodeNumbers& MemberNodes) {
+void FormRotationMatrix(const ModelStore& s, int m, Matrix6& RotationMatrix) {
   Matrix6& t = RotationMatrix;
-  const MemberGeometry g = MeasureMember(m, NodeX, NodeY, MemberNodes);
+  const MemberGeometry g = MeasureMember(s, m);
   const double c = g.dx / g.length;
-  const double s = g.dy / g.length;
+  const double sine = g.dy / g.length;
   Clear(t);
   t(1, 1) = c;
-  t(1, 2) = s;
-  t(2, 1) = -s;
+  t(1, 2) = sine;
+  t(2, 1) = -sine;
   t(2, 2) = c;
   t(3, 3) = 1.0;
   for (int r = 1; r <= 3; ++r) {
@@ -73,13 +55,13 @@ void FormRotationMatrix(int m, const NodeReals& NodeX, const NodeReals& NodeY,
   }
 }
 
-void FormFixedEndLoads(int m, double w, const NodeReals& NodeX, const NodeReals& NodeY,
-                       const MemberNodeNumbers& MemberNodes, Vector6& q) {
-  const MemberGeometry g = MeasureMember(m, NodeX, NodeY, MemberNodes);
+void FormFixedEndLoads(const ModelStore& s, int m, Vector6& q) {
+  const MemberGeometry g = MeasureMember(s, m);
+  const double w = s.MemberUdl(m);
   const double L = g.length;
-  const double s = g.dy / L;
+  const double sine = g.dy / L;
   const double c = g.dx / L;
-  q(1) = (L * (s * w)) * 0.5;
+  q(1) = (L * (sine * w)) * 0.5;
   q(4) = q(1);
   q(2) = (L * (c * w)) * 0.5;
   q(5) = q(2);

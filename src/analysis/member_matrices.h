@@ -16,20 +16,16 @@ namespace planeframe {
 // Fills LocalStiffness with the 6 x 6 stiffness of member m in member axes
 // from its length and MemberEA(m), MemberEI(m); exactly symmetric, with exact
 // zeros where axial and bending terms do not couple.
-void FormLocalStiffness(int m, const NodeReals& NodeX, const NodeReals& NodeY,
-                        const MemberNodeNumbers& MemberNodes, const MemberReals& MemberEA,
-                        const MemberReals& MemberEI, Matrix6& LocalStiffness);
+void FormLocalStiffness(const ModelStore& s, int m, Matrix6& LocalStiffness);
 
 // Fills RotationMatrix with diag(R, R), R = [[c, s, 0], [-s, c, 0], [0, 0, 1]],
 // the direction cosines of member m: member-axis end displacements are
 // RotationMatrix times the global ones.
-void FormRotationMatrix(int m, const NodeReals& NodeX, const NodeReals& NodeY,
-                        Matrix6& RotationMatrix, const MemberNodeNumbers& MemberNodes);
+void FormRotationMatrix(const ModelStore& s, int m, Matrix6& RotationMatrix);
 
-// Fills q with the member-axis fixed-end load vector of a load of w per metre
-// of member m acting along global +y: half of each member-axis component at
+// Fills q with the member-axis fixed-end load vector of member m's load of
+// w = MemberUdl(m) per metre acting along global +y: half of each member-axis component at
 // each end as force, and the end moments +(w c) L^2/12 at i, -(w c) L^2/12 at j.
-void FormFixedEndLoads(int m, double w, const NodeReals& NodeX, const NodeReals& NodeY,
-                       const MemberNodeNumbers& MemberNodes, Vector6& q);
+void FormFixedEndLoads(const ModelStore& s, int m, Vector6& q);
 
 }  // namespace planeframe

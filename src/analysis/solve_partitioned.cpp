@@ -136,15 +136,11 @@ int LeastCertainPosition(const double* correction, int F) {
 
 }  // namespace
 
-SolveOutcome SolvePartitioned(const StiffnessMatrix& GlobalStiffness, const DofReals& LoadVector,
-                              DofReals& Displacements, const DofNumbers& FixedDofList,
-                              const DofNumbers& FreeDofList, const std::int32_t& FixedDofCount,
-                              const std::int32_t& FreeDofCount, const std::int32_t& NodeCount,
-                              DofReals& Reactions) {
-  const int N = 3 * NodeCount;
-  const int F = FreeDofCount;
-  const int R = FixedDofCount;
-  const DofReals& P = LoadVector;
+SolveOutcome SolvePartitioned(const ModelStore& s, DofReals& Displacements, DofReals& Reactions) {
+  const int N = 3 * s.NodeCount;
+  const int F = s.FreeDofCount;
+  const int R = s.FixedDofCount;
+  const DofReals& P = s.LoadVector;
   double* t = Coupling;
   double* df = FreeDisplacements;
   double* pf = FreeLoads;
@@ -166,62 +162,62 @@ SolveOutcome SolvePartitioned(const StiffnessMatrix& GlobalStiffness, const DofR
   // still starts at 0.0 and adds its terms in ascending j.
   for (int i = 1; i <= F; ++i) t[i] = 0.0;
   for (int j = 1; j <= R; ++j) {
-    for (int i = 1; i <= F; ++i) t[i] += GlobalStiffness(i, F + j) * dr[j];
+    for (int i = 1; i <= F; ++i) t[i] += s.GlobalStiffness(i, F + j) * dr[j];
   }
 
-  CopyFreeBlock(GlobalStiffness, F);
+  CopyFreeBlock(s.GlobalStiffness, F);
   const int stoppedAt = InvertInPlace(FreeBlock.data, MaxDofs, F);
 
-  SolveOutcome outcome;
+  SolveOutcome outcome{};
   outcome.failedPosition = stoppedAt;
 
   double* b = RightHandSide;
-  for (int j = 1; j <= F; ++j) b[j] = P(FreeDofList(j)) - t[j];
+  for (int j = 1; j <= F; ++j) b[j] = P(s.FreeDofList(j)) - t[j];
   Multiply(FreeBlock, F, b, df);
 
   // Single-precision pivots leave d_f accurate only to about 6e-8 times the
   // condition number of K_ff. When one refinement step says that this costs
   // more than ErrorLimit, d_f is solved again in full double precision.
   if (stoppedAt == 0 && F > 0) {
-    const double error = EstimateSolutionError(GlobalStiffness, FreeBlock, F, b, df, Residual,
+    const double error = EstimateSolutionError(s.GlobalStiffness, FreeBlock, F, b, df, Residual,
                                                Correction);
     if (std::isfinite(error)) outcome.singlePrecisionError = error;
     if (std::isfinite(error) && error > ErrorLimit) {
       outcome.solvedInDoublePrecision = true;
-      CopyFreeBlock(GlobalStiffness, F);
+      CopyFreeBlock(s.GlobalStiffness, F);
       outcome.failedPosition = InvertInPlace<double>(FreeBlock.data, MaxDofs, F);
       if (outcome.failedPosition == 0) {
         Multiply(FreeBlock, F, b, df);
-        const double doubleError = EstimateSolutionError(GlobalStiffness, FreeBlock, F, b, df,
+        const double doubleError = EstimateSolutionError(s.GlobalStiffness, FreeBlock, F, b, df,
                                                          Residual, Correction);
         if (!(doubleError <= ErrorLimit)) {
           outcome.failedPosition = LeastCertainPosition(Correction, F);
         } else {
-          RefineSolution(GlobalStiffness, FreeBlock, F, b, df, Residual, Correction);
+          RefineSolution(s.GlobalStiffness, FreeBlock, F, b, df, Residual, Correction);
         }
       }
     }
   }
-  for (int j = 1; j <= F; ++j) pf[j] = P(FreeDofList(j));
+  for (int j = 1; j <= F; ++j) pf[j] = P(s.FreeDofList(j));
 
   for (int i = 1; i <= R; ++i) {
     r1[i] = 0.0;
     r2[i] = 0.0;
   }
   for (int j = 1; j <= F; ++j) {
-    for (int i = 1; i <= R; ++i) r1[i] += GlobalStiffness(F + i, j) * df[j];
+    for (int i = 1; i <= R; ++i) r1[i] += s.GlobalStiffness(F + i, j) * df[j];
   }
   for (int j = 1; j <= R; ++j) {
-    for (int i = 1; i <= R; ++i) r2[i] += GlobalStiffness(F + i, F + j) * dr[j];
+    for (int i = 1; i <= R; ++i) r2[i] += s.GlobalStiffness(F + i, F + j) * dr[j];
   }
 
   for (int j = 1; j <= F; ++j) {
-    Q[FreeDofList(j)] = pf[j];
-    Displacements(FreeDofList(j)) = df[j];
+    Q[s.FreeDofList(j)] = pf[j];
+    Displacements(s.FreeDofList(j)) = df[j];
   }
   for (int i = 1; i <= R; ++i) {
-    Q[FixedDofList(i)] = r1[i] + r2[i];
-    Displacements(FixedDofList(i)) = dr[i];
+    Q[s.FixedDofList(i)] = r1[i] + r2[i];
+    Displacements(s.FixedDofList(i)) = dr[i];
   }
   for (int g = 1; g <= N; ++g) Reactions(g) = Q[g] - P(g);
   return outcome;

@@ -8,23 +8,6 @@
 
 namespace planeframe {
 
-// How the solution went.
-struct SolveOutcome {
-  // 0 for a sound solution. Otherwise the position 1..FreeDofCount of the
-  // freedom at which it broke down: the pivot at which elimination stopped,
-  // or, when even the double-precision solution stays inaccurate, the
-  // freedom whose displacement is least certain. The outputs are then
-  // meaningless.
-  int failedPosition = 0;
-  // The estimated relative error of the single-precision solution (0 when
-  // it was not estimated: no free freedom, no displacement, or non-finite
-  // values).
-  double singlePrecisionError = 0.0;
-  // Whether that error exceeded ErrorLimit, so that the displacements come
-  // from the elimination in full double precision instead.
-  bool solvedInDoublePrecision = false;
-};
-
 // The largest relative error of the displacements that is accepted from an
 // elimination, as estimated by one step of iterative refinement.
 inline constexpr double ErrorLimit = 1.0e-3;
@@ -41,11 +24,7 @@ inline constexpr double ErrorLimit = 1.0e-3;
 // iterative refinement. Above ErrorLimit the displacements are solved again
 // with the elimination in full double precision, and used when that
 // solution's own estimate is within the limit. Nothing is reported here.
-SolveOutcome SolvePartitioned(const StiffnessMatrix& GlobalStiffness, const DofReals& LoadVector,
-                              DofReals& Displacements, const DofNumbers& FixedDofList,
-                              const DofNumbers& FreeDofList, const std::int32_t& FixedDofCount,
-                              const std::int32_t& FreeDofCount, const std::int32_t& NodeCount,
-                              DofReals& Reactions);
+SolveOutcome SolvePartitioned(const ModelStore& s, DofReals& Displacements, DofReals& Reactions);
 
 // One step of iterative refinement for d, a solution of K d = b obtained with
 // inverse, an approximate inverse of K (both n x n, column by column with

@@ -1,10 +1,11 @@
 #include "input/model_checks.h"
 
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
+#include "model/freedoms.h"
+#include "model/member_geometry.h"
 #include "textio/run_time_failure.h"
 #include "textio/units.h"
 
@@ -39,43 +40,40 @@ void CheckCount(const char* what, std::int32_t count, int capacity) {
   }
 }
 
-void CheckRestraintCodes(int n, const NodeFixCodes& NodeFix) {
+void CheckRestraintCodes(const ModelStore& s, int n) {
   for (int k = 1; k <= 3; ++k) {
-    if (NodeFix(k, n) != 0 && NodeFix(k, n) != 1) {
+    if (s.NodeFix(k, n) != 0 && s.NodeFix(k, n) != 1) {
       Refuse(BadRestraintCode, InputUnit,
              "line %d: node %d has restraint code %d for %s; a code is 0 (free) or 1 (fixed)",
-             Line(), n, NodeFix(k, n), FreedomName[k - 1]);
+             Line(), n, s.NodeFix(k, n), FreedomName[k - 1]);
     }
   }
 }
 
-void CheckMemberEnds(int m, const MemberNodeNumbers& MemberNodes, std::int32_t NodeCount,
-                     const NodeReals& NodeX, const NodeReals& NodeY) {
+void CheckMemberEnds(const ModelStore& s, int m) {
   for (int end = 1; end <= 2; ++end) {
-    const std::int32_t node = MemberNodes(end, m);
-    if (node < 1 || node > NodeCount) {
+    const std::int32_t node = s.MemberNodes(end, m);
+    if (node < 1 || node > s.NodeCount) {
       Refuse(MemberNodeOutOfRange, InputUnit,
              "line %d: member %d has %s node %d, outside the node numbers 1 to %d", Line(), m,
-             end == 1 ? "start" : "end", node, NodeCount);
+             end == 1 ? "start" : "end", node, s.NodeCount);
     }
   }
-  const int i = MemberNodes(1, m);
-  const int j = MemberNodes(2, m);
+  const int i = s.MemberNodes(1, m);
+  const int j = s.MemberNodes(2, m);
   if (i == j) {
     Refuse(ZeroLengthMember, InputUnit, "line %d: member %d joins node %d to itself", Line(), m,
            i);
   }
   // The length as the analysis forms it: zero for nodes at one point.
-  const double dx = NodeX(j) - NodeX(i);
-  const double dy = NodeY(j) - NodeY(i);
-  if (std::sqrt(dx * dx + dy * dy) == 0.0) {
+  if (MeasureMember(s, m).length == 0.0) {
     Refuse(ZeroLengthMember, InputUnit,
            "line %d: member %d has zero length: nodes %d and %d lie at the same point", Line(), m,
            i, j);
   }
 }
 
-void CheckNodalLoad(std::int32_t node, std::int32_t direction, std::int32_t NodeCount) {
+void CheckNodalLoad(const ModelStore& s, std::int32_t node, std::int32_t direction) {
   if (direction == 0) return;
   if (direction < 1 || direction > 3) {
     Refuse(BadLoadDirection, InputUnit,
@@ -83,20 +81,19 @@ void CheckNodalLoad(std::int32_t node, std::int32_t direction, std::int32_t Node
            "2 (force along y), 3 (moment) or 0 (end of the list)",
            Line(), node, direction);
   }
-  if (node < 1 || node > NodeCount) {
+  if (node < 1 || node > s.NodeCount) {
     Refuse(LoadNodeOutOfRange, InputUnit,
            "line %d: nodal load on node %d, outside the node numbers 1 to %d", Line(), node,
-           NodeCount);
+           s.NodeCount);
   }
 }
 
-void CheckMemberLoad(std::int32_t member, std::int32_t MemberCount,
-                     Vector1<std::int32_t, MaxMembers>& firstLine) {
+void CheckMemberLoad(const ModelStore& s, std::int32_t member, MemberNumbers& firstLine) {
   if (member == 0) return;
-  if (member < 1 || member > MemberCount) {
+  if (member < 1 || member > s.MemberCount) {
     Refuse(LoadMemberOutOfRange, InputUnit,
            "line %d: member load on member %d, outside the member numbers 1 to %d", Line(),
-           member, MemberCount);
+           member, s.MemberCount);
   }
   if (firstLine(member) != 0) {
     Refuse(MemberLoadRepeated, InputUnit,
@@ -107,24 +104,18 @@ void CheckMemberLoad(std::int32_t member, std::int32_t MemberCount,
   firstLine(member) = Line();
 }
 
-NodeFreedom FreedomAtPosition(int failedPosition, const DofNumbers& FreeDofList) {
-  const int g = FreeDofList(failedPosition);
-  return {(g - 1) / 3 + 1, (g - 1) % 3 + 1};
-}
-
-void FormUnstableText(int failedPosition, const DofNumbers& FreeDofList, char* text,
-                      std::size_t capacity) {
-  const NodeFreedom at = FreedomAtPosition(failedPosition, FreeDofList);
+void FormUnstableText(const ModelStore& s, char* text, std::size_t capacity) {
+  const NodeFreedom at = FreedomAtPosition(s, s.Solution.failedPosition);
   std::snprintf(text, capacity,
                 "the structure is unstable (a mechanism or a missing support): it has no "
                 "stiffness against %s at node %d",
                 FreedomName[at.freedom - 1], at.node);
 }
 
-void CheckStability(int failedPosition, const DofNumbers& FreeDofList) {
-  if (failedPosition == 0) return;
+void CheckStability(const ModelStore& s) {
+  if (s.Solution.failedPosition == 0) return;
   char text[200];
-  FormUnstableText(failedPosition, FreeDofList, text, sizeof text);
+  FormUnstableText(s, text, sizeof text);
   Refuse(UnstableStructure, NoUnit, "%s", text);
 }
 

@@ -31,40 +31,29 @@ inline constexpr int IllConditionedStiffness = 120;  // information only
 void CheckCount(const char* what, std::int32_t count, int capacity);
 
 // Every restraint code of node n is 0 or 1.
-void CheckRestraintCodes(int n, const NodeFixCodes& NodeFix);
+void CheckRestraintCodes(const ModelStore& s, int n);
 
 // Both end nodes of member m lie in 1..NodeCount, differ, and stand apart.
-void CheckMemberEnds(int m, const MemberNodeNumbers& MemberNodes, std::int32_t NodeCount,
-                     const NodeReals& NodeX, const NodeReals& NodeY);
+void CheckMemberEnds(const ModelStore& s, int m);
 
 // A nodal load record other than the terminator has a direction 1..3 and a
 // node in 1..NodeCount.
-void CheckNodalLoad(std::int32_t node, std::int32_t direction, std::int32_t NodeCount);
+void CheckNodalLoad(const ModelStore& s, std::int32_t node, std::int32_t direction);
 
 // A member load record other than the terminator names a member in
 // 1..MemberCount that has had no member load record before. firstLine(m)
 // remembers the line of each member's record; all zero before the list.
-void CheckMemberLoad(std::int32_t member, std::int32_t MemberCount,
-                     Vector1<std::int32_t, MaxMembers>& firstLine);
+void CheckMemberLoad(const ModelStore& s, std::int32_t member, MemberNumbers& firstLine);
 
 // Refuses the structure when the solution of its free-free stiffness
-// block broke down at position failedPosition (0: it did not), naming the
-// node and freedom there.
-void CheckStability(int failedPosition, const DofNumbers& FreeDofList);
+// block broke down (Solution.failedPosition != 0), naming the node and
+// freedom there.
+void CheckStability(const ModelStore& s);
 
-// The node and the freedom (1 u, 2 v, 3 rotation) at position
-// failedPosition (1..FreeDofCount) of the free freedoms.
-struct NodeFreedom {
-  int node;
-  int freedom;
-};
-NodeFreedom FreedomAtPosition(int failedPosition, const DofNumbers& FreeDofList);
-
-// The text of CheckStability's refusal for failedPosition (without the
-// severity prefix and number), for a program that shows it before ending the
-// run with CheckStability. Cut to capacity bytes, the closing zero included.
-void FormUnstableText(int failedPosition, const DofNumbers& FreeDofList, char* text,
-                      std::size_t capacity);
+// The text of CheckStability's refusal (without the severity prefix and
+// number), for a program that shows it before ending the run with
+// CheckStability. Cut to capacity bytes, the closing zero included.
+void FormUnstableText(const ModelStore& s, char* text, std::size_t capacity);
 
 // Tells the user, on one information line, that the stiffness matrix is so
 // ill-conditioned that the single-precision solution was off by the

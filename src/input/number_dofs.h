@@ -14,8 +14,6 @@ namespace planeframe {
 // FreeDofCount + j for FixedDofList(j). A code other than 0 or 1 puts its
 // freedom in neither list and gives it no position; nothing is reported.
 // Entries beyond the counts, and DofOrder beyond 3*NodeCount, are left alone.
-void NumberDofs(const std::int32_t& NodeCount, const NodeFixCodes& NodeFix,
-                DofNumbers& FreeDofList, DofNumbers& FixedDofList, std::int32_t& FreeDofCount,
-                std::int32_t& FixedDofCount, DofNumbers& DofOrder);
+void NumberDofs(ModelStore& s);
 
 }  // namespace planeframe

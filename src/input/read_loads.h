@@ -10,15 +10,11 @@ namespace planeframe {
 // console as soon as it is read (unless echo is off): a title and the nodal load records up to
 // the one with direction 0, then a title and the member load records up to
 // the one with member number 0. Nodal loads are assigned to LoadVector;
-// after them each member load adds its equivalent nodal loads and is kept in
-// MemberUdl for the member end forces. NodalLoads keeps the nodal loads
+// each member load is kept in MemberUdl, and its member in MemberLoadOrder
+// (the analysis adds their equivalent nodal loads in that order). NodalLoads keeps the nodal loads
 // alone and the titles keep their text, for programs that show the model;
 // the analysis reads neither. A missing or unreadable record ends
 // the run through the unit layer.
-void ReadLoads(const std::int32_t& NodeCount, const std::int32_t& MemberCount,
-               DofReals& LoadVector, const MemberNodeNumbers& MemberNodes,
-               const NodeReals& NodeX, const NodeReals& NodeY, MemberReals& MemberUdl,
-               DofReals& NodalLoads, char (&NodalLoadTitle)[LoadTitleLength],
-               char (&MemberLoadTitle)[LoadTitleLength], Echo echo);
+void ReadLoads(ModelStore& s, Echo echo);
 
 }  // namespace planeframe

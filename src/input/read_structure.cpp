@@ -7,47 +7,41 @@
 
 namespace planeframe {
 
-void ReadStructure(NodeReals& NodeX, NodeReals& NodeY, DofNumbers& FreeDofList,
-                   DofNumbers& FixedDofList, DofNumbers& DofOrder, MemberReals& MemberEA,
-                   MemberReals& MemberEI, MemberNodeNumbers& MemberNodes,
-                   std::int32_t& MemberCount, std::int32_t& NodeCount,
-                   std::int32_t& FreeDofCount, std::int32_t& FixedDofCount,
-                   NodeFixCodes& NodeFix, Echo echo) {
-
-  ReadFormatted(InputUnit, CountFormat, {NodeCount});
-  EchoRecord(echo, CountFormat, {NodeCount});
-  CheckCount("node", NodeCount, MaxNodes);
+void ReadStructure(ModelStore& s, Echo echo) {
+  ReadFormatted(InputUnit, CountFormat, {s.NodeCount});
+  EchoRecord(echo, CountFormat, {s.NodeCount});
+  CheckCount("node", s.NodeCount, MaxNodes);
 
   // The n-th node record defines node n; it carries no number of its own.
-  const std::int32_t nodes = NodeCount;
+  const std::int32_t nodes = s.NodeCount;
   for (int n = 1; n <= nodes; ++n) {
     ReadFormatted(InputUnit, NodeFormat,
-                  {NodeX(n), NodeY(n), NodeFix(1, n), NodeFix(2, n), NodeFix(3, n)});
+                  {s.NodeX(n), s.NodeY(n), s.NodeFix(1, n), s.NodeFix(2, n), s.NodeFix(3, n)});
     EchoRecord(echo, NodeFormat,
-               {NodeX(n), NodeY(n), NodeFix(1, n), NodeFix(2, n), NodeFix(3, n)});
-    CheckRestraintCodes(n, NodeFix);
+               {s.NodeX(n), s.NodeY(n), s.NodeFix(1, n), s.NodeFix(2, n), s.NodeFix(3, n)});
+    CheckRestraintCodes(s, n);
   }
 
-  ReadFormatted(InputUnit, CountFormat, {MemberCount});
-  EchoRecord(echo, CountFormat, {MemberCount});
-  CheckCount("member", MemberCount, MaxMembers);
+  ReadFormatted(InputUnit, CountFormat, {s.MemberCount});
+  EchoRecord(echo, CountFormat, {s.MemberCount});
+  CheckCount("member", s.MemberCount, MaxMembers);
 
   // A, I and E are echoed as read; only the rigidities are kept.
   double area = 0.0;
   double inertia = 0.0;
   double modulus = 0.0;
-  const std::int32_t members = MemberCount;
+  const std::int32_t members = s.MemberCount;
   for (int m = 1; m <= members; ++m) {
     ReadFormatted(InputUnit, MemberFormat,
-                  {MemberNodes(1, m), MemberNodes(2, m), area, inertia, modulus});
+                  {s.MemberNodes(1, m), s.MemberNodes(2, m), area, inertia, modulus});
     EchoRecord(echo, MemberFormat,
-               {MemberNodes(1, m), MemberNodes(2, m), area, inertia, modulus});
-    CheckMemberEnds(m, MemberNodes, NodeCount, NodeX, NodeY);
-    MemberEA(m) = area * modulus;
-    MemberEI(m) = inertia * modulus;
+               {s.MemberNodes(1, m), s.MemberNodes(2, m), area, inertia, modulus});
+    CheckMemberEnds(s, m);
+    s.MemberEA(m) = area * modulus;
+    s.MemberEI(m) = inertia * modulus;
   }
 
-  NumberDofs(NodeCount, NodeFix, FreeDofList, FixedDofList, FreeDofCount, FixedDofCount, DofOrder);
+  NumberDofs(s);
 }
 
 }  // namespace planeframe

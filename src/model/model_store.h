@@ -57,6 +57,7 @@ using NodeReals = Vector1<double, MaxNodes>;
 using NodeFixCodes = Matrix1<std::int32_t, 3, MaxNodes>;
 using MemberNodeNumbers = Matrix1<std::int32_t, 2, MaxMembers>;
 using MemberReals = Vector1<double, MaxMembers>;
+using MemberNumbers = Vector1<std::int32_t, MaxMembers>;
 using MemberForces = Matrix1<double, 6, MaxMembers>;
 using DofReals = Vector1<double, MaxDofs>;
 using DofNumbers = Vector1<std::int32_t, MaxDofs>;
@@ -65,6 +66,23 @@ using StiffnessMatrix = Matrix1<double, MaxDofs, MaxDofs>;
 // The member work arrays of the analysis: 6 x 6 matrices and 6-vectors.
 using Matrix6 = Matrix1<double, 6, 6>;
 using Vector6 = Vector1<double, 6>;
+
+// How the solution went.
+struct SolveOutcome {
+  // 0 for a sound solution. Otherwise the position 1..FreeDofCount of the
+  // freedom at which it broke down: the pivot at which elimination stopped,
+  // or, when even the double-precision solution stays inaccurate, the
+  // freedom whose displacement is least certain. The outputs are then
+  // meaningless.
+  int failedPosition;
+  // The estimated relative error of the single-precision solution (0 when
+  // it was not estimated: no free freedom, no displacement, or non-finite
+  // values).
+  double singlePrecisionError;
+  // Whether that error exceeded ErrorLimit, so that the displacements come
+  // from the elimination in full double precision instead.
+  bool solvedInDoublePrecision;
+};
 
 struct ModelStore {
   std::int32_t NodeCount;
@@ -80,9 +98,13 @@ struct ModelStore {
   MemberReals MemberEA;           // tf
   MemberReals MemberEI;           // tf m^2
   MemberReals MemberUdl;          // tf/m along global y
+  // The members with a member load, in the order of their records
+  // 1..MemberLoadCount: their equivalent nodal loads join LoadVector in it.
+  MemberNumbers MemberLoadOrder;
+  std::int32_t MemberLoadCount;
   MemberForces MemberEndForces;   // (p, m) in member axes
 
-  DofReals LoadVector;     // by global freedom
+  DofReals LoadVector;     // by global freedom: nodal loads, then equivalent member loads
   // What the load section gave beside the load vector, for programs that
   // show the model: each freedom's nodal load as assigned (before the member
   // loads are added) and the two titles (zero bytes where a title line gave
@@ -96,6 +118,7 @@ struct ModelStore {
   StiffnessMatrix GlobalStiffness;  // by DofOrder positions
   DofReals Displacements;  // by global freedom
   DofReals Reactions;      // by global freedom
+  SolveOutcome Solution;   // how the solution went
 };
 
 // The single store of the run; zero at start-up like every static object.

@@ -16,14 +16,14 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/analyse_model.h"
+#include "model/freedoms.h"
 #include "model/model_store.h"
 #include "report/report_page.h"
 #include "report/results_json.h"
 #include "report/title_text.h"
 #include "input/model_checks.h"
-#include "input/read_model.h"
 #include "planeframe_version.h"
+#include "run/run_model.h"
 #include "textio/run_time_failure.h"
 #include "textio/units.h"
 
@@ -93,32 +93,29 @@ void WriteTextFile(const std::string& folder, const char* name, const std::strin
 // Reads and analyses the model of the current directory and writes the two
 // files; never returns.
 [[noreturn]] void RunReport(const std::string& folder) {
-  ConnectUnit(InputUnit, "input.dat", "UNKNOWN", "NULL");
   ModelStore& s = Model;
-  ReadModel(s, Echo::Off);
-  const SolveOutcome outcome = AnalyseModel(s);
+  RunModel(s, ShowModelSteps);
 
   ReportPageInput page;
   page.model = &s;
   page.titles[0] = DecodeTitle(std::string_view(s.NodalLoadTitle, LoadTitleLength));
   page.titles[1] = DecodeTitle(std::string_view(s.MemberLoadTitle, LoadTitleLength));
-  page.outcome = outcome;
+  page.outcome = s.Solution;
 
-  if (outcome.failedPosition != 0) {
-    const NodeFreedom at = FreedomAtPosition(outcome.failedPosition, s.FreeDofList);
+  if (s.Solution.failedPosition != 0) {
+    const NodeFreedom at = FreedomAtPosition(s, s.Solution.failedPosition);
     char text[200];
-    FormUnstableText(outcome.failedPosition, s.FreeDofList, text, sizeof text);
+    FormUnstableText(s, text, sizeof text);
     page.unstableNode = at.node;
     page.unstableFreedom = at.freedom;
     page.unstableMessage = text;
     WriteTextFile(folder, "report.html", RenderReportPage(page));
-    CheckStability(outcome.failedPosition, s.FreeDofList);
+    CheckStability(s);
   }
-  if (outcome.solvedInDoublePrecision) NoteIllConditioning(outcome.singlePrecisionError);
 
   WriteTextFile(folder, "report.html", RenderReportPage(page));
   WriteTextFile(folder, "results.json",
-                ResultsJson(s, outcome, page.titles[0], page.titles[1], PLANEFRAME_VERSION));
+                ResultsJson(s, s.Solution, page.titles[0], page.titles[1], PLANEFRAME_VERSION));
   std::printf("planeframe-report: wrote %s and %s (%d nodes, %d members)\n",
               InFolder(folder, "report.html").c_str(), InFolder(folder, "results.json").c_str(),
               s.NodeCount, s.MemberCount);

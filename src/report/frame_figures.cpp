@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/member_geometry.h"
+#include "model/member_table.h"
 #include "report/member_curves.h"
 #include "report/svg_canvas.h"
 
@@ -458,7 +460,7 @@ void DrawDeformedShape(std::string& out, const ModelStore& s) {
         plot.Check(svg::FieldText(DisplacementField, s.Displacements(3 * n - 3 + k)));
       }
     }
-    const double length = MemberLength(s, m);
+    const double length = MeasureMember(s, m).length;
     for (int k = 0; k <= CurveIntervals && plot.drawn; ++k) {
       const Deflection d = DeflectionAt(s, m, length * k / CurveIntervals);
       plot.Check(d.u);
@@ -620,7 +622,7 @@ void DrawDiagram(std::string& out, const ModelStore& s, Diagram diagram) {
   double largest = 0.0;
   for (int m = 1; m <= s.MemberCount; ++m) {
     MemberDiagram& d = members[m];
-    const double length = MemberLength(s, m);
+    const double length = MeasureMember(s, m).length;
     extremes[m] = FindMemberExtremes(s, m);
     const Extreme& e = ExtremeOf(extremes[m], diagram);
     for (int k = 0; k <= CurveIntervals; ++k) d.xs.push_back(length * k / CurveIntervals);

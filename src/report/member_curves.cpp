@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/member_geometry.h"
+#include "model/member_table.h"
+
 namespace planeframe {
 namespace {
 
@@ -13,22 +16,8 @@ struct MemberAxes {
 };
 
 MemberAxes AxesOf(const ModelStore& s, int m) {
-  const int i = s.MemberNodes(1, m);
-  const int j = s.MemberNodes(2, m);
-  const double dx = s.NodeX(j) - s.NodeX(i);
-  const double dy = s.NodeY(j) - s.NodeY(i);
-  const double L = std::sqrt(dx * dx + dy * dy);
-  return {L, dx / L, dy / L};
-}
-
-// The end values of the member table: N1, N2, S1, S2, M1, M2.
-struct EndValues {
-  double N1, N2, S1, S2, M1, M2;
-};
-
-EndValues EndValuesOf(const ModelStore& s, int m) {
-  const MemberForces& f = s.MemberEndForces;
-  return {f(1, m), -f(4, m), f(2, m), -f(5, m), -f(3, m), f(6, m)};
+  const MemberGeometry g = MeasureMember(s, m);
+  return {g.length, g.dx / g.length, g.dy / g.length};
 }
 
 // Keeps the larger and the smaller of the values offered, in the order
@@ -48,15 +37,13 @@ Extreme StartAt(double value) { return {value, 0.0, value, 0.0}; }
 
 }  // namespace
 
-double MemberLength(const ModelStore& s, int m) { return AxesOf(s, m).L; }
-
 // Between the ends the forces are interpolated from the table values, so
 // that they equal them exactly at both ends: N and V linearly, M with the
 // parabola of the transverse load p_t = w c added (M'' = p_t). With the end
 // values in equilibrium this is N1 + p_a x, S1 + p_t x and
 // M1 + S1 x + p_t x^2 / 2.
 SectionForces SectionForcesAt(const ModelStore& s, int m, double x) {
-  const EndValues e = EndValuesOf(s, m);
+  const MemberTableRow e = MemberTableRowOf(s, m);
   const MemberAxes a = AxesOf(s, m);
   if (x <= 0.0) return {e.N1, e.S1, e.M1};
   if (x >= a.L) return {e.N2, e.S2, e.M2};
@@ -103,7 +90,7 @@ Deflection DeflectionAt(const ModelStore& s, int m, double x) {
 // forces (so that the free end of a cantilever under its own load, where
 // V is zero only to rounding, stays the extreme at x = L).
 MemberExtremes FindMemberExtremes(const ModelStore& s, int m) {
-  const EndValues e = EndValuesOf(s, m);
+  const MemberTableRow e = MemberTableRowOf(s, m);
   const MemberAxes a = AxesOf(s, m);
   MemberExtremes r{StartAt(e.M1), StartAt(e.S1), StartAt(e.N1)};
   const double pt = s.MemberUdl(m) * a.c;

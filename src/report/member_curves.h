@@ -51,7 +51,4 @@ struct MemberExtremes {
 
 MemberExtremes FindMemberExtremes(const ModelStore& s, int m);
 
-// The member's length L, as the analysis measures it.
-double MemberLength(const ModelStore& s, int m);
-
 }  // namespace planeframe

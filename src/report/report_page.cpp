@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "model/member_geometry.h"
+#include "model/member_table.h"
 #include "report/frame_figures.h"
 #include "report/member_curves.h"
 #include "report/svg_canvas.h"
@@ -178,7 +180,7 @@ void AppendModelTables(std::string& out, const ModelStore& s) {
     AppendCell(out, std::to_string(s.MemberNodes(2, m)));
     AppendCell(out, svg::ShortNumber(s.MemberEA(m), 6));
     AppendCell(out, svg::ShortNumber(s.MemberEI(m), 6));
-    AppendCell(out, svg::ShortNumber(MemberLength(s, m), 6));
+    AppendCell(out, svg::ShortNumber(MeasureMember(s, m).length, 6));
     AppendCell(out, s.MemberUdl(m) == 0.0 ? std::string() : svg::ShortNumber(s.MemberUdl(m), 6));
     out += "</tr>\n";
   }
@@ -201,10 +203,9 @@ void AppendResultTables(std::string& out, const ModelStore& s) {
   }
   out += "</table></div>\n<div class=\"table-block\"><h3>断面力 (member end forces)</h3>\n<table class=\"member-forces\">\n";
   AppendHeaderRow(out, {"NO.", "N1(tf)", "N2(tf)", "S1(tf)", "S2(tf)", "M1(tfm)", "M2(tfm)"});
-  const MemberForces& F = s.MemberEndForces;
   for (int m = 1; m <= s.MemberCount; ++m) {
-    AppendRecordRow(out, MemberRowFormat,
-                    {m, F(1, m), -F(4, m), F(2, m), -F(5, m), -F(3, m), F(6, m)});
+    const MemberTableRow row = MemberTableRowOf(s, m);
+    AppendRecordRow(out, MemberRowFormat, {m, row.N1, row.N2, row.S1, row.S2, row.M1, row.M2});
   }
   out += "</table></div>\n";
 }

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "analysis/solve_partitioned.h"
 #include "model/model_store.h"
 
 namespace planeframe {
@@ -12,7 +11,7 @@ namespace planeframe {
 struct ReportPageInput {
   const ModelStore* model;           // read, solved unless unstable
   std::string titles[2];             // the load titles, decoded to UTF-8, not escaped
-  SolveOutcome outcome;              // how the solution went
+  SolveOutcome outcome{};            // how the solution went
   // For an unstable structure (outcome.failedPosition != 0): the node and
   // freedom (1 u, 2 v, 3 rotation) named by the refusal, and its message
   // text. The page then shows the structure and its loads with that freedom

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/member_geometry.h"
+#include "model/member_table.h"
 #include "report/member_curves.h"
 
 namespace planeframe {
@@ -41,7 +43,7 @@ Json ModelJson(const ModelStore& s, std::string_view firstTitle, std::string_vie
                        {"j", s.MemberNodes(2, m)},
                        {"EA", Number(s.MemberEA(m))},
                        {"EI", Number(s.MemberEI(m))},
-                       {"length", MemberLength(s, m)}});
+                       {"length", MeasureMember(s, m).length}});
     if (s.MemberUdl(m) != 0.0) memberLoads.push_back({{"member", m}, {"w", s.MemberUdl(m)}});
   }
   Json model;
@@ -70,14 +72,14 @@ Json ResultsPart(const ModelStore& s, const SolveOutcome& outcome) {
   Json endForces = Json::array();
   Json extremes = Json::array();
   for (int m = 1; m <= s.MemberCount; ++m) {
-    const MemberForces& f = s.MemberEndForces;
+    const MemberTableRow row = MemberTableRowOf(s, m);
     endForces.push_back({{"member", m},
-                         {"N1", Number(f(1, m))},
-                         {"N2", Number(-f(4, m))},
-                         {"S1", Number(f(2, m))},
-                         {"S2", Number(-f(5, m))},
-                         {"M1", Number(-f(3, m))},
-                         {"M2", Number(f(6, m))}});
+                         {"N1", Number(row.N1)},
+                         {"N2", Number(row.N2)},
+                         {"S1", Number(row.S1)},
+                         {"S2", Number(row.S2)},
+                         {"M1", Number(row.M1)},
+                         {"M2", Number(row.M2)}});
     const MemberExtremes e = FindMemberExtremes(s, m);
     extremes.push_back({{"member", m},
                         {"M", ExtremeJson(e.M)},

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/solve_partitioned.h"
 #include "model/model_store.h"
 
 namespace planeframe {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "model/member_table.h"
 #include "textio/formatted_io.h"
 #include "textio/free_form_io.h"
 #include "textio/units.h"
@@ -34,23 +35,19 @@ void WriteNodeTable(std::string_view heading, std::string_view titles, const For
 
 }  // namespace
 
-void WriteResults(const DofReals& Displacements, const DofReals& Reactions,
-                  const MemberForces& MemberEndForces, const std::int32_t& MemberCount,
-                  const std::int32_t& NodeCount) {
-  WriteNodeTable(DisplacementHeading, DisplacementTitles, DisplacementRowFormat, Displacements,
-                 NodeCount);
-  WriteNodeTable(ReactionHeading, ReactionTitles, ReactionRowFormat, Reactions, NodeCount);
+void WriteResults(const ModelStore& s) {
+  WriteNodeTable(DisplacementHeading, DisplacementTitles, DisplacementRowFormat, s.Displacements,
+                 s.NodeCount);
+  WriteNodeTable(ReactionHeading, ReactionTitles, ReactionRowFormat, s.Reactions, s.NodeCount);
 
   WriteFreeForm(ResultsUnit);
   WriteFreeForm(ResultsUnit, MemberForceHeading);
   WriteFormatted(ResultsUnit, MemberHeaderFormat,
                  {"NO."sv, "N1(tf)"sv, "N2(tf)"sv, "S1(tf)"sv, "S2(tf)"sv, "M1(tfm)"sv, "M2(tfm)"sv});
-  // Both ends report the member's internal forces in one convention:
-  // tension negative in N, M1 and M2 the bending moments at the two ends.
-  for (int m = 1; m <= MemberCount; ++m) {
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const MemberTableRow row = MemberTableRowOf(s, m);
     WriteFormatted(ResultsUnit, MemberRowFormat,
-                   {m, MemberEndForces(1, m), -MemberEndForces(4, m), MemberEndForces(2, m),
-                    -MemberEndForces(5, m), -MemberEndForces(3, m), MemberEndForces(6, m)});
+                   {m, row.N1, row.N2, row.S1, row.S2, row.M1, row.M2});
   }
 }
 

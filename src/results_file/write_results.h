@@ -9,8 +9,6 @@ namespace planeframe {
 // displacements, the support reactions and the member end forces, each under
 // its Shift_JIS heading. A write the system refuses ends the run through the
 // unit layer.
-void WriteResults(const DofReals& Displacements, const DofReals& Reactions,
-                  const MemberForces& MemberEndForces, const std::int32_t& MemberCount,
-                  const std::int32_t& NodeCount);
+void WriteResults(const ModelStore& s);
 
 }  // namespace planeframe

@@ -23,7 +23,7 @@ TEST(AssembleGlobalStiffness, PlacesMemberStiffnessesByFreeFirstPositions) {
   frames::AddMember(s, 1, 2, 1000.0, 100.0);
   for (double& entry : s.GlobalStiffness.data) entry = 5.0;
   Matrix6 k;
-  FormLocalStiffness(1, s.NodeX, s.NodeY, s.MemberNodes, s.MemberEA, s.MemberEI, k);
+  FormLocalStiffness(s, 1, k);
   const int memberFreedomAt[7] = {0, 4, 5, 6, 1, 2, 3};
 
   for (int members = 0; members <= 2; ++members) {

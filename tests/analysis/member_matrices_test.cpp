@@ -26,7 +26,7 @@ std::unique_ptr<ModelStore> OneMember(double xi, double yi, double xj, double yj
 
 Matrix6 LocalStiffnessOf(const ModelStore& s) {
   Matrix6 k;
-  FormLocalStiffness(1, s.NodeX, s.NodeY, s.MemberNodes, s.MemberEA, s.MemberEI, k);
+  FormLocalStiffness(s, 1, k);
   return k;
 }
 
@@ -82,7 +82,7 @@ TEST(FormRotationMatrix, BlockDiagonalOfDirectionCosines) {
     auto s = OneMember(0.0, 0.0, c.xj, c.yj);
     Matrix6 t;
     for (double& entry : t.data) entry = 99.0;
-    FormRotationMatrix(1, s->NodeX, s->NodeY, t, s->MemberNodes);
+    FormRotationMatrix(*s, 1, t);
     const double r[3][3] = {{c.c, c.s, 0.0}, {-c.s, c.c, 0.0}, {0.0, 0.0, 1.0}};
     for (int row = 1; row <= 6; ++row) {
       for (int col = 1; col <= 6; ++col) {
@@ -110,7 +110,8 @@ TEST(FormFixedEndLoads, HalfTheLoadAtEachEndAndTheEndMoments) {
     SCOPED_TRACE(c.name);
     auto s = OneMember(c.xi, c.yi, c.xj, c.yj);
     Vector6 q;
-    FormFixedEndLoads(1, -1.0, s->NodeX, s->NodeY, s->MemberNodes, q);
+    s->MemberUdl(1) = -1.0;
+    FormFixedEndLoads(*s, 1, q);
     for (int p = 1; p <= 6; ++p) EXPECT_NEAR(q(p), c.q[p - 1], 1e-15) << "q" << p;
     EXPECT_EQ(q(1), q(4));
     EXPECT_EQ(q(2), q(5));

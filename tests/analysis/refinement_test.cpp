@@ -101,8 +101,7 @@ TEST(AccuracyGuard, PrintsTheCorrectlyRoundedDisplacementsOfAFrameWithANearlyRig
     RigidMemberPortal(s, c.storeys, c.bays, c.h, c.w, c.rigid);
     frames::NumberAndAssemble(s);
     const SolveOutcome outcome =
-        SolvePartitioned(s.GlobalStiffness, s.LoadVector, s.Displacements, s.FixedDofList,
-                         s.FreeDofList, s.FixedDofCount, s.FreeDofCount, s.NodeCount, s.Reactions);
+        SolvePartitioned(s, s.Displacements, s.Reactions);
     ASSERT_EQ(outcome.failedPosition, 0);
     ASSERT_TRUE(outcome.solvedInDoublePrecision);
 

@@ -244,8 +244,8 @@ TEST(SolvePartitioned, RandomStableFramesAreInEquilibrium) {
       // size of the rounding.
       Matrix6 k;
       Matrix6 t;
-      FormLocalStiffness(m, s.NodeX, s.NodeY, s.MemberNodes, s.MemberEA, s.MemberEI, k);
-      FormRotationMatrix(m, s.NodeX, s.NodeY, t, s.MemberNodes);
+      FormLocalStiffness(s, m, k);
+      FormRotationMatrix(s, m, t);
       const int ends[6] = {3 * i - 2, 3 * i - 1, 3 * i, 3 * j - 2, 3 * j - 1, 3 * j};
       double forceScale = std::fabs(w) * length;
       for (int p = 1; p <= 6; ++p) {

@@ -46,8 +46,7 @@ TEST(NumberDofs, ListsCountsAndFreeFirstPositions) {
     s.FreeDofCount = 99;
     s.FixedDofCount = 99;
 
-    NumberDofs(s.NodeCount, s.NodeFix, s.FreeDofList, s.FixedDofList, s.FreeDofCount,
-               s.FixedDofCount, s.DofOrder);
+    NumberDofs(s);
 
     EXPECT_EQ(s.FreeDofCount, static_cast<int>(c.free.size()));
     EXPECT_EQ(s.FixedDofCount, static_cast<int>(c.fixed.size()));

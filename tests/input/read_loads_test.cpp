@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "analysis/equivalent_nodal_loads.h"
 #include "model/model_store.h"
 #include "textio/units.h"
 
@@ -38,7 +39,7 @@ struct LoadCase {
   std::vector<double> memberUdl;      // MemberUdl(1..MemberCount)
 };
 
-// Runs ReadLoads on a store holding the case's structure, in a child process
+// Runs ReadLoads and then AddEquivalentNodalLoads on a store holding the case's structure, in a child process
 // (the units are process-wide), and returns LoadVector followed by MemberUdl.
 std::vector<double> LoadsOf(const LoadCase& c, ChildRun& run) {
   ScratchDirectory dir;
@@ -57,8 +58,8 @@ std::vector<double> LoadsOf(const LoadCase& c, ChildRun& run) {
           s.MemberNodes(2, s.MemberCount) = m.j;
         }
         ConnectUnit(InputUnit, "input.dat", "UNKNOWN", "NULL");
-        ReadLoads(s.NodeCount, s.MemberCount, s.LoadVector, s.MemberNodes, s.NodeX, s.NodeY,
-                  s.MemberUdl, s.NodalLoads, s.NodalLoadTitle, s.MemberLoadTitle, Echo::On);
+        ReadLoads(s, Echo::On);
+        AddEquivalentNodalLoads(s, s.LoadVector);
         std::FILE* out = std::fopen("loads.txt", "w");
         for (int g = 1; g <= 3 * s.NodeCount; ++g) std::fprintf(out, "%a\n", s.LoadVector(g));
         for (int m = 1; m <= s.MemberCount; ++m) std::fprintf(out, "%a\n", s.MemberUdl(m));

@@ -2,6 +2,8 @@
 // equilibrium and compatibility of seeded random frames.
 #include "report/member_curves.h"
 
+#include "model/member_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,7 +173,7 @@ TEST(MemberCurves, MatchClosedForms) {
 // displacements of the end nodes.
 void ExpectEndsEqualTables(const ModelStore& s, int m) {
   const MemberForces& f = s.MemberEndForces;
-  const double L = MemberLength(s, m);
+  const double L = MeasureMember(s, m).length;
   const SectionForces start = SectionForcesAt(s, m, 0.0);
   const SectionForces end = SectionForcesAt(s, m, L);
   EXPECT_EQ(start.N, f(1, m));
@@ -199,7 +201,7 @@ TEST(MemberCurves, EndsEqualTheResultTables) {
 
 TEST(MemberCurves, MemberLengthIsTheChord) {
   const auto s = Solved(InclinedFixedFixed);
-  EXPECT_EQ(MemberLength(*s, 1), 5.0);
+  EXPECT_EQ(MeasureMember(*s, 1).length, 5.0);
 }
 
 // A frame of n nodes at random points: each node after the first is joined
@@ -254,7 +256,7 @@ TEST(MemberCurves, FollowEquilibriumAndCompatibilityOnRandomFrames) {
       ExpectEndsEqualTables(s, m);
       const int i = s.MemberNodes(1, m);
       const int j = s.MemberNodes(2, m);
-      const double L = MemberLength(s, m);
+      const double L = MeasureMember(s, m).length;
       const double c = (s.NodeX(j) - s.NodeX(i)) / L;
       const double sn = (s.NodeY(j) - s.NodeY(i)) / L;
       const double pt = s.MemberUdl(m) * c;

@@ -27,7 +27,7 @@ std::vector<std::string> KeysOf(const Json& object) {
 // and a moment 0.5 at the tip, and a second member 2 -> 3 with w = -2.
 struct Cantilever {
   std::unique_ptr<ModelStore> store = std::make_unique<ModelStore>();
-  SolveOutcome outcome;
+  SolveOutcome outcome{};
 
   Cantilever() {
     ModelStore& s = *store;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 
+#include "analysis/equivalent_nodal_loads.h"
 #include "analysis/assemble_global_stiffness.h"
 #include "analysis/compute_member_end_forces.h"
 #include "analysis/member_matrices.h"
@@ -41,48 +42,32 @@ inline void SetNodalLoad(ModelStore& s, int node, int direction, double value) {
   s.LoadVector(3 * node - 3 + direction) = value;
 }
 
-// Keeps w for the end forces and adds T^T q at the member's end freedoms.
+// Keeps w for the end forces and adds its equivalent nodal loads at once
+// (in the order of the calls, as the analysis adds those of the load
+// records). The member is not put in MemberLoadOrder, so that AnalyseModel
+// does not add them a second time.
 inline void AddMemberLoad(ModelStore& s, int m, double w) {
   s.MemberUdl(m) = w;
-  Vector6 q;
-  Matrix6 t;
-  FormFixedEndLoads(m, w, s.NodeX, s.NodeY, s.MemberNodes, q);
-  FormRotationMatrix(m, s.NodeX, s.NodeY, t, s.MemberNodes);
-  const int ends[2] = {s.MemberNodes(1, m), s.MemberNodes(2, m)};
-  for (int e = 0; e < 2; ++e) {
-    const double c = t(1, 1);
-    const double sn = t(1, 2);
-    const int base = 3 * ends[e];
-    s.LoadVector(base - 2) += c * q(3 * e + 1) - sn * q(3 * e + 2);
-    s.LoadVector(base - 1) += sn * q(3 * e + 1) + c * q(3 * e + 2);
-    s.LoadVector(base) += q(3 * e + 3);
-  }
+  AddEquivalentNodalLoadsOf(s, m, s.LoadVector);
 }
 
 inline void NumberAndAssemble(ModelStore& s) {
-  NumberDofs(s.NodeCount, s.NodeFix, s.FreeDofList, s.FixedDofList, s.FreeDofCount,
-             s.FixedDofCount, s.DofOrder);
-  AssembleGlobalStiffness(s.GlobalStiffness, s.NodeX, s.NodeY, s.DofOrder, s.MemberNodes,
-                          s.MemberCount, s.MemberEA, s.MemberEI, s.NodeCount);
+  NumberDofs(s);
+  AssembleGlobalStiffness(s, s.GlobalStiffness);
 }
 
 // Assembly, solution and end forces on a numbered model; returns the pivot
 // at which elimination stopped, 0 when all passed.
 inline int SolveAndRecover(ModelStore& s) {
-  AssembleGlobalStiffness(s.GlobalStiffness, s.NodeX, s.NodeY, s.DofOrder, s.MemberNodes,
-                          s.MemberCount, s.MemberEA, s.MemberEI, s.NodeCount);
+  AssembleGlobalStiffness(s, s.GlobalStiffness);
   const int stoppedAt =
-      SolvePartitioned(s.GlobalStiffness, s.LoadVector, s.Displacements, s.FixedDofList,
-                       s.FreeDofList, s.FixedDofCount, s.FreeDofCount, s.NodeCount, s.Reactions)
-          .failedPosition;
-  ComputeMemberEndForces(s.Displacements, s.MemberCount, s.NodeX, s.NodeY, s.MemberNodes,
-                         s.MemberEA, s.MemberEI, s.MemberEndForces, s.MemberUdl);
+SolvePartitioned(s, s.Displacements, s.Reactions).failedPosition;
+  ComputeMemberEndForces(s, s.MemberEndForces);
   return stoppedAt;
 }
 
 inline int Analyse(ModelStore& s) {
-  NumberDofs(s.NodeCount, s.NodeFix, s.FreeDofList, s.FixedDofList, s.FreeDofCount,
-             s.FixedDofCount, s.DofOrder);
+  NumberDofs(s);
   return SolveAndRecover(s);
 }
 

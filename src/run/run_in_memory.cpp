@@ -1,22 +1,26 @@
-#include "in_process_run.h"
+#include "run/run_in_memory.h"
 
 #include "run/reset_run.h"
-#include "run/run_planeframe.h"
 #include "textio/platform_memory.h"
+#include "textio/run_time_failure.h"
 
 namespace planeframe {
 
-std::uint32_t RunInProcess(const InProcessFiles& files) {
+MemoryRunOutcome RunInMemory(const MemoryRunFiles& files, const RunSteps& steps) {
   ResetRun();
   memory_platform::ResetFiles();
   if (files.input) memory_platform::SetFile("input.dat", *files.input);
   if (files.priorOutput) memory_platform::SetFile("output.dat", *files.priorOutput);
   memory_platform::SetStandardInput(files.standardInput);
+  std::uint32_t status = 0;
   try {
-    RunPlaneframe();
+    RunModel(Model, steps);
+    StopRun();
   } catch (const memory_platform::ProcessEnd& end) {
-    return end.status;
+    status = end.status;
   }
+  return {status, memory_platform::StandardOutputBytes(), memory_platform::StandardErrorBytes(),
+          memory_platform::FindFile("output.dat")};
 }
 
 }  // namespace planeframe
