@@ -1,16 +1,17 @@
-# Thin driver over CMake. `make test` and `make demo` are the two commands a
+# Thin driver over CMake and its presets (CMakePresets.json names every
+# build configuration). `make test` and `make demo` are the two commands a
 # newcomer needs; everything else is here for the maintainers.
 BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all build test demo bench count-instructions test-sanitize fuzz windows clean \
-        install package windows-zip linux32 test-linux32
+.PHONY: all build test demo bench count-instructions test-sanitize fuzz windows test-windows \
+        clean install package windows-zip linux32 test-linux32
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --preset default -B $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # On Debian, a missing build or test package is installed first (as root or
@@ -29,8 +30,11 @@ SANITIZE_ASAN_OPTIONS := allow_user_segv_handler=1:detect_leaks=1:strict_string_
 SANITIZE_UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 
 test-sanitize:
+	@bash tools/build_deps.sh
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
 	ASAN_OPTIONS="$(SANITIZE_ASAN_OPTIONS):$$ASAN_OPTIONS" UBSAN_OPTIONS="$(SANITIZE_UBSAN_OPTIONS):$$UBSAN_OPTIONS" \
-	  $(MAKE) test BUILD=build-sanitize CMAKE_ARGS="-DPLANEFRAME_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+	  ctest --preset sanitize -j $(JOBS)
 
 # Coverage-guided fuzzing of the whole run (AFL++ with the sanitizers) for
 # FUZZ_SECONDS; fails on any crash or hang found.
@@ -49,8 +53,8 @@ fuzz-fast:
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/fast.sh
 
 bench:
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPLANEFRAME_BENCH=ON -DPLANEFRAME_TESTS=OFF
-	cmake --build build-bench -j $(JOBS)
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
 	./build-bench/bench/planeframe_bench
 	[ ! -x build-bench/bench/planeframe_report_bench ] || ./build-bench/bench/planeframe_report_bench
 
@@ -61,7 +65,7 @@ count-instructions:
 
 # Needs only a compiler and CMake: builds planeframe alone.
 demo:
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --preset default -B $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) --target planeframe -j $(JOBS)
 	@sh tools/demo.sh $(BUILD)/planeframe examples/portal-frame
 
@@ -69,10 +73,10 @@ demo:
 # (i686, SSE2 arithmetic) and 64-bit (x86_64), runtime linked in statically,
 # both into build-windows/bin; planeframe-report beside planeframe.
 windows:
-	cmake --no-warn-unused-cli -S . -B build-windows/i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DPLANEFRAME_TESTS=OFF
-	cmake --build build-windows/i686 -j $(JOBS)
-	cmake --no-warn-unused-cli -S . -B build-windows/x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DPLANEFRAME_TESTS=OFF
-	cmake --build build-windows/x86_64 -j $(JOBS)
+	cmake --preset windows-i686
+	cmake --build --preset windows-i686 -j $(JOBS)
+	cmake --preset windows-x86_64
+	cmake --build --preset windows-x86_64 -j $(JOBS)
 	mkdir -p build-windows/bin
 	cp build-windows/i686/planeframe.exe build-windows/bin/planeframe-i686.exe
 	cp build-windows/x86_64/planeframe.exe build-windows/bin/planeframe-x86_64.exe
@@ -88,7 +92,7 @@ windows:
 PREFIX  ?= /usr/local
 DESTDIR ?=
 install:
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --preset default -B $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) --target programs -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
@@ -109,11 +113,17 @@ windows-zip: windows
 # program's arithmetic flags (needs g++-multilib); `make test-linux32` runs
 # every golden case on it under qemu-i386 (Debian's qemu-user).
 linux32:
-	cmake --no-warn-unused-cli -S . -B build-linux32 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686-static.cmake -DPLANEFRAME_TESTS=OFF
-	cmake --build build-linux32 --target planeframe -j $(JOBS)
+	cmake --preset linux32
+	cmake --build --preset linux32 -j $(JOBS)
 
 test-linux32: linux32
-	PLANEFRAME_LAUNCHER=qemu-i386 bash tools/run_golden_cases.sh build-linux32/planeframe
+	ctest --preset linux32 -j $(JOBS)
+
+# The golden cases and the report program's cases against the 64-bit
+# Windows programs under Wine (the caller prepares WINEPREFIX, as
+# .ci/windows does).
+test-windows: windows
+	ctest --preset windows-x86_64 -j $(JOBS)
 
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz build-fuzz-fast build-windows build-package build-linux32 build-icount

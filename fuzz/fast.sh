@@ -41,9 +41,7 @@ case $build in /*) ;; *) build=$root/$build ;; esac
 # --- Build --------------------------------------------------------------
 echo "== building the libFuzzer targets in $build"
 mkdir -p "$build"
-CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DPLANEFRAME_TESTS=OFF \
-  -DPLANEFRAME_LIBFUZZER=ON > "$build/fuzz-cmake.log" 2>&1 \
+cmake --preset fuzz -B "$build" > "$build/fuzz-cmake.log" 2>&1 \
   || { cat "$build/fuzz-cmake.log"; exit 2; }
 cmake --build "$build" --target whole_run_target elimination_oracle_target in_process_golden_check \
   -j "$(nproc 2>/dev/null || echo 2)" > "$build/fuzz-build.log" 2>&1 \

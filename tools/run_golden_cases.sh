@@ -2,6 +2,7 @@
 # Runs every golden case under tests/golden against one planeframe
 # executable and prints one line per failed case and a closing count.
 # PLANEFRAME_LAUNCHER and PLANEFRAME_WINDOWS pass through to run_case.sh.
+# For an installed program; the builds run the cases under ctest.
 #
 #   run_golden_cases.sh <planeframe executable>
 set -u
