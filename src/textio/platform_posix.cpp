@@ -247,9 +247,12 @@ void InstallConsoleEventHandler(void (*handler)(int event)) {
     if (sigaction(s, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
     sigaction(s, &action, nullptr);
   }
-  // A write to a pipe whose reader has gone is to fail like any refused
-  // write, not to end the process without a word.
+  // The signals that a file-system condition raises on a write are to make
+  // the write fail like any refused write (EPIPE, EFBIG), not to end the
+  // process without a word: a pipe whose reader has gone, and a file that
+  // would grow past the file-size limit (RLIMIT_FSIZE, `ulimit -f`).
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 namespace {
