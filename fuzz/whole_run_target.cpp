@@ -3,6 +3,19 @@
 // closing prompt), as the golden cases do by default, so that a model that
 // gets through the analysis ends normally.
 //
+// An input that begins with the byte FF carries a fault schedule in its
+// first four bytes, and "input.dat" is the rest: some I/O calls of the run
+// fail (memory files, textio/platform_memory.h), so that failures are
+// explored together with odd models:
+//   byte 1          the kind of call: open, read, write, short write, cut,
+//                   close (its value modulo 6)
+//   byte 2, byte 3  the first failing call of that kind: 1 + byte 2 + 256 *
+//                   (byte 3 modulo 4)
+//   byte 3 >> 2     the error (modulo 4: no space, I/O error, permission
+//                   denied, file too large), and >> 4 how many calls in a
+//                   row fail (1 to 4, modulo 4)
+// No golden input begins with FF, so every seed runs without a fault.
+//
 // Beyond the sanitizers and the program's own assertions, every run must end
 // the way the program promises to end:
 //   - input.dat is only read;
@@ -10,8 +23,13 @@
 //   - a run that ends with status 0 has written its closing prompt last, and
 //     "output.dat" holds whole CR LF records;
 //   - any other status is an error or severe condition whose number is the
-//     one shown on the last line of standard error.
+//     one shown on the last line of standard error;
+//   - a run that a fault struck never ends with status 0, but for an open
+//     refused with "permission denied", which is tried again for reading.
+// (tests/faults/fault_walk_test.cpp holds each single fault of the golden
+// cases to its exact message.)
 // A broken promise is reported with the run's outputs and aborts.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +43,7 @@
 
 namespace {
 
+namespace memory = planeframe::memory_platform;
 using planeframe::memory_platform::FindFile;
 using planeframe::memory_platform::StandardErrorBytes;
 using planeframe::memory_platform::StandardOutputBytes;
@@ -47,7 +66,7 @@ bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-void CheckRunEnd(std::string_view input, std::uint32_t status) {
+void CheckRunEnd(std::string_view input, std::uint32_t status, int error) {
   const std::string* inputAfter = FindFile("input.dat");
   if (inputAfter == nullptr || *inputAfter != input) Broken("input.dat was changed", status);
 
@@ -62,6 +81,11 @@ void CheckRunEnd(std::string_view input, std::uint32_t status) {
   }
 
   if (status == 0) {
+    for (const memory::CallRecord& call : memory::Calls()) {
+      if (call.failed && !(call.kind == memory::IoCall::Open && error == EACCES)) {
+        Broken("a normal end after a failed I/O call", status);
+      }
+    }
     if (!EndsWith(StandardOutputBytes(), " Press any key to continue\r\n")) {
       Broken("a normal end without the closing prompt last", status);
     }
@@ -78,11 +102,32 @@ void CheckRunEnd(std::string_view input, std::uint32_t status) {
   }
 }
 
+// The fault an input's first bytes ask for; none without the mark FF.
+memory::Fault FaultOf(const std::uint8_t* data, std::size_t size) {
+  if (size < 4 || data[0] != 0xFF) return {};
+  constexpr memory::IoCall Kinds[] = {memory::IoCall::Open, memory::IoCall::Read,
+                                      memory::IoCall::Write, memory::IoCall::Write,
+                                      memory::IoCall::Cut,  memory::IoCall::Close};
+  constexpr int Errors[] = {ENOSPC, EIO, EACCES, EFBIG};
+  const unsigned kind = data[1] % 6u;
+  memory::Fault fault;
+  fault.kind = Kinds[kind];
+  fault.shortWrite = kind == 3;
+  fault.first = 1u + data[2] + 256u * (data[3] % 4u);
+  fault.error = Errors[(data[3] >> 2) % 4u];
+  fault.count = 1u + (data[3] >> 4) % 4u;
+  return fault;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::uint32_t status = planeframe::RunInMemory({input, std::nullopt, "\n"}, planeframe::PlaneframeSteps).status;
-  CheckRunEnd(input, status);
+  planeframe::MemoryRunFiles files{std::nullopt, std::nullopt, "\n"};
+  files.fault = FaultOf(data, size);
+  const std::size_t skip = files.fault.first != 0 ? 4 : 0;
+  const std::string_view input(reinterpret_cast<const char*>(data) + skip, size - skip);
+  files.input = input;
+  const std::uint32_t status = planeframe::RunInMemory(files, planeframe::PlaneframeSteps).status;
+  CheckRunEnd(input, status, files.fault.error);
   return 0;
 }

@@ -6,24 +6,27 @@
 // A model that planeframe refuses or cannot read ends the run with
 // planeframe's message and exit status, and nothing is written; an unstable
 // structure (110) still gets its page, with the freedom named by the message
-// marked, but no JSON. The program's own errors (the command line, a folder
-// without "input.dat", a file that cannot be written) exit with status 2.
-#include <cerrno>
+// marked, and a "results.json" of an earlier run is removed. The program's
+// own errors (the command line, a folder without "input.dat", a file that
+// cannot be written) exit with status 2. The two files are replaced whole
+// and together: after any failure both are as they were before.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "model/freedoms.h"
 #include "model/model_store.h"
+#include "report/replace_files.h"
 #include "report/report_page.h"
 #include "report/results_json.h"
 #include "report/title_text.h"
 #include "input/model_checks.h"
 #include "planeframe_version.h"
 #include "run/run_model.h"
+#include "textio/platform.h"
 #include "textio/run_time_failure.h"
 #include "textio/units.h"
 
@@ -46,12 +49,15 @@ constexpr const char* HelpText =
     "  DIR/results.json  the model and every result, for scripts\n"
     "DIR/output.dat is not touched.\n"
     "\n"
+    "Both files are replaced whole and together: after any failure those of\n"
+    "an earlier run are as they were.\n"
+    "\n"
     "Exit status: 0 when both files were written; 2 for a wrong command line,\n"
     "a folder without input.dat or a file that cannot be written; otherwise\n"
     "planeframe's own status and message for the model, and nothing written,\n"
     "except for an unstable structure (110): report.html then shows the\n"
     "structure with the unstable freedom marked, and results.json is not\n"
-    "written.\n"
+    "written (one of an earlier run is removed).\n"
     "\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n";
@@ -76,18 +82,17 @@ std::string InFolder(const std::string& folder, const char* name) {
   return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
 }
 
-// Writes text into the file name of the current directory, which is the
-// folder; a failure names the file as the user named the folder.
-void WriteTextFile(const std::string& folder, const char* name, const std::string& text) {
-  std::FILE* file = std::fopen(name, "wb");
-  if (file == nullptr) {
-    Fail("cannot write " + InFolder(folder, name) + ": " + std::strerror(errno));
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const int error = errno;
-  if (std::fclose(file) != 0 || !written) {
-    Fail("cannot write " + InFolder(folder, name) + ": " + std::strerror(written ? errno : error));
-  }
+// Replaces the files of the current directory, which is the folder, as a
+// whole and together; a failure names the file as the user named the folder,
+// with the system's reason.
+void ReplaceOrFail(const std::string& folder, std::span<const FileReplacement> files) {
+  const ReplaceFailure failure = ReplaceFiles(files);
+  if (failure.name == nullptr) return;
+  char reason[512];
+  std::size_t length = platform::SystemErrorText(failure.error, reason, sizeof reason);
+  while (length > 0 && (reason[length - 1] == '\n' || reason[length - 1] == '\r')) --length;
+  Fail(std::string(failure.removing ? "cannot remove " : "cannot write ") +
+       InFolder(folder, failure.name) + ": " + std::string(reason, length));
 }
 
 // Reads and analyses the model of the current directory and writes the two
@@ -109,13 +114,19 @@ void WriteTextFile(const std::string& folder, const char* name, const std::strin
     page.unstableNode = at.node;
     page.unstableFreedom = at.freedom;
     page.unstableMessage = text;
-    WriteTextFile(folder, "report.html", RenderReportPage(page));
+    // The page of this model, and no results: a results.json of an earlier
+    // model beside it would be taken for this one's.
+    const std::string html = RenderReportPage(page);
+    const FileReplacement files[] = {{"report.html", &html}, {"results.json", nullptr}};
+    ReplaceOrFail(folder, files);
     CheckStability(s);
   }
 
-  WriteTextFile(folder, "report.html", RenderReportPage(page));
-  WriteTextFile(folder, "results.json",
-                ResultsJson(s, s.Solution, page.titles[0], page.titles[1], PLANEFRAME_VERSION));
+  const std::string html = RenderReportPage(page);
+  const std::string json =
+      ResultsJson(s, s.Solution, page.titles[0], page.titles[1], PLANEFRAME_VERSION);
+  const FileReplacement files[] = {{"report.html", &html}, {"results.json", &json}};
+  ReplaceOrFail(folder, files);
   std::printf("planeframe-report: wrote %s and %s (%d nodes, %d members)\n",
               InFolder(folder, "report.html").c_str(), InFolder(folder, "results.json").c_str(),
               s.NodeCount, s.MemberCount);
@@ -166,9 +177,10 @@ int main(int argc, char** argv) {
     return UsageStatus;
   }
   // A missing input.dat is refused here, before planeframe's reading would
-  // create it empty.
+  // create it empty; any other that cannot be read (a folder of that name
+  // among them) is refused by that reading, as planeframe refuses it.
   const fs::file_status input = fs::status(planeframe::InFolder(folder, "input.dat"), error);
-  if (!fs::exists(input) || fs::is_directory(input)) {
+  if (!fs::exists(input)) {
     WriteError("planeframe-report: no input.dat in " +
                (folderGiven ? folder : std::string("the current directory")) + "\n");
     return UsageStatus;

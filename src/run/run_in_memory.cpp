@@ -12,6 +12,7 @@ MemoryRunOutcome RunInMemory(const MemoryRunFiles& files, const RunSteps& steps)
   if (files.input) memory_platform::SetFile("input.dat", *files.input);
   if (files.priorOutput) memory_platform::SetFile("output.dat", *files.priorOutput);
   memory_platform::SetStandardInput(files.standardInput);
+  memory_platform::ArmFault(files.fault);
   std::uint32_t status = 0;
   try {
     RunModel(Model, steps);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "run/run_model.h"
+#include "textio/platform_memory.h"
 
 namespace planeframe {
 
@@ -19,6 +20,7 @@ struct MemoryRunFiles {
   std::optional<std::string_view> input;        // "input.dat"; none: missing
   std::optional<std::string_view> priorOutput;  // "output.dat" before the run
   std::string_view standardInput;               // the console's bytes
+  memory_platform::Fault fault{};               // a failing I/O call (none by default)
 };
 
 struct MemoryRunOutcome {
@@ -31,7 +33,7 @@ struct MemoryRunOutcome {
 };
 
 // Puts the run state back as at start-up (ResetRun), lays out the files,
-// runs RunModel with the steps and then StopRun, and returns how it ended.
+// arms the fault, runs RunModel with the steps and then StopRun, and returns how it ended.
 // The views stay valid until the next run; the model is in Model.
 MemoryRunOutcome RunInMemory(const MemoryRunFiles& files, const RunSteps& steps);
 

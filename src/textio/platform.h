@@ -88,7 +88,10 @@ inline constexpr int ShutdownEvent = 6;
 
 // Registers the handler of console events (control-C, control-BREAK,
 // closing the console, shut-down). The handler may run at any moment on any
-// thread; it ends the process and never returns.
+// thread; it ends the process and never returns. From then on a write that
+// the file system refuses (a closed pipe, a full disk, a file grown past the
+// process's file-size limit) fails with its error and never ends the
+// process by a signal or stops it at a system dialog.
 void InstallConsoleEventHandler(void (*handler)(int event));
 
 // Processor exception codes, numbered as Windows numbers them.

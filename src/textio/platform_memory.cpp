@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "textio/errno_refusal.h"
 #include "textio/platform.h"
 
 namespace planeframe::memory_platform {
@@ -35,6 +36,9 @@ std::string InputBytes;
 std::size_t InputPosition = 0;
 std::string OutputBytes;
 std::string ErrorBytes;
+Fault ArmedFault;
+unsigned CallCounts[IoCallKinds] = {};
+std::vector<CallRecord> CallLog;
 
 std::string FullPath(std::string_view name) {
   if (!name.empty() && name.front() == '/') return std::string(name);
@@ -59,6 +63,25 @@ OpenFile* Opened(platform::FileHandle handle) {
   return index < Handles.size() && Handles[index].open ? &Handles[index] : nullptr;
 }
 
+int FileOf(platform::FileHandle handle) {
+  if (handle == 0) return StandardInputFile;
+  if (handle == 1) return StandardOutputFile;
+  if (handle < FirstFileHandle) return StandardOutputFile - 1;
+  std::size_t index = static_cast<std::size_t>(handle - FirstFileHandle);
+  return index < Handles.size() ? static_cast<int>(Handles[index].file) : StandardOutputFile - 1;
+}
+
+// Counts and logs a call; true, with error filled, when the armed fault
+// strikes it.
+bool Strikes(IoCall kind, int file, int& error) {
+  unsigned number = ++CallCounts[static_cast<int>(kind)];
+  bool strikes = ArmedFault.first != 0 && ArmedFault.kind == kind &&
+                 number >= ArmedFault.first && number - ArmedFault.first < ArmedFault.count;
+  CallLog.push_back(CallRecord{kind, file, strikes});
+  if (strikes) error = ArmedFault.error;
+  return strikes;
+}
+
 }  // namespace
 
 void SetCurrentDirectory(std::string_view directory) { CurrentDirectory = directory; }
@@ -73,6 +96,18 @@ void ResetFiles() {
   InputPosition = 0;
   OutputBytes.clear();
   ErrorBytes.clear();
+  ArmedFault = Fault{};
+  for (unsigned& count : CallCounts) count = 0;
+  CallLog.clear();
+}
+
+void ArmFault(const Fault& fault) { ArmedFault = fault; }
+
+const std::vector<CallRecord>& Calls() { return CallLog; }
+
+std::string_view CallFileName(int file) {
+  if (file < 0 || static_cast<std::size_t>(file) >= Files.size()) return "";
+  return Files[static_cast<std::size_t>(file)].path;
 }
 
 void SetFile(std::string_view name, std::string_view bytes) {
@@ -104,8 +139,9 @@ namespace planeframe::platform {
 using namespace memory_platform;
 
 OpenRefusal OpenSharedFile(std::string_view path, bool /*readOnly*/, FileHandle& handle,
-                           int& /*error*/) {
+                           int& error) {
   std::size_t file = FileAt(path);
+  if (Strikes(IoCall::Open, static_cast<int>(file), error)) return RefusalForErrno(error);
   Files[file].exists = true;
   Handles.push_back(OpenFile{file, 0, true});
   handle = FirstFileHandle + static_cast<FileHandle>(Handles.size() - 1);
@@ -119,6 +155,7 @@ FileHandle StandardOutput() { return 1; }
 
 ReadOutcome ReadBytes(FileHandle handle, char* into, std::size_t room, std::size_t& got,
                       int& error) {
+  if (Strikes(IoCall::Read, FileOf(handle), error)) return ReadOutcome::Failed;
   const std::string* bytes = nullptr;
   std::size_t* position = nullptr;
   if (handle == StandardInput()) {
@@ -139,23 +176,27 @@ ReadOutcome ReadBytes(FileHandle handle, char* into, std::size_t room, std::size
 }
 
 bool WriteBytes(FileHandle handle, const char* bytes, std::size_t size, int& error) {
+  int faultError = 0;
+  const bool fails = Strikes(IoCall::Write, FileOf(handle), faultError);
+  // A short write puts its first half before the refusal.
+  const std::size_t put = fails ? (ArmedFault.shortWrite ? size / 2 : 0) : size;
   if (handle == StandardOutput()) {
-    OutputBytes.append(bytes, size);
-    return true;
-  }
-  OpenFile* f = Opened(handle);
-  if (f == nullptr) {
+    OutputBytes.append(bytes, put);
+  } else if (OpenFile* f = Opened(handle)) {
+    std::string& file = Files[f->file].bytes;
+    if (file.size() < f->position + put) file.resize(f->position + put);
+    file.replace(f->position, put, bytes, put);
+    f->position += put;
+  } else {
     error = EBADF;
     return false;
   }
-  std::string& file = Files[f->file].bytes;
-  if (file.size() < f->position + size) file.resize(f->position + size);
-  file.replace(f->position, size, bytes, size);
-  f->position += size;
-  return true;
+  if (fails) error = faultError;
+  return !fails;
 }
 
 bool CutFileHere(FileHandle handle, int& error) {
+  if (Strikes(IoCall::Cut, FileOf(handle), error)) return false;
   OpenFile* f = Opened(handle);
   if (f == nullptr) {
     error = EINVAL;
@@ -166,13 +207,15 @@ bool CutFileHere(FileHandle handle, int& error) {
 }
 
 bool CloseFile(FileHandle handle, int& error) {
+  const bool fails = Strikes(IoCall::Close, FileOf(handle), error);
   OpenFile* f = Opened(handle);
   if (f == nullptr) {
     error = EBADF;
     return false;
   }
+  // A refused close lets go of the handle all the same, as the systems do.
   f->open = false;
-  return true;
+  return !fails;
 }
 
 std::size_t FullPathName(std::string_view name, char* out, std::size_t capacity) {

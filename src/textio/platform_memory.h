@@ -5,8 +5,11 @@
 //
 // Files live in a table of named byte strings under one made-up current
 // directory; standard input is a byte string given beforehand, standard
-// output and standard error are collected. Nothing is ever refused: opens,
-// reads, writes, cuts and closes all succeed. The end of the process throws
+// output and standard error are collected. Opens, reads, writes, cuts and
+// closes succeed unless a fault is armed for them: then the chosen call
+// fails with the chosen system error (a full disk, an I/O error, ...), as a
+// real file system would refuse it. Every call is logged, so that a harness
+// can walk a fault over each call of a run. The end of the process throws
 // ProcessEnd, which the harness catches where it started the run. Console
 // events and processor exceptions are never delivered: their handlers are
 // not installed.
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace planeframe::memory_platform {
 
@@ -23,13 +27,50 @@ struct ProcessEnd {
   std::uint32_t status;
 };
 
+// The calls of the platform that can be made to fail.
+enum class IoCall { Open, Read, Write, Cut, Close };
+inline constexpr int IoCallKinds = 5;
+
+// A fault: calls number first to first + count - 1 of the kind (counted
+// from 1 since the reset, the console's reads and writes among them) fail
+// with error. A failing write with shortWrite first puts the first half of
+// its bytes, as a disk that fills up in the middle of a write. first 0: no
+// fault.
+struct Fault {
+  IoCall kind = IoCall::Open;
+  unsigned first = 0;
+  unsigned count = 1;
+  int error = 0;
+  bool shortWrite = false;
+};
+
+// Where a call went: a file of the table, or a console stream.
+inline constexpr int StandardInputFile = -1;
+inline constexpr int StandardOutputFile = -2;
+
+// One call made since the reset, in order.
+struct CallRecord {
+  IoCall kind;
+  int file;     // index of the file, StandardInputFile or StandardOutputFile
+  bool failed;  // the armed fault struck it
+};
+
 // The directory that relative file names are resolved against (default
 // "/planeframe").
 void SetCurrentDirectory(std::string_view directory);
 
-// Forgets every file and handle and empties the console and standard error,
-// keeping the capacity of the byte strings for the next run.
+// Forgets every file and handle, empties the console and standard error,
+// the log of calls and disarms the fault, keeping the capacity of the byte
+// strings for the next run.
 void ResetFiles();
+
+// Arms the fault for the calls from now on, until the next reset.
+void ArmFault(const Fault& fault);
+
+// The calls since the reset, and the full path of the file a call went to
+// ("" for the console streams).
+const std::vector<CallRecord>& Calls();
+std::string_view CallFileName(int file);
 
 // Puts a file with these bytes under name (relative to the current
 // directory, or a full path).

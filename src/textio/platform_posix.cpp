@@ -11,6 +11,7 @@
 // Processor exceptions are the fault signals, handled on a stack of their
 // own so that a stack overflow can still be reported.
 #include "textio/platform.h"
+#include "textio/errno_refusal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,36 +26,6 @@
 #include <unistd.h>
 
 namespace planeframe::platform {
-namespace {
-
-OpenRefusal RefusalFor(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return OpenRefusal::NotFound;
-    case EMFILE:
-    case ENFILE:
-      return OpenRefusal::TooManyOpen;
-    case EACCES:
-    case EROFS:
-    case EPERM:
-    case EISDIR:
-      return OpenRefusal::AccessDenied;
-    case ENXIO:
-    case ENODEV:
-      return OpenRefusal::NoDevice;
-    case EEXIST:
-      return OpenRefusal::Exists;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case ELOOP:
-      return OpenRefusal::BadName;
-    default:
-      return OpenRefusal::Other;
-  }
-}
-
-}  // namespace
 
 OpenRefusal OpenSharedFile(std::string_view path, bool readOnly, FileHandle& handle,
                            int& error) {
@@ -73,7 +44,7 @@ OpenRefusal OpenSharedFile(std::string_view path, bool readOnly, FileHandle& han
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     error = errno;
-    return RefusalFor(error);
+    return RefusalForErrno(error);
   }
 
   // A standard stream that the run was started without leaves its number
@@ -87,7 +58,7 @@ OpenRefusal OpenSharedFile(std::string_view path, bool readOnly, FileHandle& han
     int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     error = errno;
     close(fd);
-    if (moved < 0) return RefusalFor(error);
+    if (moved < 0) return RefusalForErrno(error);
     fd = moved;
   }
 
@@ -247,9 +218,12 @@ void InstallConsoleEventHandler(void (*handler)(int event)) {
     if (sigaction(s, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
     sigaction(s, &action, nullptr);
   }
-  // A write to a pipe whose reader has gone is to fail like any refused
-  // write, not to end the process without a word.
+  // The signals that a file-system condition raises on a write are to make
+  // the write fail like any refused write (EPIPE, EFBIG), not to end the
+  // process without a word: a pipe whose reader has gone, and a file that
+  // would grow past the file-size limit (RLIMIT_FSIZE, `ulimit -f`).
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 namespace {

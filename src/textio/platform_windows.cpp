@@ -227,6 +227,11 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 void InstallConsoleEventHandler(void (*handler)(int event)) {
   ConsoleEventHandler = handler;
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+  // Windows raises no signal for a full disk or a file grown too large: the
+  // write fails with its error. A drive without its medium, or one that went
+  // away, would stop the run at the system's "insert a disk" dialog box
+  // instead; the call is to fail with its error like any other.
+  SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }
 
 namespace {

@@ -5,13 +5,24 @@
 #   run_case.sh <planeframe-report executable> <case folder>
 #   run_case.sh --as-planeframe <planeframe-report executable> <tests/golden case>
 #
+# Nothing else may be left in the run folder (no temporary file).
+#
 # A case folder holds:
 #   input.dat              the model (absent: the folder has none)
 #   prior-output.dat       an "output.dat" beside it, which must stay as it is
+#   prior-report.html      a "report.html" and a "results.json" of an earlier
+#   prior-results.json     run: each must keep every byte when the run is not
+#                          to write it (replaced when it is, and results.json
+#                          removed after an unstable structure, 110)
+#   folders                names, one a line, made as empty folders in the
+#                          run folder before the run (input.dat among them:
+#                          a folder in place of the model); each must still
+#                          be a folder after it
 #   args                   the arguments, one a line (absent: the run folder);
 #                          @RUNDIR@ stands for the run folder's full path
 #   expected-stdout        the exact bytes of standard output (absent: empty)
-#   expected-stderr        the exact bytes of standard error (absent: empty)
+#   expected-stderr        the exact bytes of standard error (absent: empty);
+#                          expected-stderr.windows in its place on Windows
 #   expected-status        the exit status (absent: 0)
 #   expected-results.json  the exact bytes of "results.json" (absent: the
 #                          file must not be written)
@@ -66,6 +77,21 @@ expand() {  # <file> <output>
 
 [ -f "$case_dir/input.dat" ] && cp "$case_dir/input.dat" "$work/input.dat"
 [ -f "$case_dir/prior-output.dat" ] && cp "$case_dir/prior-output.dat" "$work/output.dat"
+[ -f "$case_dir/prior-report.html" ] && cp "$case_dir/prior-report.html" "$work/report.html"
+[ -f "$case_dir/prior-results.json" ] && cp "$case_dir/prior-results.json" "$work/results.json"
+folders=()
+if [ -f "$case_dir/folders" ]; then
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    folders+=("$line")
+    mkdir -p "$work/$line"
+  done < "$case_dir/folders"
+fi
+is_folder() {  # <name>: one of the case's folders
+  local f
+  for f in "${folders[@]}"; do [ "$f" = "$1" ] && return 0; done
+  return 1
+}
 
 args=("$rundir_text")
 if [ -z "$as_planeframe" ] && [ -f "$case_dir/args" ]; then
@@ -91,10 +117,18 @@ expect_same() {  # <what> <expected file> <actual file>
     failed=1
   fi
 }
-expect_file() {  # <file> <wanted: 1 or empty>
-  if [ -n "$2" ] && [ ! -s "$work/$1" ]; then
+expect_file() {  # <file> <wanted: 1 or empty> [<removed: 1 or empty>]
+  local prior=$case_dir/prior-$1
+  if is_folder "$1"; then
+    [ -d "$work/$1" ] || { echo "$name: the folder $1 is gone"; failed=1; }
+  elif [ -n "$2" ] && [ ! -s "$work/$1" ]; then
     echo "$name: $1 was not written"
     failed=1
+  elif [ -n "$2" ] && [ -f "$prior" ] && cmp -s "$prior" "$work/$1"; then
+    echo "$name: $1 was not replaced"
+    failed=1
+  elif [ -z "$2" ] && [ -f "$prior" ] && [ -z "${3:-}" ]; then
+    expect_same "$1 of the earlier run" "$prior" "$work/$1"
   elif [ -z "$2" ] && [ -e "$work/$1" ]; then
     echo "$name: $1 was written"
     failed=1
@@ -126,8 +160,10 @@ else
   expected_status=0
   [ -f "$case_dir/expected-status" ] && expected_status=$(cat "$case_dir/expected-status")
   for stream in stdout stderr; do
-    if [ -f "$case_dir/expected-$stream" ]; then
-      expand "$case_dir/expected-$stream" "$run_dir/expected-$stream"
+    expected=$case_dir/expected-$stream
+    [ -n "${PLANEFRAME_WINDOWS:-}" ] && [ -f "$expected.windows" ] && expected=$expected.windows
+    if [ -f "$expected" ]; then
+      expand "$expected" "$run_dir/expected-$stream"
     else
       : > "$run_dir/expected-$stream"
     fi
@@ -137,7 +173,9 @@ else
     expect_file results.json 1
     [ -f "$work/results.json" ] && expect_same "results.json" "$case_dir/expected-results.json" "$work/results.json"
   else
-    expect_file results.json ""
+    removed=
+    [ "$expected_status" = 110 ] && removed=1
+    expect_file results.json "" "$removed"
   fi
   want_report=
   [ -f "$case_dir/report-written" ] && want_report=1
@@ -166,6 +204,8 @@ expect_same "standard error" "$run_dir/expected-stderr" "$run_dir/stderr"
 # input.dat is only read and never created; output.dat is never touched.
 if [ -f "$case_dir/input.dat" ]; then
   expect_same "input.dat" "$case_dir/input.dat" "$work/input.dat"
+elif is_folder input.dat; then
+  [ -d "$work/input.dat" ] || { echo "$name: the folder input.dat is gone"; failed=1; }
 elif [ -e "$work/input.dat" ]; then
   echo "$name: input.dat was created"
   failed=1
@@ -176,6 +216,16 @@ elif [ -e "$work/output.dat" ]; then
   echo "$name: output.dat was created"
   failed=1
 fi
+
+# Whatever the ending, no temporary file is left behind.
+shopt -s nullglob dotglob
+for entry in "$work"/*; do
+  entry=${entry##*/}
+  case $entry in
+    input.dat | output.dat | report.html | results.json) ;;
+    *) is_folder "$entry" || { echo "$name: $entry was left in the folder"; failed=1; } ;;
+  esac
+done
 
 if [ "$status" != "$expected_status" ]; then
   echo "$name: exit status $status, expected $expected_status"
