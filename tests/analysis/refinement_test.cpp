@@ -101,7 +101,7 @@ TEST(AccuracyGuard, PrintsTheCorrectlyRoundedDisplacementsOfAFrameWithANearlyRig
     RigidMemberPortal(s, c.storeys, c.bays, c.h, c.w, c.rigid);
     frames::NumberAndAssemble(s);
     const SolveOutcome outcome =
-        SolvePartitioned(s, s.Displacements, s.Reactions);
+        SolvePartitioned(s, s.Displacements, s.Reactions, frames::Workspace(), {});
     ASSERT_EQ(outcome.failedPosition, 0);
     ASSERT_TRUE(outcome.solvedInDoublePrecision);
 
