@@ -69,9 +69,11 @@ double RelativeCorrection(const double* d, const double* correction, int n) {
 constexpr int MaxRefinementSteps = 10;
 
 //
-// Returns the relative size of the last correction computed, taken or not,
-// max|correction| / max|d| (NaN when it or d is not finite or d is zero):
-// the estimated error of d when the steps converged, large when they did not.
+// Returns the relative size of the correction that was not taken,
+// max|correction| / max|d|, the estimated error of d, when the steps stopped
+// on their own; 0.0 after a zero correction; NaN when a result was not
+// finite or the steps were still shrinking the correction after
+// MaxRefinementSteps, too slowly to reach the rounding of d.
 template <typename Solve>
 double RefineSolution(const StiffnessMatrix& K, const StiffnessPattern& pattern, int n,
                       const double* b, double* d, double* residual, double* correction,
@@ -85,12 +87,12 @@ double RefineSolution(const StiffnessMatrix& K, const StiffnessPattern& pattern,
       if (!std::isfinite(d[i] + correction[i])) return NAN;
       largest = std::fmax(largest, std::fabs(correction[i]));
     }
-    if (!(largest < previous)) break;
+    if (!(largest < previous)) return RelativeCorrection(d, correction, n);
     for (int i = 1; i <= n; ++i) d[i] += correction[i];
-    if (largest == 0.0) break;
+    if (largest == 0.0) return 0.0;
     previous = largest;
   }
-  return RelativeCorrection(d, correction, n);
+  return NAN;
 }
 
 // The freedom whose displacement the refinement found least certain.
@@ -138,12 +140,14 @@ int SolveInDoublePrecision(const ModelStore& s, int F, const double* b, double* 
     SolveFactored(w.FreeBlock.data, MaxDofs, F, envelope, kernels, r, x);
   };
   solve(b, df);
-  // The solution stands when its refinement converges: the correction it
-  // ends with is within ErrorLimit of the displacements. (The estimate of
-  // the unrefined solution that the inversion is judged by takes a residual
-  // in double precision, which for a frame with a nearly rigid member is
-  // mostly the rounding of its largest terms, and moves either way with the
-  // last bits of the solution.)
+  // The solution stands when its refinement converges, within
+  // MaxRefinementSteps, to a correction that no longer shrinks and is within
+  // ErrorLimit of the displacements: the rounding of d is then reached. (The
+  // inversion's solution is judged before refinement by an estimate from a
+  // residual in double precision, which for a frame with a nearly rigid
+  // member is mostly the rounding of its largest terms and moves either way
+  // with the last bits of d: it cannot tell apart the factorization's d,
+  // which differs from the inversion's in those bits.)
   const double error = RefineSolution(K, w.Pattern, F, b, df, w.Residual, w.Correction, solve);
   if (!(error <= ErrorLimit)) return LeastCertainPosition(w.Correction, F);
   return 0;
