@@ -90,7 +90,8 @@ void LiteralRowWiseLeadingBlock(benchmark::State& state) {
   TimeElimination(state, InvertInPlaceRowWise<float>, false);
 }
 void ColumnSweepLeadingBlock(benchmark::State& state) {
-  TimeElimination(state, InvertInPlace<float>, false);
+  TimeElimination(state, [](double* a, int lda, int n) { return InvertInPlace<float>(a, lda, n); },
+                  false);
 }
 
 void AssembleSolveEndForces(benchmark::State& state) {

@@ -64,7 +64,7 @@ void WholeReportOfLargestModel(benchmark::State& state) {
   std::size_t htmlBytes = 0;
   std::size_t jsonBytes = 0;
   for (auto _ : state) {
-    const SolveOutcome outcome = AnalyseModel(s);
+    const SolveOutcome outcome = AnalyseModel(s, frames::Workspace(), {});
     const ReportPageInput page = PageInput(s, outcome);
     const std::string html = RenderReportPage(page);
     const std::string json = ResultsJson(s, outcome, page.titles[0], page.titles[1], "bench");
@@ -80,13 +80,13 @@ void WholeReportOfLargestModel(benchmark::State& state) {
 
 void PageOfLargestModel(benchmark::State& state) {
   const auto store = LargestModel();
-  const ReportPageInput page = PageInput(*store, AnalyseModel(*store));
+  const ReportPageInput page = PageInput(*store, AnalyseModel(*store, frames::Workspace(), {}));
   for (auto _ : state) benchmark::DoNotOptimize(RenderReportPage(page));
 }
 
 void JsonOfLargestModel(benchmark::State& state) {
   const auto store = LargestModel();
-  const SolveOutcome outcome = AnalyseModel(*store);
+  const SolveOutcome outcome = AnalyseModel(*store, frames::Workspace(), {});
   for (auto _ : state) benchmark::DoNotOptimize(ResultsJson(*store, outcome, "A", "B", "bench"));
 }
 

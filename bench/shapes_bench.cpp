@@ -29,27 +29,25 @@ void EliminationByShape(benchmark::State& state) {
   const std::vector<double> original =
       shape == DenseBlock ? DenseWorkArray(order) : WorkArray(*ShapeModel(shape));
   std::vector<double> a = original;
-  SkipZeroUpdates(state.range(1) != 0);
+  const EliminationOptions options{.skipZeroUpdates = state.range(1) != 0};
   for (auto _ : state) {
     state.PauseTiming();
     a = original;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(InvertInPlace(a.data(), MaxDofs, order));
+    benchmark::DoNotOptimize(InvertInPlace(a.data(), MaxDofs, order, options));
     benchmark::ClobberMemory();
   }
-  SkipZeroUpdates(true);
   state.counters["free"] = order;
   SetLabel(state);
 }
 
 void WholeAnalysisByShape(benchmark::State& state) {
   const auto store = ShapeModel(static_cast<int>(state.range(0)));
-  SkipZeroUpdates(state.range(1) != 0);
+  const SolveOptions options{.elimination = {.skipZeroUpdates = state.range(1) != 0}};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(frames::SolveAndRecover(*store));
+    benchmark::DoNotOptimize(frames::SolveAndRecover(*store, options));
     benchmark::ClobberMemory();
   }
-  SkipZeroUpdates(true);
   state.counters["free"] = store->FreeDofCount;
   SetLabel(state);
 }

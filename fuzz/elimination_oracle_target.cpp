@@ -2,7 +2,7 @@
 // the production inversion (InvertInPlace, the kernel the program runs, with
 // the widest column kernels and with the two-lane ones) must stop at the
 // same pivot as the literal row-by-row loop (InvertInPlaceRowWise) and give
-// its bits but where no later result depends on them (see SameEntry), for
+// its bits but where no later result depends on them (see SameInverse), for
 // pivots in single and in double precision. Any difference aborts with a
 // report.
 //
@@ -227,31 +227,12 @@ Block MakeBlock(ByteReader& bytes) {
   return b;
 }
 
-// The rule by which a production inverse must equal the reference: the
-// tests' rule (every entry of the block bit for bit, whether or not a pivot
-// failed, but for zeros, which may differ in sign where a skipped update
-// would only have changed that sign), and, beyond it, two NaNs count as
-// equal whatever their signs and payloads. Those are not kept by the
-// compilers: the processor passes on the NaN of one operand, and which one
-// depends on the order in which the compiler puts the operands of a product,
-// or on its folding a negation into one (clang turns the same loops into code
-// whose NaNs differ in sign where GCC's do not). No later result depends on
-// them, since every operation on a NaN gives a NaN and the results show a NaN
-// without a sign.
-bool SameEntry(double reference, double candidate) {
-  return planeframe::SameInverseEntry(reference, candidate) ||
-         (std::isnan(reference) && std::isnan(candidate));
-}
-
-bool SameInverse(const double* reference, const double* candidate, int lda, int n) {
-  for (int c = 0; c < n; ++c) {
-    for (int r = 0; r < n; ++r) {
-      const std::size_t at = r + static_cast<std::size_t>(lda) * c;
-      if (!SameEntry(reference[at], candidate[at])) return false;
-    }
-  }
-  return true;
-}
+// The rule by which a production inverse must equal the reference is the
+// one the tests hold it to (same_inverse.h): every entry of the block bit for
+// bit, whether or not a pivot failed, but for zeros of either sign and NaNs
+// of any sign and payload.
+using planeframe::SameInverse;
+using planeframe::SameInverseEntry;
 
 [[noreturn]] void Differs(const char* what, const Block& input, const Block& reference,
                           const Block& candidate, const char* pivots, bool widest,
@@ -265,7 +246,7 @@ bool SameInverse(const double* reference, const double* candidate, int lda, int 
   for (std::size_t i = 0; i < reference.entries.size() && shown < 12; ++i) {
     const std::uint64_t expected = BitsOf(reference.entries[i]);
     const std::uint64_t got = BitsOf(candidate.entries[i]);
-    if (SameEntry(reference.entries[i], candidate.entries[i])) continue;
+    if (SameInverseEntry(reference.entries[i], candidate.entries[i])) continue;
     std::fprintf(stderr, "entry (%zu, %zu): input %016llx, row-by-row %016llx, production %016llx\n",
                  i % input.lda + 1, i / input.lda + 1,
                  static_cast<unsigned long long>(BitsOf(input.entries[i])),
@@ -293,10 +274,10 @@ void CompareKernels(const Block& input, const char* pivots) {
             referenceFailed, referenceFailed);
   }
   for (bool widest : {true, false}) {
-    planeframe::UseWidestColumnKernels(widest);
+    const planeframe::EliminationOptions options{.skipZeroUpdates = true, .widestKernels = widest};
     Block candidate = input;
-    const int candidateFailed = InvertInPlace<PivotReal>(candidate.entries.data(), input.lda, input.n);
-    planeframe::UseWidestColumnKernels(true);
+    const int candidateFailed =
+        InvertInPlace<PivotReal>(candidate.entries.data(), input.lda, input.n, options);
     if (candidateFailed != referenceFailed) {
       Differs("failing pivot", input, reference, candidate, pivots, widest, referenceFailed,
               candidateFailed);

@@ -7,10 +7,10 @@
 
 namespace planeframe {
 
-const SolveOutcome& AnalyseModel(ModelStore& s) {
+const SolveOutcome& AnalyseModel(ModelStore& s, SolveWorkspace& workspace, const SolveOptions& options) {
   AddEquivalentNodalLoads(s, s.LoadVector);
   AssembleGlobalStiffness(s, s.GlobalStiffness);
-  s.Solution = SolvePartitioned(s, s.Displacements, s.Reactions);
+  s.Solution = SolvePartitioned(s, s.Displacements, s.Reactions, workspace, options);
   ComputeMemberEndForces(s, s.MemberEndForces);
   return s.Solution;
 }

@@ -1,9 +1,27 @@
 // Gauss-Jordan inversion in place, without row or column exchanges (the
 // pivot is always the current diagonal entry) and with an absolute pivot
 // threshold: the inversion that the partitioned solution applies to K_ff.
+//
+// The elimination's parts, one file each: the column kernels in lanes
+// (column_kernels), the run finder of the multipliers (row_runs), the row
+// grouping and its gathers (row_grouping), and the elimination itself with
+// its literal reference (invert_in_place).
 #pragma once
 
 namespace planeframe {
+
+// How InvertInPlace does its work; neither choice changes a result beyond
+// what the equality below allows. The tests, the benchmark and the fuzzing
+// oracle pass both values of each.
+struct EliminationOptions {
+  // Skip the updates that subtract a product with an exact zero factor
+  // (true, what the program runs), or do every one of them, with the bits,
+  // zeros included, of InvertInPlaceRowWise.
+  bool skipZeroUpdates = true;
+  // The four-lane column kernels where the processor has AVX2 (true), or
+  // the two-lane ones that every SSE2 processor has.
+  bool widestKernels = true;
+};
 
 // Inverts the leading n x n block of a, stored column by column with entry
 // (r, c) at a[(r - 1) + leadingDimension * (c - 1)], n <= leadingDimension and
@@ -20,34 +38,30 @@ namespace planeframe {
 // the same threshold value is compared in double. All entries, quotients and
 // products are double precision. Infinities and NaN propagate as IEEE
 // arithmetic gives, e.g. a zero multiplier times an infinite entry is NaN.
-template <typename PivotReal = float>
-int InvertInPlace(double* a, int leadingDimension, int n);
-
-// InvertInPlace updates column by column down contiguous memory and skips
-// the updates that subtract a product with an exact zero factor. It stops at
-// the same pivot as InvertInPlaceRowWise and leaves the same bits, except
-// that an entry that is zero in both may be a zero of the other sign: no
-// result of the elimination or of a product with the inverse depends on the
-// sign of a zero (invert_in_place.cpp gives the argument).
 //
+// The equality it keeps with InvertInPlaceRowWise, whatever the options: it
+// stops at the same pivot, and every entry of the block has the same bits,
+// except that
+//   - an entry that is a zero in both may be a zero of the other sign (a
+//     skipped update, a - f * e with f * e a zero, would only have changed
+//     that sign), and
+//   - an entry that is a NaN in both may be a NaN of another sign or payload
+//     (the processor passes on the NaN of one operand, and which one depends
+//     on how the compiler orders the operands of a product).
+// No result of the program depends on either: see invert_in_place.cpp for
+// the zeros; every operation on a NaN gives a NaN, and the results show a
+// NaN without its sign. tests/support/same_inverse.h holds this rule.
+template <typename PivotReal = float>
+int InvertInPlace(double* a, int leadingDimension, int n, const EliminationOptions& options = {});
+
 // The same elimination written row by row, literally: for pivot k the whole
 // row k is divided by the pivot, then every other row i in ascending order
 // subtracts its multiplier times row k. It is kept as the reference.
 template <typename PivotReal = float>
 int InvertInPlaceRowWise(double* a, int leadingDimension, int n);
 
-// Chooses whether InvertInPlace skips the updates with an exact zero factor
-// (the default) or does every one of them, with the bits, zeros included, of
-// InvertInPlaceRowWise. Kept to measure and test what the skipping changes.
-void SkipZeroUpdates(bool skip);
-
-// Chooses the column kernels of InvertInPlace: the widest the processor has
-// (four lanes with AVX2, the default) or the two-lane ones that every SSE2
-// processor has. Both give the same bits; the tests compare them.
-void UseWidestColumnKernels(bool widest);
-
-extern template int InvertInPlace<float>(double*, int, int);
-extern template int InvertInPlace<double>(double*, int, int);
+extern template int InvertInPlace<float>(double*, int, int, const EliminationOptions&);
+extern template int InvertInPlace<double>(double*, int, int, const EliminationOptions&);
 extern template int InvertInPlaceRowWise<float>(double*, int, int);
 extern template int InvertInPlaceRowWise<double>(double*, int, int);
 

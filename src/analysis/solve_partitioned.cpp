@@ -1,33 +1,12 @@
 #include "analysis/solve_partitioned.h"
 
-#include "analysis/invert_in_place.h"
+#include "analysis/column_kernels.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace planeframe {
 namespace {
-
-// K_ff and then its inverse. Only the leading F x F block is used: inverting
-// it as a block of order F touches exactly the entries, and stops at exactly
-// the pivot, that an inversion of the whole zero-padded 300 x 300 array would
-// give there, at a fraction of the work.
-StiffnessMatrix FreeBlock;
-
-// Work vectors: t = K_fr d_r, d_f, p_f, r1 = K_rf d_f, r2 = K_rr d_r (by
-// position), the restrained displacements d_r, and Q by global freedom.
-double Coupling[MaxDofs + 1];
-double FreeDisplacements[MaxDofs + 1];
-double FreeLoads[MaxDofs + 1];
-double ReactionFromFree[MaxDofs + 1];
-double ReactionFromFixed[MaxDofs + 1];
-double FixedDisplacements[MaxDofs + 1];
-double ReactionTotal[MaxDofs + 1];
-
-// The right-hand side b = P_f - t, and the vectors of the refinement step.
-double RightHandSide[MaxDofs + 1];
-double Residual[MaxDofs + 1];
-double Correction[MaxDofs + 1];
 
 // sum[i] = sum[i] + column[i] * factor for i = 0..n-1, each product and sum
 // rounded on its own, two entries at a time where the compiler offers lanes.
@@ -59,70 +38,61 @@ void Multiply(const StiffnessMatrix& matrix, int n, const double* b, double* d) 
   for (int j = 1; j <= n; ++j) AddMultiple(d + 1, matrix.Column(j), b[j], n);
 }
 
-// FreeBlock = K_ff, column by column.
-void CopyFreeBlock(const StiffnessMatrix& K, int F) {
-  for (int j = 1; j <= F; ++j) std::memcpy(FreeBlock.Column(j), K.Column(j), sizeof(double) * F);
+// block = K_ff, column by column.
+void CopyFreeBlock(const StiffnessMatrix& K, int F, StiffnessMatrix& block) {
+  for (int j = 1; j <= F; ++j) std::memcpy(block.Column(j), K.Column(j), sizeof(double) * F);
 }
 
-// Error-free transformations of a sum and of a product (Knuth's two-sum and
-// Dekker's product, which needs no fused multiply-add): a + b = sum + error
-// and a * b = product + error exactly.
-void TwoSum(double a, double b, double& sum, double& error) {
-  sum = a + b;
-  const double z = sum - a;
-  error = (a - (sum - z)) + (b - z);
+// max|correction| / max|d| for a solution d and its correction, or NaN when
+// either is not finite or d is zero.
+double RelativeCorrection(const double* d, const double* correction, int n) {
+  double largestCorrection = 0.0;
+  double largestDisplacement = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    if (!std::isfinite(d[i]) || !std::isfinite(correction[i])) return NAN;
+    largestCorrection = std::fmax(largestCorrection, std::fabs(correction[i]));
+    largestDisplacement = std::fmax(largestDisplacement, std::fabs(d[i]));
+  }
+  if (largestDisplacement == 0.0) return NAN;
+  return largestCorrection / largestDisplacement;
 }
 
-void Split(double a, double& high, double& low) {
-  const double c = 134217729.0 * a;  // 2^27 + 1
-  high = c - (c - a);
-  low = a - high;
-}
-
-void TwoProduct(double a, double b, double& product, double& error) {
-  product = a * b;
-  double aHigh, aLow, bHigh, bLow;
-  Split(a, aHigh, aLow);
-  Split(b, bHigh, bLow);
-  error = aLow * bLow - (((product - aHigh * bHigh) - aLow * bHigh) - aHigh * bLow);
-}
-
-// Refines d, a solution of K d = b from the double-precision inverse, with
-// residuals b - K d summed in twice the working precision: a double
-// residual of an ill-conditioned system is mostly rounding noise, a
-// compensated one is not. Each step shrinks the error by about the relative
-// error of the inverse; the steps go on while the correction shrinks (at
-// most MaxRefinementSteps), and a correction that no longer shrinks, or
-// whose result is not finite, is not taken: d is then as close to the exact
+// Refines d, a solution of K d = b in double precision, with residuals b - K d
+// summed in twice the working precision (a double residual of an
+// ill-conditioned system is mostly rounding noise, a compensated one is not)
+// and corrections solve(residual) from the same double-precision inverse or
+// factors. Each step shrinks the error by about the relative error of the
+// solve; the steps go on while the correction shrinks (at most
+// MaxRefinementSteps), and a correction that no longer shrinks, or whose
+// result is not finite, is not taken: d is then as close to the exact
 // solution of K d = b as its rounding allows.
 constexpr int MaxRefinementSteps = 10;
 
-void RefineSolution(const StiffnessMatrix& K, const StiffnessMatrix& inverse, int n,
-                    const double* b, double* d, double* residual, double* correction) {
+//
+// Returns the relative size of the correction that was not taken,
+// max|correction| / max|d|, the estimated error of d, when the steps stopped
+// on their own; 0.0 after a zero correction; NaN when a result was not
+// finite or the steps were still shrinking the correction after
+// MaxRefinementSteps, too slowly to reach the rounding of d.
+template <typename Solve>
+double RefineSolution(const StiffnessMatrix& K, const StiffnessPattern& pattern, int n,
+                      const double* b, double* d, double* residual, double* correction,
+                      const Solve& solve) {
   double previous = INFINITY;
   for (int step = 1; step <= MaxRefinementSteps; ++step) {
-    for (int i = 1; i <= n; ++i) {
-      double sum = b[i];
-      double compensation = 0.0;
-      for (int j = 1; j <= n; ++j) {
-        double product, productError, sumError;
-        TwoProduct(-K(i, j), d[j], product, productError);
-        TwoSum(sum, product, sum, sumError);
-        compensation += productError + sumError;
-      }
-      residual[i] = sum + compensation;
-    }
-    Multiply(inverse, n, residual, correction);
+    SparseCompensatedResidual(K, pattern, n, b, d, residual);
+    solve(residual, correction);
     double largest = 0.0;
     for (int i = 1; i <= n; ++i) {
-      if (!std::isfinite(d[i] + correction[i])) return;
+      if (!std::isfinite(d[i] + correction[i])) return NAN;
       largest = std::fmax(largest, std::fabs(correction[i]));
     }
-    if (!(largest < previous)) return;
+    if (!(largest < previous)) return RelativeCorrection(d, correction, n);
     for (int i = 1; i <= n; ++i) d[i] += correction[i];
-    if (largest == 0.0) return;
+    if (largest == 0.0) return 0.0;
     previous = largest;
   }
+  return NAN;
 }
 
 // The freedom whose displacement the refinement found least certain.
@@ -134,20 +104,69 @@ int LeastCertainPosition(const double* correction, int F) {
   return position;
 }
 
+// Solves K_ff d_f = b again in double precision for a guarded frame, by
+// options.guardedSolve, and refines d_f; returns the position at which the
+// solution failed (a pivot, or the least certain freedom when even this
+// solution is not accurate to ErrorLimit), 0 when it stands.
+int SolveInDoublePrecision(const ModelStore& s, int F, const double* b, double* df,
+                           SolveWorkspace& w, const SolveOptions& options) {
+  const StiffnessMatrix& K = s.GlobalStiffness;
+  const bool finite = FindStiffnessPattern(K, F, w.Pattern);
+  CopyFreeBlock(K, F, w.FreeBlock);
+  // An infinite or NaN stiffness fills differently from what the envelope
+  // shows: the inversion takes it as it always did.
+  if (options.guardedSolve == GuardedSolve::Inversion || !finite) {
+    const int failed = InvertInPlace<double>(w.FreeBlock.data, MaxDofs, F, options.elimination);
+    if (failed != 0) return failed;
+    Multiply(w.FreeBlock, F, b, df);
+    const double error = EstimateSolutionError(K, w.FreeBlock, F, b, df, w.Residual, w.Correction);
+    if (!(error <= ErrorLimit)) return LeastCertainPosition(w.Correction, F);
+    RefineSolution(K, w.Pattern, F, b, df, w.Residual, w.Correction,
+                   [&](const double* r, double* c) { Multiply(w.FreeBlock, F, r, c); });
+    return 0;
+  }
+  Envelope& envelope = w.FactorEnvelope;
+  for (int k = 0; k < F; ++k) {
+    const int count = w.Pattern.rowCount[k + 1];
+    const int lastColumn = count > 0 ? w.Pattern.rowColumns[k][count - 1] - 1 : k;
+    envelope.lastColumn[k] = lastColumn > k ? lastColumn : k;
+    const int lastRow = w.Pattern.lastRowOfColumn[k + 1] - 1;
+    envelope.lastRow[k] = lastRow > k ? lastRow : k;
+  }
+  const ColumnKernels kernels = ChooseColumnKernels(options.elimination.widestKernels);
+  const int failed = FactorInPlace(w.FreeBlock.data, MaxDofs, F, envelope, kernels);
+  if (failed != 0) return failed;
+  auto solve = [&](const double* r, double* x) {
+    SolveFactored(w.FreeBlock.data, MaxDofs, F, envelope, kernels, r, x);
+  };
+  solve(b, df);
+  // The solution stands when its refinement converges, within
+  // MaxRefinementSteps, to a correction that no longer shrinks and is within
+  // ErrorLimit of the displacements: the rounding of d is then reached. (The
+  // inversion's solution is judged before refinement by an estimate from a
+  // residual in double precision, which for a frame with a nearly rigid
+  // member is mostly the rounding of its largest terms and moves either way
+  // with the last bits of d: it cannot tell apart the factorization's d,
+  // which differs from the inversion's in those bits.)
+  const double error = RefineSolution(K, w.Pattern, F, b, df, w.Residual, w.Correction, solve);
+  if (!(error <= ErrorLimit)) return LeastCertainPosition(w.Correction, F);
+  return 0;
+}
+
 }  // namespace
 
-SolveOutcome SolvePartitioned(const ModelStore& s, DofReals& Displacements, DofReals& Reactions) {
+SolveOutcome SolvePartitioned(const ModelStore& s, DofReals& Displacements, DofReals& Reactions, SolveWorkspace& w, const SolveOptions& options) {
   const int N = 3 * s.NodeCount;
   const int F = s.FreeDofCount;
   const int R = s.FixedDofCount;
   const DofReals& P = s.LoadVector;
-  double* t = Coupling;
-  double* df = FreeDisplacements;
-  double* pf = FreeLoads;
-  double* r1 = ReactionFromFree;
-  double* r2 = ReactionFromFixed;
-  double* dr = FixedDisplacements;
-  double* Q = ReactionTotal;
+  double* t = w.Coupling;
+  double* df = w.FreeDisplacements;
+  double* pf = w.FreeLoads;
+  double* r1 = w.ReactionFromFree;
+  double* r2 = w.ReactionFromFixed;
+  double* dr = w.FixedDisplacements;
+  double* Q = w.ReactionTotal;
 
   for (int g = 1; g <= N; ++g) {
     Displacements(g) = 0.0;
@@ -165,37 +184,26 @@ SolveOutcome SolvePartitioned(const ModelStore& s, DofReals& Displacements, DofR
     for (int i = 1; i <= F; ++i) t[i] += s.GlobalStiffness(i, F + j) * dr[j];
   }
 
-  CopyFreeBlock(s.GlobalStiffness, F);
-  const int stoppedAt = InvertInPlace(FreeBlock.data, MaxDofs, F);
+  CopyFreeBlock(s.GlobalStiffness, F, w.FreeBlock);
+  const int stoppedAt = InvertInPlace(w.FreeBlock.data, MaxDofs, F, options.elimination);
 
   SolveOutcome outcome{};
   outcome.failedPosition = stoppedAt;
 
-  double* b = RightHandSide;
+  double* b = w.RightHandSide;
   for (int j = 1; j <= F; ++j) b[j] = P(s.FreeDofList(j)) - t[j];
-  Multiply(FreeBlock, F, b, df);
+  Multiply(w.FreeBlock, F, b, df);
 
   // Single-precision pivots leave d_f accurate only to about 6e-8 times the
   // condition number of K_ff. When one refinement step says that this costs
   // more than ErrorLimit, d_f is solved again in full double precision.
   if (stoppedAt == 0 && F > 0) {
-    const double error = EstimateSolutionError(s.GlobalStiffness, FreeBlock, F, b, df, Residual,
-                                               Correction);
+    const double error = EstimateSolutionError(s.GlobalStiffness, w.FreeBlock, F, b, df,
+                                               w.Residual, w.Correction);
     if (std::isfinite(error)) outcome.singlePrecisionError = error;
     if (std::isfinite(error) && error > ErrorLimit) {
       outcome.solvedInDoublePrecision = true;
-      CopyFreeBlock(s.GlobalStiffness, F);
-      outcome.failedPosition = InvertInPlace<double>(FreeBlock.data, MaxDofs, F);
-      if (outcome.failedPosition == 0) {
-        Multiply(FreeBlock, F, b, df);
-        const double doubleError = EstimateSolutionError(s.GlobalStiffness, FreeBlock, F, b, df,
-                                                         Residual, Correction);
-        if (!(doubleError <= ErrorLimit)) {
-          outcome.failedPosition = LeastCertainPosition(Correction, F);
-        } else {
-          RefineSolution(s.GlobalStiffness, FreeBlock, F, b, df, Residual, Correction);
-        }
-      }
+      outcome.failedPosition = SolveInDoublePrecision(s, F, b, df, w, options);
     }
   }
   for (int j = 1; j <= F; ++j) pf[j] = P(s.FreeDofList(j));
@@ -230,16 +238,7 @@ double EstimateSolutionError(const StiffnessMatrix& K, const StiffnessMatrix& in
   Multiply(K, n, d, residual);
   for (int i = 1; i <= n; ++i) residual[i] = b[i] - residual[i];
   Multiply(inverse, n, residual, correction);
-
-  double largestCorrection = 0.0;
-  double largestDisplacement = 0.0;
-  for (int i = 1; i <= n; ++i) {
-    if (!std::isfinite(d[i]) || !std::isfinite(correction[i])) return NAN;
-    largestCorrection = std::fmax(largestCorrection, std::fabs(correction[i]));
-    largestDisplacement = std::fmax(largestDisplacement, std::fabs(d[i]));
-  }
-  if (largestDisplacement == 0.0) return NAN;
-  return largestCorrection / largestDisplacement;
+  return RelativeCorrection(d, correction, n);
 }
 
 }  // namespace planeframe

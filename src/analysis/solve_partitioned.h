@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "analysis/factor_envelope.h"
+#include "analysis/invert_in_place.h"
+#include "analysis/residuals.h"
 #include "model/model_store.h"
 
 namespace planeframe {
@@ -12,19 +15,61 @@ namespace planeframe {
 // elimination, as estimated by one step of iterative refinement.
 inline constexpr double ErrorLimit = 1.0e-3;
 
+// How a frame that the accuracy guard solves again is solved in double
+// precision: by factoring K_ff within its envelope (what the program runs),
+// or by inverting it whole with InvertInPlace<double> (how it was solved
+// before, kept as the reference that the factorization is compared with).
+// Both refine to the same displacements but for the last bit.
+enum class GuardedSolve { Factorization, Inversion };
+
+// The choices of a solution, passed by the run, the tests and the benchmark.
+struct SolveOptions {
+  EliminationOptions elimination;  // of the inversions
+  GuardedSolve guardedSolve = GuardedSolve::Factorization;
+};
+
+// The work arrays of the solution (about 930 KB, so never on the stack): the
+// run owns one and ResetRun zeroes it. Every solution writes each entry it
+// reads, so one workspace serves any number of solutions in turn.
+struct SolveWorkspace {
+  // K_ff and then its inverse or factors. Only the leading F x F block is
+  // used: inverting it as a block of order F touches exactly the entries,
+  // and stops at exactly the pivot, that an inversion of the whole
+  // zero-padded 300 x 300 array would give there, at a fraction of the work.
+  StiffnessMatrix FreeBlock;
+  // t = K_fr d_r, d_f, p_f, r1 = K_rf d_f, r2 = K_rr d_r (by position), the
+  // restrained displacements d_r, and Q by global freedom.
+  double Coupling[MaxDofs + 1];
+  double FreeDisplacements[MaxDofs + 1];
+  double FreeLoads[MaxDofs + 1];
+  double ReactionFromFree[MaxDofs + 1];
+  double ReactionFromFixed[MaxDofs + 1];
+  double FixedDisplacements[MaxDofs + 1];
+  double ReactionTotal[MaxDofs + 1];
+  // The right-hand side b = P_f - t, and the vectors of the refinement.
+  double RightHandSide[MaxDofs + 1];
+  double Residual[MaxDofs + 1];
+  double Correction[MaxDofs + 1];
+  // For a guarded frame: the non-zeros of K_ff and the envelope of its
+  // factors.
+  StiffnessPattern Pattern;
+  Envelope FactorEnvelope;
+};
+
 // Copies the free-free block K_ff (the leading FreeDofCount square of
-// GlobalStiffness) into a work array of the solution, inverts it there with
-// InvertInPlace (pivots and multipliers rounded to single precision), and
-// fills, by global freedom 1..3*NodeCount:
+// GlobalStiffness) into the workspace, inverts it there with InvertInPlace
+// (pivots and multipliers rounded to single precision), and fills, by global
+// freedom 1..3*NodeCount:
 //   Displacements: K_ff^-1 (P_f - K_fr d_r) at free freedoms, d_r = 0.0 at
 //   restrained ones;
 //   Reactions: K_rf d_f + K_rr d_r - P_r at restrained freedoms, P_f - P_f
 //   (exactly 0.0 for finite loads) at free ones.
 // The error of the free displacements is then estimated by one step of
 // iterative refinement. Above ErrorLimit the displacements are solved again
-// with the elimination in full double precision, and used when that
+// in full double precision (options.guardedSolve) and refined with
+// compensated residuals over the non-zeros of K_ff, and used when that
 // solution's own estimate is within the limit. Nothing is reported here.
-SolveOutcome SolvePartitioned(const ModelStore& s, DofReals& Displacements, DofReals& Reactions);
+SolveOutcome SolvePartitioned(const ModelStore& s, DofReals& Displacements, DofReals& Reactions, SolveWorkspace& workspace, const SolveOptions& options);
 
 // One step of iterative refinement for d, a solution of K d = b obtained with
 // inverse, an approximate inverse of K (both n x n, column by column with

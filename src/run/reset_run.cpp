@@ -8,8 +8,11 @@
 
 namespace planeframe {
 
+SolveWorkspace RunWorkspace;
+
 void ResetRun() {
   std::memset(&Model, 0, sizeof Model);
+  std::memset(&RunWorkspace, 0, sizeof RunWorkspace);
   ResetUnits();
   platform::MaskFloatingPointExceptions();
 }

@@ -4,6 +4,7 @@
 #include "input/model_checks.h"
 #include "input/read_model.h"
 #include "results_file/write_results.h"
+#include "run/reset_run.h"
 #include "textio/free_form_io.h"
 #include "textio/units.h"
 
@@ -14,7 +15,7 @@ void RunModel(ModelStore& s, const RunSteps& steps) {
   if (steps.resultsFile) ConnectUnit(ResultsUnit, "output.dat", "UNKNOWN", "NULL");
 
   ReadModel(s, steps.echo);
-  AnalyseModel(s);
+  AnalyseModel(s, RunWorkspace, SolveOptions{});
   if (s.Solution.failedPosition != 0 && !steps.refuseUnstable) return;
   CheckStability(s);
   if (s.Solution.solvedInDoublePrecision) NoteIllConditioning(s.Solution.singlePrecisionError);

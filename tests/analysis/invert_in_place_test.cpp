@@ -184,9 +184,11 @@ int FirstDifference(const std::vector<double>& x, const std::vector<double>& y, 
 
 // Runs InvertInPlace on every case, with every kernel width (the four-lane
 // one where the processor has AVX2, and the two-lane one that the other
-// processors and the Windows build run), and compares it with the literal
-// elimination by same(literal, fast, order).
+// processors and the Windows build run), with or without skipping zero
+// updates, and compares it with the literal elimination by
+// same(literal, fast, order).
 void CompareWithTheRowByRowElimination(
+    bool skipZeroUpdates,
     const std::function<bool(const std::vector<double>&, const std::vector<double>&, int)>& same) {
   for (const BlockCase& c : BlockCases()) {
     const Block b = c.make();
@@ -198,28 +200,25 @@ void CompareWithTheRowByRowElimination(
     const int literalDoubleStop = InvertInPlaceRowWise<double>(literalDouble.data(), MaxDofs, b.order);
     for (const bool widest : {true, false}) {
       SCOPED_TRACE(::testing::Message() << c.name << (widest ? ", widest kernels" : ", two lanes"));
-      UseWidestColumnKernels(widest);
+      const EliminationOptions options{.skipZeroUpdates = skipZeroUpdates, .widestKernels = widest};
       std::vector<double> fast = Padded(b, 0.0);
-      EXPECT_EQ(InvertInPlace(fast.data(), MaxDofs, MaxDofs), literalStop);
+      EXPECT_EQ(InvertInPlace(fast.data(), MaxDofs, MaxDofs, options), literalStop);
       EXPECT_TRUE(same(literal, fast, MaxDofs));
       std::vector<double> fastDouble = Padded(b, 0.0);
-      EXPECT_EQ(InvertInPlace<double>(fastDouble.data(), MaxDofs, b.order), literalDoubleStop);
+      EXPECT_EQ(InvertInPlace<double>(fastDouble.data(), MaxDofs, b.order, options), literalDoubleStop);
       EXPECT_TRUE(same(literalDouble, fastDouble, b.order));
     }
   }
-  UseWidestColumnKernels(true);
 }
 
 TEST(InvertInPlace, EveryUpdateDoneGivesTheBitsOfTheRowByRowElimination) {
-  SkipZeroUpdates(false);
-  CompareWithTheRowByRowElimination([](const auto& literal, const auto& fast, int order) {
+  CompareWithTheRowByRowElimination(false, [](const auto& literal, const auto& fast, int order) {
     return FirstDifference(literal, fast, order) == -1;
   });
-  SkipZeroUpdates(true);
 }
 
 TEST(InvertInPlace, SkippingZeroUpdatesGivesTheSameInverse) {
-  CompareWithTheRowByRowElimination([](const auto& literal, const auto& fast, int order) {
+  CompareWithTheRowByRowElimination(true, [](const auto& literal, const auto& fast, int order) {
     return SameInverse(literal.data(), fast.data(), MaxDofs, order);
   });
 }
@@ -238,7 +237,7 @@ TEST(InvertInPlace, SignsOfZerosInTheInputChangeOnlySignsOfZeros) {
   }
 }
 
-TEST(SameInverse, ZerosMatchWhateverTheirSignsAndNothingElseDiffers) {
+TEST(SameInverse, ZerosMatchWhateverTheirSignsNaNsWhateverTheirPayloadsAndNothingElseDiffers) {
   const double quietNaN = NotANumber;
   const double otherNaN = -NotANumber;
   const double tiny = std::numeric_limits<double>::denorm_min();
@@ -250,7 +249,8 @@ TEST(SameInverse, ZerosMatchWhateverTheirSignsAndNothingElseDiffers) {
       {0.0, -0.0, true},          {-0.0, 0.0, true},      {1.5, 1.5, true},
       {1.5, std::nextafter(1.5, 2.0), false},             {0.0, tiny, false},
       {-tiny, -0.0, false},       {Infinity, Infinity, true}, {Infinity, -Infinity, false},
-      {quietNaN, quietNaN, true}, {quietNaN, otherNaN, false}, {SignallingNaN(), quietNaN, false},
+      {quietNaN, quietNaN, true}, {quietNaN, otherNaN, true},  {SignallingNaN(), quietNaN, true},
+      {quietNaN, Infinity, false}, {-0.0, otherNaN, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.reference << " against " << c.candidate);

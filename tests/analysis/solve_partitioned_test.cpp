@@ -302,10 +302,8 @@ TEST(SolvePartitioned, SkippingZeroUpdatesChangesNoBitOfTheResults) {
     for (const bool skip : {false, true}) {
       results[skip] = std::make_unique<ModelStore>();
       build(*results[skip]);
-      SkipZeroUpdates(skip);
-      Analyse(*results[skip]);
+      Analyse(*results[skip], SolveOptions{.elimination = {.skipZeroUpdates = skip}});
     }
-    SkipZeroUpdates(true);
     const ModelStore& every = *results[0];
     const ModelStore& skipping = *results[1];
     EXPECT_EQ(std::memcmp(&every.Displacements, &skipping.Displacements, sizeof every.Displacements), 0);

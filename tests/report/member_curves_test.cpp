@@ -29,7 +29,7 @@ std::unique_ptr<ModelStore> Solved(void (*build)(ModelStore&)) {
   auto store = std::make_unique<ModelStore>();
   build(*store);
   frames::NumberAndAssemble(*store);
-  EXPECT_EQ(AnalyseModel(*store).failedPosition, 0);
+  EXPECT_EQ(AnalyseModel(*store, frames::Workspace(), {}).failedPosition, 0);
   return store;
 }
 
@@ -249,7 +249,7 @@ TEST(MemberCurves, FollowEquilibriumAndCompatibilityOnRandomFrames) {
     ModelStore& s = *store;
     BuildRandomFrame(s, random);
     frames::NumberAndAssemble(s);
-    ASSERT_EQ(AnalyseModel(s).failedPosition, 0) << "frame " << frame;
+    ASSERT_EQ(AnalyseModel(s, frames::Workspace(), {}).failedPosition, 0) << "frame " << frame;
 
     for (int m = 1; m <= s.MemberCount; ++m) {
       SCOPED_TRACE(testing::Message() << "frame " << frame << " member " << m);

@@ -19,7 +19,7 @@ TEST(ReportPageDrawing, EveryDrawingHoldsEachMemberOnce) {
   auto s = std::make_unique<ModelStore>();
   frames::BuildLongFrame(*s);
   frames::NumberAndAssemble(*s);
-  ASSERT_EQ(AnalyseModel(*s).failedPosition, 0);
+  ASSERT_EQ(AnalyseModel(*s, frames::Workspace(), {}).failedPosition, 0);
   const std::string page = Page(*s);
   EXPECT_EQ(Count(page, "<svg"), 6);
   EXPECT_EQ(Count(page, "class=\"member-diagram\""), 3 * s->MemberCount);

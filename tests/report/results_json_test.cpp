@@ -42,7 +42,7 @@ struct Cantilever {
     }
     frames::AddMemberLoad(s, 2, -2.0);
     frames::NumberAndAssemble(s);
-    outcome = AnalyseModel(s);
+    outcome = AnalyseModel(s, frames::Workspace(), {});
   }
   Json Document(const std::string& first = "A", const std::string& second = "B") const {
     return Json::parse(ResultsJson(*store, outcome, first, second, "9.8.7"));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 
 #include "analysis/equivalent_nodal_loads.h"
@@ -51,6 +52,13 @@ inline void AddMemberLoad(ModelStore& s, int m, double w) {
   AddEquivalentNodalLoadsOf(s, m, s.LoadVector);
 }
 
+// The solution's work arrays of the tests and the benchmark, one for the
+// process, as the run has one.
+inline SolveWorkspace& Workspace() {
+  static const std::unique_ptr<SolveWorkspace> workspace = std::make_unique<SolveWorkspace>();
+  return *workspace;
+}
+
 inline void NumberAndAssemble(ModelStore& s) {
   NumberDofs(s);
   AssembleGlobalStiffness(s, s.GlobalStiffness);
@@ -58,17 +66,17 @@ inline void NumberAndAssemble(ModelStore& s) {
 
 // Assembly, solution and end forces on a numbered model; returns the pivot
 // at which elimination stopped, 0 when all passed.
-inline int SolveAndRecover(ModelStore& s) {
+inline int SolveAndRecover(ModelStore& s, const SolveOptions& options = {}) {
   AssembleGlobalStiffness(s, s.GlobalStiffness);
   const int stoppedAt =
-SolvePartitioned(s, s.Displacements, s.Reactions).failedPosition;
+      SolvePartitioned(s, s.Displacements, s.Reactions, Workspace(), options).failedPosition;
   ComputeMemberEndForces(s, s.MemberEndForces);
   return stoppedAt;
 }
 
-inline int Analyse(ModelStore& s) {
+inline int Analyse(ModelStore& s, const SolveOptions& options = {}) {
   NumberDofs(s);
-  return SolveAndRecover(s);
+  return SolveAndRecover(s, options);
 }
 
 // The largest model the store holds: a closed two-chord frame 196 m long,

@@ -37,7 +37,7 @@ inline std::unique_ptr<ModelStore> Solved(void (*build)(ModelStore&)) {
   auto store = std::make_unique<ModelStore>();
   build(*store);
   frames::NumberAndAssemble(*store);
-  EXPECT_EQ(AnalyseModel(*store).failedPosition, 0);
+  EXPECT_EQ(AnalyseModel(*store, frames::Workspace(), {}).failedPosition, 0);
   return store;
 }
 
