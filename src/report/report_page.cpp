@@ -6,16 +6,16 @@
 
 #include "model/member_geometry.h"
 #include "model/member_table.h"
+#include "report/diagrams.h"
 #include "report/frame_figures.h"
 #include "report/member_curves.h"
-#include "report/svg_canvas.h"
+#include "report/svg_writer.h"
+#include "report/text_format.h"
 #include "textio/formatted_io.h"
 
 namespace planeframe {
 
 namespace {
-
-using svg::EscapeHtml;
 
 constexpr std::string_view PageStyle = R"(@page { size: A4; margin: 12mm; }
 body { font: 10.5pt/1.4 "DejaVu Sans", Arial, sans-serif; color: #111; max-width: 186mm; margin: 0 auto; padding: 6px; }
@@ -41,11 +41,11 @@ svg .member { stroke: #222; stroke-width: 2.5; }
 svg .faint { stroke: #aaa; stroke-width: 2; }
 svg .member-number { fill: #fff; stroke: #222; stroke-width: 1; }
 svg .node { fill: #fff; stroke: #222; stroke-width: 1.2; }
-svg .support .symbol, svg .support .clamp { fill: #fff; stroke: #222; stroke-width: 1.3; }
-svg .support .clamp { fill: none; stroke-width: 2; }
-svg .support .wall { stroke: #222; stroke-width: 3; }
-svg .support .ground { stroke: #222; stroke-width: 1.3; }
-svg .support .hatch { stroke: #222; stroke-width: 0.8; }
+svg .support.symbol, svg .support.clamp { fill: #fff; stroke: #222; stroke-width: 1.3; }
+svg .support.clamp { fill: none; stroke-width: 2; }
+svg .support.wall { stroke: #222; stroke-width: 3; }
+svg .support.ground { stroke: #222; stroke-width: 1.3; }
+svg .support.hatch { stroke: #222; stroke-width: 0.8; }
 svg .load { stroke: #c0392b; fill: #c0392b; stroke-width: 1.5; }
 svg .reaction { stroke: #1e8449; fill: #1e8449; stroke-width: 2; }
 svg .open { fill: none; }
@@ -63,15 +63,16 @@ svg .axis { stroke: #222; stroke-width: 2; }
 svg .joint { fill: #222; }
 svg .outline { fill: none; stroke-width: 1.3; }
 svg .extreme { fill: #111; }
-svg .diagram-M .positive, svg .diagram-M .negative { fill: #f5b041; fill-opacity: 0.55; }
-svg .diagram-M .outline { stroke: #9c640c; }
-svg .diagram-V .positive, svg .diagram-V .negative { fill: #5dade2; fill-opacity: 0.5; }
-svg .diagram-V .outline { stroke: #1f618d; }
-svg .diagram-N .positive { fill: #e74c3c; fill-opacity: 0.45; }
-svg .diagram-N .negative { fill: #3498db; fill-opacity: 0.45; }
-svg .diagram-N .outline { stroke: #555; }
-svg .diagram-N text.value { fill: #a93226; }
-svg .diagram-N text.negative-text { fill: #1f5fa8; }
+svg .leader { stroke: #555; stroke-width: 0.8; }
+svg.diagram-M .positive, svg.diagram-M .negative { fill: #f5b041; fill-opacity: 0.55; }
+svg.diagram-M .outline { stroke: #9c640c; }
+svg.diagram-V .positive, svg.diagram-V .negative { fill: #5dade2; fill-opacity: 0.5; }
+svg.diagram-V .outline { stroke: #1f618d; }
+svg.diagram-N .positive { fill: #e74c3c; fill-opacity: 0.45; }
+svg.diagram-N .negative { fill: #3498db; fill-opacity: 0.45; }
+svg.diagram-N .outline { stroke: #555; }
+svg.diagram-N text.value { fill: #a93226; }
+svg.diagram-N text.negative-text { fill: #1f5fa8; }
 )";
 
 // A load title as the page shows it: decoded, without the blanks and zero
@@ -162,12 +163,12 @@ void AppendModelTables(std::string& out, const ModelStore& s) {
   for (int n = 1; n <= s.NodeCount; ++n) {
     out += "<tr>";
     AppendCell(out, std::to_string(n));
-    AppendCell(out, svg::ShortNumber(s.NodeX(n), 6));
-    AppendCell(out, svg::ShortNumber(s.NodeY(n), 6));
+    AppendCell(out, ShortNumber(s.NodeX(n), 6));
+    AppendCell(out, ShortNumber(s.NodeY(n), 6));
     AppendCell(out, RestraintText(s, n));
     for (int k = 1; k <= 3; ++k) {
       const double load = s.NodalLoads(3 * n - 3 + k);
-      AppendCell(out, load == 0.0 ? std::string() : svg::ShortNumber(load, 6));
+      AppendCell(out, load == 0.0 ? std::string() : ShortNumber(load, 6));
     }
     out += "</tr>\n";
   }
@@ -178,10 +179,10 @@ void AppendModelTables(std::string& out, const ModelStore& s) {
     AppendCell(out, std::to_string(m));
     AppendCell(out, std::to_string(s.MemberNodes(1, m)));
     AppendCell(out, std::to_string(s.MemberNodes(2, m)));
-    AppendCell(out, svg::ShortNumber(s.MemberEA(m), 6));
-    AppendCell(out, svg::ShortNumber(s.MemberEI(m), 6));
-    AppendCell(out, svg::ShortNumber(MeasureMember(s, m).length, 6));
-    AppendCell(out, s.MemberUdl(m) == 0.0 ? std::string() : svg::ShortNumber(s.MemberUdl(m), 6));
+    AppendCell(out, ShortNumber(s.MemberEA(m), 6));
+    AppendCell(out, ShortNumber(s.MemberEI(m), 6));
+    AppendCell(out, ShortNumber(MeasureMember(s, m).length, 6));
+    AppendCell(out, s.MemberUdl(m) == 0.0 ? std::string() : ShortNumber(s.MemberUdl(m), 6));
     out += "</tr>\n";
   }
   out += "</table></div>\n";
@@ -211,9 +212,6 @@ void AppendResultTables(std::string& out, const ModelStore& s) {
 }
 
 void AppendExtremesTable(std::string& out, const ModelStore& s) {
-  constexpr FieldDescriptor Moment{'F', 1, 9, 2};
-  constexpr FieldDescriptor Force{'F', 1, 8, 2};
-  constexpr FieldDescriptor Position{'F', 1, 8, 2};
   out += "<div class=\"table-block\"><table class=\"member-extremes\">\n<tr><th></th><th colspan=\"4\">M (tf·m)</th>"
          "<th colspan=\"4\">V (tf)</th><th colspan=\"4\">N (tf), compression positive</th></tr>\n";
   AppendHeaderRow(out, {"member", "max", "at x", "min", "at x", "max", "at x", "min", "at x", "max",
@@ -223,12 +221,12 @@ void AppendExtremesTable(std::string& out, const ModelStore& s) {
     out += "<tr>";
     AppendCell(out, std::to_string(m));
     const std::array<std::pair<const Extreme*, const FieldDescriptor*>, 3> columns = {
-        {{&e.M, &Moment}, {&e.V, &Force}, {&e.N, &Force}}};
+        {{&e.M, &MomentField}, {&e.V, &ForceField}, {&e.N, &ForceField}}};
     for (const auto& [x, field] : columns) {
-      AppendCell(out, svg::FieldText(*field, x->max));
-      AppendCell(out, svg::FieldText(Position, x->xMax));
-      AppendCell(out, svg::FieldText(*field, x->min));
-      AppendCell(out, svg::FieldText(Position, x->xMin));
+      AppendCell(out, FieldText(*field, x->max));
+      AppendCell(out, FieldText(PositionField, x->xMax));
+      AppendCell(out, FieldText(*field, x->min));
+      AppendCell(out, FieldText(PositionField, x->xMin));
     }
     out += "</tr>\n";
   }
@@ -273,7 +271,7 @@ std::string RenderReportPage(const ReportPageInput& input) {
   } else if (input.outcome.solvedInDoublePrecision) {
     page += "<p class=\"guard-note\">The stiffness matrix is ill-conditioned: the "
             "single-precision solution was off by an estimated ";
-    page += EscapeHtml(svg::ShortNumber(100.0 * input.outcome.singlePrecisionError, 2));
+    page += EscapeHtml(ShortNumber(100.0 * input.outcome.singlePrecisionError, 2));
     page += " %, so the results were computed in full double precision.</p>\n";
   }
 
@@ -285,7 +283,8 @@ std::string RenderReportPage(const ReportPageInput& input) {
     mark.freedom = input.unstableFreedom;
     mark.message = input.unstableMessage;
   }
-  DrawStructure(page, s, mark);
+  const DrawingOptions options;
+  page += WriteSvg(DescribeStructure(s, mark, options));
   CloseFigureBlock(page,
                    "Nodes in circles, members in boxes, each member running from its end i to its "
                    "end j as listed below. Supports: hatched wall fixed; triangle pin; triangle on "
@@ -302,32 +301,32 @@ std::string RenderReportPage(const ReportPageInput& input) {
                         "Undeformed frame dashed; deformed shape solid, from the elastic curve of "
                         "each member (end displacements and rotations with the member's own load), "
                         "magnified by the factor written on the drawing.",
-                        [&] { DrawDeformedShape(page, s); });
+                        [&] { page += WriteSvg(DescribeDiagram(s, DiagramId::Deformed, options)); });
 
     AppendFigureSection(page, "bending-moment", "Bending moment M (tf·m)",
                         "Drawn on the tension side of each member. Signs as M1 and M2 of the member "
                         "table: positive M puts the right-hand side of the member, walking from end i "
                         "to end j, in tension. Values at both ends; a loaded member's interior "
                         "extreme with its position x (m) from end i.",
-                        [&] { DrawDiagram(page, s, Diagram::Moment); });
+                        [&] { page += WriteSvg(DescribeDiagram(s, DiagramId::Moment, options)); });
 
     AppendFigureSection(page, "shear-force", "Shear force V (tf)",
                         "Signs as S1 and S2 of the member table; positive V drawn on the left-hand "
                         "side of the member walking from end i to end j (its +y side). Values at both "
                         "ends.",
-                        [&] { DrawDiagram(page, s, Diagram::Shear); });
+                        [&] { page += WriteSvg(DescribeDiagram(s, DiagramId::Shear, options)); });
 
     AppendFigureSection(page, "axial-force", "Axial force N (tf)",
                         "Compression positive, as N1 and N2 of the member table: compression red, "
                         "drawn on the left-hand side of the member walking from end i to end j; "
                         "tension blue, negative, on its right-hand side. Values at both ends.",
-                        [&] { DrawDiagram(page, s, Diagram::Axial); });
+                        [&] { page += WriteSvg(DescribeDiagram(s, DiagramId::Axial, options)); });
 
     AppendFigureSection(page, "reactions", "Support reactions",
                         "The force and moment that each support exerts on the frame, arrows in the "
                         "direction in which they act, with the values of the reaction table (tf, "
                         "tf·m, counterclockwise positive).",
-                        [&] { DrawReactions(page, s); });
+                        [&] { page += WriteSvg(DescribeReactions(s, options)); });
 
     OpenSection(page, "results-tables", "Results tables");
     page += "<p>The figures of <code>output.dat</code>, digit for digit. Member end forces in the "

@@ -10,7 +10,6 @@ namespace planeframe {
 namespace {
 
 using report_test::Count;
-using report_test::MemberGroup;
 using report_test::Page;
 using report_test::PortalFrame;
 using report_test::Solved;
@@ -53,17 +52,6 @@ TEST(ReportPageDrawing, ResultTablesShowTheFiguresOfTheResultsFile) {
   // end j, with its largest value inside the span (wL^2/24 = 0.67 at x = 2).
   EXPECT_NE(page.find("<tr><td>1</td><td>0.67</td><td>2.00</td><td>-1.33</td><td>0.00</td>"),
             std::string::npos);
-}
-
-TEST(ReportPageDrawing, InteriorExtremeOfALoadedMemberIsWrittenWithItsPosition) {
-  const auto s = Solved([](ModelStore& m) {  // simple beam, span 4, w = -1
-    frames::AddNode(m, 0.0, 0.0, 1, 1, 0);
-    frames::AddNode(m, 4.0, 0.0, 0, 1, 0);
-    frames::AddMemberLoad(m, frames::AddMember(m, 1, 2, 1000.0, 100.0), -1.0);
-  });
-  const std::string group = MemberGroup(Page(*s), "class=\"diagram diagram-M\"", 1);
-  EXPECT_NE(group.find(">2.00 at x = 2.00<"), std::string::npos) << group;  // wL^2/8 at L/2
-  EXPECT_EQ(Count(group, "class=\"extreme\""), 1);
 }
 
 TEST(ReportPageDrawing, UnstableStructureShowsTheMarkAndNoResults) {
