@@ -65,6 +65,10 @@ struct FigureLabel {
   double gap = 4.0;  // page units between target and the text's box
   int priority = 1;
   std::string style;
+  // The value it writes, in the figure's units and signs (0 for labels
+  // that write none), so that a reader of the description need not parse
+  // the text.
+  double value = 0.0;
   // Filled by PlaceLabels: whether it is shown, the centre of its box, the
   // box's size and whether a leader line joins it to its target.
   bool shown = false;

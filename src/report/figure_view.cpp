@@ -43,19 +43,27 @@ FigureView FitView(const FrameBox& box, double margin, double maxWidth, double m
   view.height = std::max(spanY * scale, 0.0) + 2.0 * margin;
   view.originX = margin - box.minX * scale;
   view.originY = margin + box.maxY * scale;
+  view.frameAspect = spanY > 0.0 ? spanX / spanY : (spanX > 0.0 ? 1e9 : 1.0);
   return view;
 }
 
 FigureView FrameView(const FrameBox& box, double margin) {
+  // A4 portrait holds a figure 720 units wide at about 8 pt type; a tall
+  // frame gets a tall figure of its own proportions, no wider than it needs.
   constexpr double PageWidth = 720.0;
-  constexpr double MaxFrameHeight = 420.0;
-  FigureView view = FitView(box, margin, PageWidth - 2.0 * margin, MaxFrameHeight);
-  // A frame narrower than the page stands in the middle of a page-wide box.
-  if (view.width < PageWidth) {
-    view.originX += (PageWidth - view.width) / 2.0;
-    view.width = PageWidth;
+  constexpr double MaxFigureHeight = 1300.0;
+  FigureView view = FitView(box, margin, PageWidth - 2.0 * margin, MaxFigureHeight - 2.0 * margin);
+  // Room beside a narrow frame for its labels.
+  constexpr double MinWidth = 380.0;
+  if (view.width < MinWidth) {
+    view.originX += (MinWidth - view.width) / 2.0;
+    view.width = MinWidth;
   }
   return view;
+}
+
+const char* FigureShapeStyle(const FigureView& view) {
+  return view.width >= 700.0 && view.frameAspect >= 2.0 ? " wide" : "";
 }
 
 Point NodeAt(const ModelStore& s, const FigureView& view, int n) {

@@ -17,6 +17,7 @@ struct FigureView {
   double originY;  // page y of global y = 0
   double width;
   double height;
+  double frameAspect = 1.0;  // the frame's width over its height
 
   Point At(double x, double y) const { return {originX + scale * x, originY - scale * y}; }
 };
@@ -37,6 +38,11 @@ FigureView FitView(const FrameBox& box, double margin, double maxWidth, double m
 // The view of every figure of the frame: its proportions, a tall frame a
 // tall figure, a wide one the page's width.
 FigureView FrameView(const FrameBox& box, double margin);
+
+// " wide" for a figure of a frame at least twice as wide as it is high,
+// which takes the page's whole width (the page's style sheet stretches it
+// on a wide screen); "" for one drawn at its own size.
+const char* FigureShapeStyle(const FigureView& view);
 
 Point NodeAt(const ModelStore& s, const FigureView& view, int n);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "report/diagrams.h"
 #include "report/figure_view.h"
 #include "report/label_placement.h"
 #include "report/text_format.h"
@@ -43,11 +44,18 @@ bool Crowded(const ModelStore& s, const FigureView& view) {
   return false;
 }
 
+// Member m's end nodes on the page in its reading order (diagrams.h), so
+// that a member typed either way is drawn alike.
+std::pair<Point, Point> ReadingEnds(const ModelStore& s, const FigureView& view, int m) {
+  const bool backwards = ReadsBackwards(s, m);
+  return {NodeAt(s, view, s.MemberNodes(backwards ? 2 : 1, m)),
+          NodeAt(s, view, s.MemberNodes(backwards ? 1 : 2, m))};
+}
+
 void AddMembers(Figure& f, const ModelStore& s, const FigureView& view, const char* style) {
   for (int m = 1; m <= s.MemberCount; ++m) {
-    f.shapes.push_back({ShapeKind::Line,
-                        {NodeAt(s, view, s.MemberNodes(1, m)), NodeAt(s, view, s.MemberNodes(2, m))},
-                        style});
+    const auto [a, b] = ReadingEnds(s, view, m);
+    f.shapes.push_back({ShapeKind::Line, {a, b}, style});
   }
 }
 
@@ -173,21 +181,23 @@ void AddSupports(Figure& f, const ModelStore& s, const FigureView& view) {
   }
 }
 
-void AddNodalLoads(Figure& f, const ModelStore& s, const FigureView& view) {
+void AddNodalLoads(Figure& f, const ModelStore& s, const FigureView& view, const DrawingOptions& o) {
   constexpr double Reach = 48.0;
+  const double factor = ForceFactor(o.units);
   for (int n = 1; n <= s.NodeCount; ++n) {
     const Point p = NodeAt(s, view, n);
     for (int k = 1; k <= 3; ++k) {
-      const double value = s.NodalLoads(3 * n - 3 + k);
+      const double value = factor * s.NodalLoads(3 * n - 3 + k);
       if (value == 0.0) continue;
-      const std::string text = ShortNumber(value);
+      // The arrow gives the direction, the label the magnitude.
+      const std::string text = ShortNumber(std::abs(value));
       FigureLabel label;
       if (std::isnan(value)) {  // no way to point: the value alone
-        label = MakeLabel(text, LabelKind::Mark, p, {0.7, -0.7}, MustPriority, "not-drawn");
+        label = MakeLabel(ShortNumber(value), LabelKind::Mark, p, {0.7, -0.7}, MustPriority, "not-drawn");
       } else if (k == 3) {
         f.shapes.push_back({ShapeKind::MomentArrow, {p}, "load", 0, 20.0, !(value < 0.0)});
-        label = MakeLabel(text + " tf·m", LabelKind::Load, {p.x + 14.0, p.y - 14.0}, {0.7, -0.7}, 1,
-                          "load-text");
+        label = MakeLabel(text + " " + std::string(MomentName(o.units)), LabelKind::Load,
+                          {p.x + 14.0, p.y - 14.0}, {0.7, -0.7}, MustPriority, "load-text");
       } else {
         // The arrow ends at the node, pointing the way of the load.
         const double sign = value < 0.0 ? -1.0 : 1.0;
@@ -195,24 +205,62 @@ void AddNodalLoads(Figure& f, const ModelStore& s, const FigureView& view) {
         const Point head{p.x - (NodeRadius + 2.0) * d.x, p.y - (NodeRadius + 2.0) * d.y};
         const Point tail{head.x - Reach * d.x, head.y - Reach * d.y};
         f.shapes.push_back({ShapeKind::Arrow, {tail, head}, "load"});
-        label = MakeLabel(text + " tf", LabelKind::Load, tail, k == 1 ? Point{0.0, -1.0} : Point{1.0, 0.0},
-                          1, "load-text");
+        label = MakeLabel(text + " " + std::string(ForceName(o.units)), LabelKind::Load, tail,
+                          k == 1 ? Point{-d.x, -0.3} : Point{0.3, -d.y}, MustPriority, "load-text");
       }
       label.node = n;
       label.freedom = k;
       label.anchor = p;
+      label.value = value;
       f.labels.push_back(std::move(label));
     }
   }
 }
 
-void AddMemberLoads(Figure& f, const ModelStore& s, const FigureView& view) {
-  constexpr double Reach = 26.0;
+// The members that share one label of their load: neighbours (meeting at
+// a node) with the same load form a run, labelled once on its longest
+// member.
+std::vector<int> MemberLoadLabelOwner(const ModelStore& s, const FigureView& view) {
+  std::vector<int> owner(static_cast<std::size_t>(s.MemberCount) + 1);
+  for (int m = 1; m <= s.MemberCount; ++m) owner[m] = m;
+  auto find = [&](int m) {
+    while (owner[m] != m) m = owner[m] = owner[owner[m]];
+    return m;
+  };
   for (int m = 1; m <= s.MemberCount; ++m) {
-    const double w = s.MemberUdl(m);
-    if (w == 0.0) continue;
+    if (s.MemberUdl(m) == 0.0) continue;
+    for (int other = m + 1; other <= s.MemberCount; ++other) {
+      if (s.MemberUdl(other) != s.MemberUdl(m)) continue;
+      const bool meet = s.MemberNodes(1, m) == s.MemberNodes(1, other) ||
+                        s.MemberNodes(1, m) == s.MemberNodes(2, other) ||
+                        s.MemberNodes(2, m) == s.MemberNodes(1, other) ||
+                        s.MemberNodes(2, m) == s.MemberNodes(2, other);
+      if (meet) owner[find(other)] = find(m);
+    }
+  }
+  // The longest member on the page of each run carries the label.
+  std::vector<int> longest(owner.size(), 0);
+  auto pageLength = [&](int m) {
     const Point a = NodeAt(s, view, s.MemberNodes(1, m));
     const Point b = NodeAt(s, view, s.MemberNodes(2, m));
+    return std::hypot(b.x - a.x, b.y - a.y);
+  };
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const int root = find(m);
+    if (longest[root] == 0 || pageLength(m) > pageLength(longest[root]) + 1e-9) longest[root] = m;
+  }
+  std::vector<int> result(owner.size());
+  for (int m = 1; m <= s.MemberCount; ++m) result[m] = longest[find(m)];
+  return result;
+}
+
+void AddMemberLoads(Figure& f, const ModelStore& s, const FigureView& view, const DrawingOptions& o) {
+  constexpr double Reach = 26.0;
+  const std::vector<int> owner = MemberLoadLabelOwner(s, view);
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const double w = ForceFactor(o.units) * s.MemberUdl(m);
+    if (w == 0.0) continue;
+    const auto [a, b] = ReadingEnds(s, view, m);
     const Point d = PageDirection(s, view, m);
     // Arrows along global y; on a member along y they stand beside it.
     Point shift{0.0, 0.0};
@@ -232,20 +280,25 @@ void AddMemberLoads(Figure& f, const ModelStore& s, const FigureView& view) {
       lastTail = tail;
     }
     f.shapes.push_back({ShapeKind::Line, {firstTail, lastTail}, "load", m});
+    if (owner[m] != m) continue;
     const Point mid{(firstTail.x + lastTail.x) / 2.0, (firstTail.y + lastTail.y) / 2.0};
-    FigureLabel label = MakeLabel("w = " + ShortNumber(w) + " tf/m", LabelKind::Load, mid,
-                                  shift.x != 0.0 ? Point{-1.0, 0.0} : Point{0.0, -down}, 1, "load-text");
+    FigureLabel label = MakeLabel(Fill(Label(LabelId::MemberLoadText, o.language),
+                                       {ShortNumber(std::abs(w)), LineLoadName(o.units)}),
+                                  LabelKind::Load, mid,
+                                  shift.x != 0.0 ? Point{-1.0, 0.0} : Point{0.0, -down}, MustPriority,
+                                  "load-text");
     label.member = m;
     label.anchor = {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    label.value = w;
     f.labels.push_back(std::move(label));
   }
 }
 
-void AddUnstableMark(Figure& f, const ModelStore& s, const FigureView& view, const UnstableMark& mark) {
+void AddUnstableMark(Figure& f, const ModelStore& s, const FigureView& view, const UnstableMark& mark,
+                     Language language) {
   if (!ValidNode(s, mark.node)) return;
   const Point p = NodeAt(s, view, mark.node);
   f.shapes.push_back({ShapeKind::Circle, {p}, "unstable open", 0, NodeRadius + 6.0});
-  static constexpr const char* FreedomNames[4] = {"", "u", "v", "rotation"};
   if (mark.freedom == 1 || mark.freedom == 2) {
     const Point d = mark.freedom == 1 ? Point{1.0, 0.0} : Point{0.0, -1.0};
     f.shapes.push_back({ShapeKind::Arrow, {{p.x + 16.0 * d.x, p.y + 16.0 * d.y}, {p.x + 44.0 * d.x, p.y + 44.0 * d.y}}, "unstable"});
@@ -253,8 +306,9 @@ void AddUnstableMark(Figure& f, const ModelStore& s, const FigureView& view, con
   } else if (mark.freedom == 3) {
     f.shapes.push_back({ShapeKind::MomentArrow, {p}, "unstable", 0, 24.0, true});
   }
-  const char* name = mark.freedom >= 1 && mark.freedom <= 3 ? FreedomNames[mark.freedom] : "?";
-  FigureLabel label = MakeLabel(std::string("no stiffness against ") + name + " at node " + Number(mark.node),
+  static constexpr LabelId FreedomNames[3] = {LabelId::FreedomU, LabelId::FreedomV, LabelId::FreedomRotation};
+  const std::string_view name = mark.freedom >= 1 && mark.freedom <= 3 ? Label(FreedomNames[mark.freedom - 1], language) : "?";
+  FigureLabel label = MakeLabel(Fill(Label(LabelId::NoStiffnessAgainst, language), {name, Number(mark.node)}),
                                 LabelKind::Mark, p, {0.5, 1.0}, MustPriority, "unstable-text");
   label.node = mark.node;
   label.gap = 14.0;
@@ -283,48 +337,93 @@ std::vector<std::string> MessageLines(std::string_view message) {
   return lines;
 }
 
-}  // namespace
+bool NumbersCrowd(const ModelStore& s, const FigureView& view) {
+  constexpr int MostNumberedMembers = 40;
+  return Crowded(s, view) || s.MemberCount > MostNumberedMembers;
+}
 
-Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const DrawingOptions&) {
-  FigureView view = FrameView(NodeBox(s), FigureMargin);
-  const bool marked = ValidNode(s, mark.node);
-  const double frameHeight = view.height;
-  const std::vector<std::string> lines = marked ? MessageLines(mark.message) : std::vector<std::string>{};
-  view.height += 16.0 * static_cast<double>(lines.size());
+Figure FrameFigure(const FigureView& view, LabelId title, Language language) {
   Figure f;
   f.width = view.width;
   f.height = view.height;
-  f.title = "The structure, its supports and its loads";
+  f.title = Label(title, language);
+  f.style = std::string("frame") + FigureShapeStyle(view);
+  return f;
+}
+
+}  // namespace
+
+bool NumbersNeedOwnFigure(const ModelStore& s) {
+  return NumbersCrowd(s, FrameView(NodeBox(s), FigureMargin));
+}
+
+Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const DrawingOptions& options) {
+  FigureView view = FrameView(NodeBox(s), FigureMargin);
+  const bool marked = ValidNode(s, mark.node);
+  const bool numbered = !NumbersCrowd(s, view);
+  const double frameHeight = view.height;
+  const std::vector<std::string> lines = marked ? MessageLines(mark.message) : std::vector<std::string>{};
+  view.height += 16.0 * static_cast<double>(lines.size());
+  Figure f = FrameFigure(view, LabelId::FigureStructure, options.language);
   AddMembers(f, s, view, "member");
   AddSupports(f, s, view);
   if (marked) {
-    AddUnstableMark(f, s, view, mark);
+    AddUnstableMark(f, s, view, mark, options.language);
     for (std::size_t k = 0; k < lines.size(); ++k) {
       FigureLabel line = MakeLabel(lines[k], LabelKind::Note, {}, {}, MustPriority, "unstable-text");
       line.at = {12.0 + LabelTextWidth(lines[k]) / 2.0, frameHeight - 4.0 + 16.0 * static_cast<double>(k)};
       f.labels.push_back(std::move(line));
     }
   }
-  AddMemberNumbers(f, s, view);
-  AddMemberLoads(f, s, view);
-  AddNodalLoads(f, s, view);
-  AddNodes(f, s, view);
+  if (numbered) AddMemberNumbers(f, s, view);
+  AddMemberLoads(f, s, view, options);
+  AddNodalLoads(f, s, view, options);
+  if (numbered) {
+    AddNodes(f, s, view);
+  } else {
+    for (int n = 1; n <= s.NodeCount; ++n) {
+      f.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
+    }
+  }
   f.barriers = MemberBarriers(s, view);
   PlaceLabels(f);
   return f;
 }
 
-Figure DescribeReactions(const ModelStore& s, const DrawingOptions&) {
-  const FigureView view = FrameView(NodeBox(s), FigureMargin + 20.0);
-  Figure f;
-  f.width = view.width;
-  f.height = view.height;
-  f.title = "The support reactions";
+Figure DescribeNumbering(const ModelStore& s, const DrawingOptions& options) {
+  const FigureView view = FrameView(NodeBox(s), FigureMargin);
+  Figure f = FrameFigure(view, LabelId::FigureNumbering, options.language);
   AddMembers(f, s, view, "member faint");
-  static constexpr const char* Names[4] = {"", "Ru = ", "Rv = ", "M = "};
-  static constexpr const char* Units[4] = {"", " tf", " tf", " tf·m"};
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const auto [a, b] = ReadingEnds(s, view, m);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const Point d = length > 0.0 ? Point{(b.x - a.x) / length, (b.y - a.y) / length} : Point{1.0, 0.0};
+    FigureLabel label = MakeLabel(Number(m), LabelKind::MemberNumber, {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0},
+                                  {d.y, -d.x}, MustPriority, "member-number-text");
+    label.member = m;
+    label.gap = 2.0;
+    f.labels.push_back(std::move(label));
+  }
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const Point p = NodeAt(s, view, n);
+    f.shapes.push_back({ShapeKind::Circle, {p}, "joint", 0, 2.5});
+    FigureLabel label = MakeLabel(Number(n), LabelKind::NodeNumber, p, {-0.6, -0.8}, MustPriority,
+                                  "small node-number");
+    label.node = n;
+    f.labels.push_back(std::move(label));
+  }
+  f.barriers = MemberBarriers(s, view);
+  PlaceLabels(f);
+  return f;
+}
+
+Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options) {
+  const FigureView view = FrameView(NodeBox(s), FigureMargin + 20.0);
+  Figure f = FrameFigure(view, LabelId::FigureReactions, options.language);
+  AddMembers(f, s, view, "member faint");
   constexpr double Near = NodeRadius + 2.0;
   constexpr double Far = Near + 48.0;
+  const double factor = ForceFactor(options.units);
   for (int n = 1; n <= s.NodeCount; ++n) {
     const Point p = NodeAt(s, view, n);
     // Forces stand outside the frame: the horizontal one on the side away
@@ -334,14 +433,18 @@ Figure DescribeReactions(const ModelStore& s, const DrawingOptions&) {
                                                     : (p.x < view.width / 2.0 ? -1.0 : 1.0);
     for (int k = 1; k <= 3; ++k) {
       if (s.NodeFix(k, n) != 1) continue;
-      const double value = s.Reactions(3 * n - 3 + k);
-      const std::string text = FieldText(ReactionField, value);
+      const double value = factor * s.Reactions(3 * n - 3 + k);
+      // The magnitude as the reaction table prints it; the arrow gives the
+      // direction. A reaction that prints as zero is not drawn.
+      const std::string text = FieldText(ReactionField, std::isnan(value) ? value : std::abs(value));
+      if (text == FieldText(ReactionField, 0.0)) continue;
       const bool drawn = ShowsNumber(text);
       const bool positive = !(value < 0.0);
+      const std::string unit(k == 3 ? MomentName(options.units) : ForceName(options.units));
       FigureLabel label;
       if (k == 3) {
         if (drawn) f.shapes.push_back({ShapeKind::MomentArrow, {p}, "reaction", 0, 15.0, positive});
-        label = MakeLabel(Names[k] + text + Units[k], LabelKind::Reaction, {p.x, p.y + 15.0},
+        label = MakeLabel(text + " " + unit, LabelKind::Reaction, {p.x, p.y + 15.0},
                           {-outward * 0.6, 0.8}, MustPriority, drawn ? "reaction-text" : "not-drawn");
       } else if (k == 1) {
         const Point nearEnd{p.x + outward * Near, p.y};
@@ -349,22 +452,29 @@ Figure DescribeReactions(const ModelStore& s, const DrawingOptions&) {
         // The arrow points the way the force acts on the node: +x to the right.
         const bool towardsNode = (outward < 0.0) == positive;
         if (drawn) f.shapes.push_back({ShapeKind::Arrow, {towardsNode ? farEnd : nearEnd, towardsNode ? nearEnd : farEnd}, "reaction"});
-        label = MakeLabel(Names[k] + text + Units[k], LabelKind::Reaction, {p.x + outward * (Far - 20.0), p.y},
+        label = MakeLabel(text + " " + unit, LabelKind::Reaction, {p.x + outward * (Far - 20.0), p.y},
                           {0.0, -1.0}, MustPriority, drawn ? "reaction-text" : "not-drawn");
       } else {
         const Point nearEnd{p.x, p.y + Near};
         const Point farEnd{p.x, p.y + Far};
         if (drawn) f.shapes.push_back({ShapeKind::Arrow, {positive ? farEnd : nearEnd, positive ? nearEnd : farEnd}, "reaction"});
-        label = MakeLabel(Names[k] + text + Units[k], LabelKind::Reaction, farEnd, {0.0, 1.0},
+        label = MakeLabel(text + " " + unit, LabelKind::Reaction, farEnd, {0.0, 1.0},
                           MustPriority, drawn ? "reaction-text" : "not-drawn");
       }
       label.node = n;
       label.freedom = k;
       label.anchor = p;
+      label.value = value;
       f.labels.push_back(std::move(label));
     }
   }
-  AddNodes(f, s, view);
+  if (NumbersCrowd(s, view)) {
+    for (int n = 1; n <= s.NodeCount; ++n) {
+      f.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
+    }
+  } else {
+    AddNodes(f, s, view);
+  }
   f.barriers = MemberBarriers(s, view);
   PlaceLabels(f);
   return f;

@@ -23,8 +23,15 @@ struct UnstableMark {
 // their restraint codes, the nodal loads (NodalLoads) and the member loads.
 Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const DrawingOptions& options);
 
+// Whether the node and member numbers would crowd the structure's figure:
+// they then have a figure of their own (DescribeNumbering) and the other
+// figures show the nodes as dots.
+bool NumbersNeedOwnFigure(const ModelStore& s);
+Figure DescribeNumbering(const ModelStore& s, const DrawingOptions& options);
+
 // The frame with the reaction at every restrained freedom as an arrow (a
-// curved one for a moment) with its value.
+// curved one for a moment) pointing the way it acts, with its magnitude;
+// reactions that the table prints as zero are not drawn.
 Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options);
 
 }  // namespace planeframe

@@ -45,7 +45,7 @@ bool Crosses(const Rect& r, Point a, Point b) {
 
 // How far from its own place a label looks for room before a Must label
 // searches the whole figure and any other is left out.
-constexpr double ReachNear = 4.0 * LabelHeight;
+constexpr double ReachNear = 3.0 * LabelHeight;
 
 // The distance from the centre of a w x h box to its edge along unit u.
 double Reach(Point u, double width, double height) {

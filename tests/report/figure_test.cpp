@@ -130,7 +130,7 @@ TEST(LabelPlacement, LabelsNeverOverlapAndThoseLeftOutAreCounted) {
   f.height = 80.0;
   // Many labels wanting one place: the Must ones all shown, the others
   // shown while there is room near their place and counted when not.
-  for (int k = 0; k < 12; ++k) f.labels.push_back(At({100.0, 40.0}, "123.45", k < 3 ? MustPriority : 1));
+  for (int k = 0; k < 12; ++k) f.labels.push_back(At({100.0, 40.0}, "1.50", k < 3 ? MustPriority : 1));
   PlaceLabels(f);
   int shown = 0;
   for (std::size_t a = 0; a < f.labels.size(); ++a) {

@@ -20,7 +20,8 @@ TEST(ReportPageDrawing, EveryDrawingHoldsEachMemberOnce) {
   frames::NumberAndAssemble(*s);
   ASSERT_EQ(AnalyseModel(*s).failedPosition, 0);
   const std::string page = Page(*s);
-  EXPECT_EQ(Count(page, "<svg"), 6);
+  // Its 100 members' numbers have a figure of their own.
+  EXPECT_EQ(Count(page, "<svg"), 7);
   EXPECT_EQ(Count(page, "class=\"member-diagram\""), 3 * s->MemberCount);
   EXPECT_EQ(Count(page, "class=\"member-deflection\""), s->MemberCount);
   for (int m = 1; m <= s->MemberCount; ++m) {
@@ -59,8 +60,8 @@ TEST(ReportPageDrawing, UnstableStructureShowsTheMarkAndNoResults) {
   PortalFrame(*s);
   ReportPageInput input;
   input.model = s.get();
-  input.titles[0] = "WIND";
-  input.titles[1] = "ROOF";
+  input.titles[0].text = "WIND";
+  input.titles[1].text = "ROOF";
   input.outcome.failedPosition = 1;
   input.unstableNode = 4;
   input.unstableFreedom = 1;
