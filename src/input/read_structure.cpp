@@ -26,7 +26,8 @@ void ReadStructure(ModelStore& s, Echo echo) {
   EchoRecord(echo, CountFormat, {s.MemberCount});
   CheckCount("member", s.MemberCount, MaxMembers);
 
-  // A, I and E are echoed as read; only the rigidities are kept.
+  // A, I and E are echoed and kept as read (for programs that show the
+  // model); the analysis uses only the rigidities.
   double area = 0.0;
   double inertia = 0.0;
   double modulus = 0.0;
@@ -39,6 +40,9 @@ void ReadStructure(ModelStore& s, Echo echo) {
     CheckMemberEnds(s, m);
     s.MemberEA(m) = area * modulus;
     s.MemberEI(m) = inertia * modulus;
+    s.MemberArea(m) = area;
+    s.MemberInertia(m) = inertia;
+    s.MemberModulus(m) = modulus;
   }
 
   NumberDofs(s);

@@ -98,6 +98,11 @@ struct ModelStore {
   MemberReals MemberEA;           // tf
   MemberReals MemberEI;           // tf m^2
   MemberReals MemberUdl;          // tf/m along global y
+  // A (m^2), I (m^4) and E (tf/m^2) as the member records gave them, for
+  // programs that show the model; the analysis reads only EA and EI.
+  MemberReals MemberArea;
+  MemberReals MemberInertia;
+  MemberReals MemberModulus;
   // The members with a member load, in the order of their records
   // 1..MemberLoadCount: their equivalent nodal loads join LoadVector in it.
   MemberNumbers MemberLoadOrder;

@@ -12,6 +12,8 @@
 // and together: after any failure both are as they were before.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -30,16 +32,20 @@
 #include "textio/run_time_failure.h"
 #include "textio/units.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace planeframe {
 namespace {
 
 constexpr int UsageStatus = 2;
 
-constexpr const char* UsageLine = "usage: planeframe-report [--help] [--version] [DIR]\n";
+constexpr const char* UsageLine =
+    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [DIR]\n";
 
 constexpr const char* HelpText =
-    "usage: planeframe-report [--help] [--version] [DIR]\n"
+    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [DIR]\n"
     "\n"
     "Reads DIR/input.dat (DIR: the current directory when not given) as\n"
     "planeframe does, without echoing it, analyses the frame and writes\n"
@@ -59,8 +65,14 @@ constexpr const char* HelpText =
     "structure with the unstable freedom marked, and results.json is not\n"
     "written (one of an earlier run is removed).\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  --lang ja|en   the page's language: Japanese or English (default: from\n"
+    "                 LC_ALL, LC_MESSAGES or LANG, Japanese for ja*, else English;\n"
+    "                 on Windows the user's language)\n"
+    "  --units tf|kN  forces in tf and tf.m as in the input (default), or in kN\n"
+    "                 and kN.m (1 tf = 9.80665 kN), on the page and in\n"
+    "                 results.json; output.dat is never converted\n"
+    "  --help         show this text and exit\n"
+    "  --version      show the version and exit\n";
 
 void WriteError(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
@@ -95,17 +107,37 @@ void ReplaceOrFail(const std::string& folder, std::span<const FileReplacement> f
        InFolder(folder, failure.name) + ": " + std::string(reason, length));
 }
 
+// The date and time of the run as the page shows it, local time.
+std::string NowText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[40];
+  if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) == 0) return {};
+  return text;
+}
+
 // Reads and analyses the model of the current directory and writes the two
 // files; never returns.
-[[noreturn]] void RunReport(const std::string& folder) {
+[[noreturn]] void RunReport(const std::string& folder, const DrawingOptions& options) {
   ModelStore& s = Model;
   RunModel(s, ShowModelSteps);
 
   ReportPageInput page;
   page.model = &s;
-  page.titles[0] = DecodeTitle(std::string_view(s.NodalLoadTitle, LoadTitleLength));
-  page.titles[1] = DecodeTitle(std::string_view(s.MemberLoadTitle, LoadTitleLength));
+  page.titles[0] = DecodeStoredTitle(std::string_view(s.NodalLoadTitle, LoadTitleLength));
+  page.titles[1] = DecodeStoredTitle(std::string_view(s.MemberLoadTitle, LoadTitleLength));
   page.outcome = s.Solution;
+  page.options = options;
+  page.inputFile = "input.dat";
+  std::error_code error;
+  page.folder = std::filesystem::current_path(error).string();
+  page.written = NowText();
+  page.version = PLANEFRAME_VERSION;
 
   if (s.Solution.failedPosition != 0) {
     const NodeFreedom at = FreedomAtPosition(s, s.Solution.failedPosition);
@@ -123,8 +155,8 @@ void ReplaceOrFail(const std::string& folder, std::span<const FileReplacement> f
   }
 
   const std::string html = RenderReportPage(page);
-  const std::string json =
-      ResultsJson(s, s.Solution, page.titles[0], page.titles[1], PLANEFRAME_VERSION);
+  const std::string json = ResultsJson(s, s.Solution, page.titles[0].text, page.titles[1].text,
+                                       PLANEFRAME_VERSION, options.units);
   const FileReplacement files[] = {{"report.html", &html}, {"results.json", &json}};
   ReplaceOrFail(folder, files);
   std::printf("planeframe-report: wrote %s and %s (%d nodes, %d members)\n",
@@ -132,6 +164,20 @@ void ReplaceOrFail(const std::string& folder, std::span<const FileReplacement> f
               s.NodeCount, s.MemberCount);
   std::fflush(stdout);
   StopRun();
+}
+
+// The user's language when --lang is not given: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set (as POSIX orders them), or on Windows
+// the user's interface language.
+Language DefaultLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return LanguageOfLocale(value);
+  }
+#ifdef _WIN32
+  if (PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE) return Language::Japanese;
+#endif
+  return Language::English;
 }
 
 }  // namespace
@@ -143,8 +189,25 @@ int main(int argc, char** argv) {
   std::string folder;  // empty: the current directory
   bool folderGiven = false;
   bool optionsEnded = false;
+  bool languageGiven = false;
+  planeframe::DrawingOptions options;
   for (int k = 1; k < argc; ++k) {
     const std::string_view argument = argv[k];
+    if (!optionsEnded && (argument == "--lang" || argument == "--units")) {
+      const std::string_view value = k + 1 < argc ? std::string_view(argv[k + 1]) : std::string_view();
+      if (argument == "--lang" && (value == "ja" || value == "en")) {
+        options.language = value == "ja" ? planeframe::Language::Japanese : planeframe::Language::English;
+        languageGiven = true;
+      } else if (argument == "--units" && (value == "tf" || value == "kN")) {
+        options.units = value == "kN" ? planeframe::ForceUnit::Kilonewton : planeframe::ForceUnit::TonneForce;
+      } else {
+        WriteError("planeframe-report: " + std::string(argument) + " takes " +
+                   (argument == "--lang" ? "ja or en" : "tf or kN") + "\n" + planeframe::UsageLine);
+        return UsageStatus;
+      }
+      ++k;
+      continue;
+    }
     if (!optionsEnded && argument == "--help") {
       std::fputs(planeframe::HelpText, stdout);
       return 0;
@@ -195,6 +258,7 @@ int main(int argc, char** argv) {
       return UsageStatus;
     }
   }
+  if (!languageGiven) options.language = planeframe::DefaultLanguage();
   planeframe::StartUp();
-  planeframe::RunReport(folder);
+  planeframe::RunReport(folder, options);
 }

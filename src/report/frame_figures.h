@@ -1,45 +1,37 @@
-// The figures of report.html, each one inline <svg> appended to a page:
-// the structure with its supports and loads, the deformed shape, the
-// diagrams of M, V and N, and the support reactions.
-//
-// Values that the results file would show as asterisks, Infinity or NaN are
-// written on the figure in those words and left out of its scale.
+// The figures of the frame itself, as descriptions (figure.h): the
+// structure with its supports and loads, and the support reactions. The
+// diagrams of a solved frame are in diagrams.h.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "model/model_store.h"
+#include "report/drawing_options.h"
+#include "report/figure.h"
 
 namespace planeframe {
 
-// The freedom that an unstable structure cannot hold, marked in red on the
+// The freedom that an unstable structure cannot hold, marked on the
 // structure with the message beside it; node 0 marks nothing.
 struct UnstableMark {
   int node = 0;
   int freedom = 0;  // 1 u, 2 v, 3 rotation
-  std::string_view message;
+  std::string message;
 };
 
 // Members with their numbers, nodes with their numbers, the supports by
 // their restraint codes, the nodal loads (NodalLoads) and the member loads.
-void DrawStructure(std::string& out, const ModelStore& s, const UnstableMark& mark);
+Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const DrawingOptions& options);
 
-// The undeformed frame dashed and the elastic curve of every member solid,
-// displacements magnified so that the largest is a tenth of the frame's
-// size, the factor written on the figure.
-void DrawDeformedShape(std::string& out, const ModelStore& s);
-
-enum class Diagram { Moment, Shear, Axial };
-
-// One diagram of internal forces over the whole frame, one group
-// <g class="member-diagram" data-member="m"> per member: the ordinates to
-// one scale, the values at both ends and an interior extreme of a loaded
-// member with its position.
-void DrawDiagram(std::string& out, const ModelStore& s, Diagram diagram);
+// Whether the node and member numbers would crowd the structure's figure:
+// they then have a figure of their own (DescribeNumbering) and the other
+// figures show the nodes as dots.
+bool NumbersNeedOwnFigure(const ModelStore& s);
+Figure DescribeNumbering(const ModelStore& s, const DrawingOptions& options);
 
 // The frame with the reaction at every restrained freedom as an arrow (a
-// curved one for a moment) with its value.
-void DrawReactions(std::string& out, const ModelStore& s);
+// curved one for a moment) pointing the way it acts, with its magnitude;
+// reactions that the table prints as zero are not drawn.
+Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options);
 
 }  // namespace planeframe

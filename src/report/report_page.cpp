@@ -2,85 +2,108 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "model/member_geometry.h"
 #include "model/member_table.h"
+#include "report/diagrams.h"
 #include "report/frame_figures.h"
 #include "report/member_curves.h"
-#include "report/svg_canvas.h"
+#include "report/svg_writer.h"
+#include "report/text_format.h"
 #include "textio/formatted_io.h"
 
 namespace planeframe {
 
 namespace {
 
-using svg::EscapeHtml;
-
-constexpr std::string_view PageStyle = R"(@page { size: A4; margin: 12mm; }
-body { font: 10.5pt/1.4 "DejaVu Sans", Arial, sans-serif; color: #111; max-width: 186mm; margin: 0 auto; padding: 6px; }
+constexpr std::string_view PageStyle = R"(@page { size: A4 portrait; margin: 12mm 12mm 16mm; }
+@page { @bottom-right { content: counter(page) " / " counter(pages); font: 8pt sans-serif; } }
+body { font: 10.5pt/1.4 "DejaVu Sans", "VL Gothic", "Noto Sans CJK JP", Arial, sans-serif; color: #111; max-width: 1100px; margin: 0 auto; padding: 6px 12px; }
 h1 { font-size: 16pt; margin: 0 0 4px; }
 h2 { font-size: 12.5pt; margin: 18px 0 6px; border-bottom: 1px solid #999; break-after: avoid; page-break-after: avoid; }
 h3 { font-size: 10.5pt; margin: 12px 0 4px; break-after: avoid; page-break-after: avoid; }
 p { margin: 4px 0; }
 .titles q { font-weight: bold; }
+.cut { color: #a04000; font-weight: bold; cursor: help; }
+.identity, .summary, .equilibrium { font-family: inherit; }
+.identity { font-size: 9.5pt; color: #333; border-collapse: collapse; margin: 4px 0; }
+.identity th { text-align: left; background: none; border: none; padding: 0 10px 0 0; white-space: normal; }
+.identity td { text-align: left; border: none; padding: 0; white-space: normal; font-family: inherit; }
 .unstable-message { color: #d00000; font-weight: bold; border: 1.5px solid #d00000; padding: 6px; }
 .guard-note { border-left: 4px solid #e67e22; padding-left: 8px; }
+section { break-inside: auto; }
 figure { margin: 0 0 10px; break-inside: avoid; page-break-inside: avoid; }
-figure svg { display: block; width: 100%; height: auto; border: 1px solid #ccc; background: #fff; }
+figure svg { display: block; max-width: 100%; height: auto; border: 1px solid #ccc; background: #fff; margin: 0 auto; }
+figure svg.wide { width: 100%; }
 figcaption { font-size: 9pt; color: #333; margin-top: 3px; }
-table { border-collapse: collapse; font: 9pt "DejaVu Sans Mono", monospace; margin: 4px 0 10px; }
+table { border-collapse: collapse; font: 9pt "DejaVu Sans Mono", "VL Gothic", monospace; margin: 4px 0 10px; }
 th, td { padding: 1px 7px; text-align: right; border-bottom: 1px solid #ddd; white-space: pre; }
 th { border-bottom: 1px solid #555; font-weight: normal; background: #f2f2f2; }
+thead { display: table-header-group; }
 tr { break-inside: avoid; page-break-inside: avoid; }
-.table-block { break-inside: avoid; page-break-inside: avoid; }
-@media print { figure svg { max-height: 112mm; } body { padding: 0; } }
-svg text { font: 11px "DejaVu Sans", Arial, sans-serif; fill: #111; paint-order: stroke; stroke: #fff; stroke-width: 3px; stroke-linejoin: round; }
-svg text.small { font-size: 9.5px; stroke-width: 0; }
+.summary td:first-child, .summary th:first-child, .summary td:last-child { text-align: left; font-family: inherit; }
+footer { margin-top: 20px; font-size: 8.5pt; color: #555; border-top: 1px solid #ccc; padding-top: 4px; }
+@media print {
+  body { max-width: none; padding: 0; font-size: 9.5pt; }
+  figure svg { max-height: 230mm; width: auto; }
+  figure svg.wide { width: 100%; }
+  h2 { break-before: auto; }
+  footer { display: none; }
+}
+svg text { font: 11px "DejaVu Sans", "VL Gothic", Arial, sans-serif; fill: #111; paint-order: stroke; stroke: #fff; stroke-width: 3.5px; stroke-linejoin: round; }
+svg text.small { font-size: 9.5px; }
 svg .member { stroke: #222; stroke-width: 2.5; }
 svg .faint { stroke: #aaa; stroke-width: 2; }
 svg .member-number { fill: #fff; stroke: #222; stroke-width: 1; }
+svg text.member-number-text { font-weight: bold; }
 svg .node { fill: #fff; stroke: #222; stroke-width: 1.2; }
-svg .support .symbol, svg .support .clamp { fill: #fff; stroke: #222; stroke-width: 1.3; }
-svg .support .clamp { fill: none; stroke-width: 2; }
-svg .support .wall { stroke: #222; stroke-width: 3; }
-svg .support .ground { stroke: #222; stroke-width: 1.3; }
-svg .support .hatch { stroke: #222; stroke-width: 0.8; }
+svg .support.symbol, svg .support.clamp { fill: #fff; stroke: #222; stroke-width: 1.3; }
+svg .support.clamp { fill: none; stroke-width: 2; }
+svg .support.wall { stroke: #222; stroke-width: 3; }
+svg .support.ground { stroke: #222; stroke-width: 1.3; }
+svg .support.hatch { stroke: #222; stroke-width: 0.8; }
 svg .load { stroke: #c0392b; fill: #c0392b; stroke-width: 1.5; }
 svg .reaction { stroke: #1e8449; fill: #1e8449; stroke-width: 2; }
 svg .open { fill: none; }
 svg text.load-text { fill: #a93226; }
-svg text.reaction-text { fill: #145a32; }
+svg text.reaction-text { fill: #145a32; font-weight: bold; }
 svg .unstable { stroke: #e00000; fill: #e00000; stroke-width: 2.5; }
 svg .unstable.open { fill: none; }
 svg text.unstable-text { fill: #e00000; font-weight: bold; }
 svg text.not-drawn { fill: #7d3c98; font-weight: bold; }
 svg .undeformed { stroke: #888; stroke-width: 1.3; stroke-dasharray: 6 4; }
 svg .deformed { fill: none; stroke: #1f5fa8; stroke-width: 2.5; }
-svg text.node-number { fill: #555; }
+svg text.node-number { fill: #444; }
 svg text.scale-note { font-size: 10.5px; }
 svg .axis { stroke: #222; stroke-width: 2; }
 svg .joint { fill: #222; }
 svg .outline { fill: none; stroke-width: 1.3; }
 svg .extreme { fill: #111; }
-svg .diagram-M .positive, svg .diagram-M .negative { fill: #f5b041; fill-opacity: 0.55; }
-svg .diagram-M .outline { stroke: #9c640c; }
-svg .diagram-V .positive, svg .diagram-V .negative { fill: #5dade2; fill-opacity: 0.5; }
-svg .diagram-V .outline { stroke: #1f618d; }
-svg .diagram-N .positive { fill: #e74c3c; fill-opacity: 0.45; }
-svg .diagram-N .negative { fill: #3498db; fill-opacity: 0.45; }
-svg .diagram-N .outline { stroke: #555; }
-svg .diagram-N text.value { fill: #a93226; }
-svg .diagram-N text.negative-text { fill: #1f5fa8; }
+svg .leader { stroke: #444; stroke-width: 0.8; }
+svg.diagram-M .moment { fill: #f5b041; fill-opacity: 0.55; }
+svg.diagram-M .outline { stroke: #9c640c; }
+svg.diagram-V .positive { fill: #5dade2; fill-opacity: 0.55; }
+svg.diagram-V .negative { fill: #aed6f1; fill-opacity: 0.55; stroke: #1f618d; stroke-width: 0.8; stroke-dasharray: 3 2; }
+svg.diagram-V .outline { stroke: #1f618d; }
+svg.diagram-N .compression { fill: #c0392b; fill-opacity: 0.5; }
+svg.diagram-N .tension { fill: #aed6f1; fill-opacity: 0.5; stroke: #1f5fa8; stroke-width: 1; stroke-dasharray: 4 3; }
+svg.diagram-N .outline { stroke: #555; }
+svg.diagram-N text.compression-text { fill: #922b21; font-weight: bold; }
+svg.diagram-N text.tension-text { fill: #1a4f8a; font-style: italic; }
 )";
 
-// A load title as the page shows it: decoded, without the blanks and zero
-// bytes that pad it to its field.
-std::string_view TrimTitle(std::string_view title) {
-  while (!title.empty() && (title.back() == ' ' || title.back() == '\0')) title.remove_suffix(1);
-  while (!title.empty() && (title.front() == ' ' || title.front() == '\0')) title.remove_prefix(1);
-  return title;
-}
+// Shorthands for the page's words in its language.
+struct Words {
+  Language language;
+  ForceUnit units;
+  std::string_view operator()(LabelId id) const { return Label(id, language); }
+  std::string Force() const { return std::string(ForceName(units)); }
+  std::string Moment() const { return std::string(MomentName(units)); }
+  std::string LineLoad() const { return std::string(LineLoadName(units)); }
+  double Factor() const { return ForceFactor(units); }
+};
 
 void AppendCell(std::string& out, std::string_view text, const char* tag = "td") {
   out += '<';
@@ -92,16 +115,20 @@ void AppendCell(std::string& out, std::string_view text, const char* tag = "td")
   out += '>';
 }
 
-void AppendHeaderRow(std::string& out, std::initializer_list<std::string_view> titles) {
-  out += "<tr>";
+// A table's head row, repeated by the browser on every printed page.
+void OpenTable(std::string& out, std::string_view cls, std::initializer_list<std::string_view> titles) {
+  out += "<table class=\"";
+  out += cls;
+  out += "\">\n<thead><tr>";
   for (std::string_view title : titles) AppendCell(out, title, "th");
-  out += "</tr>\n";
+  out += "</tr></thead>\n<tbody>\n";
 }
+
+void CloseTable(std::string& out) { out += "</tbody></table>\n"; }
 
 // One row of a table of the results file: each data field of the format
 // rendered from its item as the file renders it, one cell per field.
-void AppendRecordRow(std::string& out, const Format& format,
-                     std::initializer_list<OutputItem> items) {
+void AppendRecordRow(std::string& out, const Format& format, std::initializer_list<OutputItem> items) {
   out += "<tr>";
   const OutputItem* item = items.begin();
   for (int k = 0; k < format.count; ++k) {
@@ -128,23 +155,12 @@ void OpenSection(std::string& out, std::string_view id, std::string_view heading
 
 void CloseSection(std::string& out) { out += "</section>\n"; }
 
-void OpenFigureBlock(std::string& out) { out += "<figure>\n"; }
-
-void CloseFigureBlock(std::string& out, std::string_view caption) {
+void AppendFigure(std::string& out, const Figure& figure, std::string_view caption) {
+  out += "<figure>\n";
+  out += WriteSvg(figure);
   out += "<figcaption>";
   out += EscapeHtml(caption);
   out += "</figcaption>\n</figure>\n";
-}
-
-// A section that holds one drawing, made by draw(), with its caption.
-template <typename Draw>
-void AppendFigureSection(std::string& out, std::string_view id, std::string_view heading,
-                         std::string_view caption, Draw draw) {
-  OpenSection(out, id, heading);
-  OpenFigureBlock(out);
-  draw();
-  CloseFigureBlock(out, caption);
-  CloseSection(out);
 }
 
 std::string RestraintText(const ModelStore& s, int n) {
@@ -156,193 +172,318 @@ std::string RestraintText(const ModelStore& s, int n) {
   return text;
 }
 
-void AppendModelTables(std::string& out, const ModelStore& s) {
-  out += "<div class=\"table-block\"><h3>Nodes</h3>\n<table class=\"nodes\">\n";
-  AppendHeaderRow(out, {"node", "x (m)", "y (m)", "u v r fixed", "Px (tf)", "Py (tf)", "M (tf·m)"});
+void AppendTitle(std::string& out, const StoredTitle& title, const Words& w) {
+  out += "<q>";
+  out += EscapeHtml(title.text);
+  out += "</q>";
+  if (title.cut) {
+    out += "<span class=\"cut\" title=\"";
+    out += EscapeHtml(w(LabelId::TitleCut));
+    out += "\">…</span>";
+  }
+}
+
+void AppendModelTables(std::string& out, const ModelStore& s, const Words& w) {
+  const std::string force = w.Force();
+  out += "<h3>" + EscapeHtml(w(LabelId::NodesHeading)) + "</h3>\n";
+  OpenTable(out, "nodes", {w(LabelId::ColumnNode), "x (m)", "y (m)", w(LabelId::ColumnFixed),
+                           "Px (" + force + ")", "Py (" + force + ")", "M (" + w.Moment() + ")"});
   for (int n = 1; n <= s.NodeCount; ++n) {
     out += "<tr>";
     AppendCell(out, std::to_string(n));
-    AppendCell(out, svg::ShortNumber(s.NodeX(n), 6));
-    AppendCell(out, svg::ShortNumber(s.NodeY(n), 6));
+    AppendCell(out, ShortNumber(s.NodeX(n), 6));
+    AppendCell(out, ShortNumber(s.NodeY(n), 6));
     AppendCell(out, RestraintText(s, n));
     for (int k = 1; k <= 3; ++k) {
       const double load = s.NodalLoads(3 * n - 3 + k);
-      AppendCell(out, load == 0.0 ? std::string() : svg::ShortNumber(load, 6));
+      AppendCell(out, load == 0.0 ? std::string() : ShortNumber(w.Factor() * load, 6));
     }
     out += "</tr>\n";
   }
-  out += "</table></div>\n<div class=\"table-block\"><h3>Members</h3>\n<table class=\"members\">\n";
-  AppendHeaderRow(out, {"member", "i", "j", "EA (tf)", "EI (tf·m²)", "L (m)", "w (tf/m)"});
+  CloseTable(out);
+  // A, I and E as the member records gave them, beside the rigidities the
+  // analysis uses: where a misplaced decimal point of the input shows.
+  out += "<h3>" + EscapeHtml(w(LabelId::MembersHeading)) + "</h3>\n";
+  OpenTable(out, "members", {w(LabelId::ColumnMember), "i", "j", "A (m²)", "I (m⁴)",
+                             "E (" + std::string(StressName(w.units)) + ")", "EA (" + force + ")",
+                             "EI (" + force + "·m²)", w(LabelId::ColumnLength), "w (" + w.LineLoad() + ")"});
   for (int m = 1; m <= s.MemberCount; ++m) {
     out += "<tr>";
     AppendCell(out, std::to_string(m));
     AppendCell(out, std::to_string(s.MemberNodes(1, m)));
     AppendCell(out, std::to_string(s.MemberNodes(2, m)));
-    AppendCell(out, svg::ShortNumber(s.MemberEA(m), 6));
-    AppendCell(out, svg::ShortNumber(s.MemberEI(m), 6));
-    AppendCell(out, svg::ShortNumber(MeasureMember(s, m).length, 6));
-    AppendCell(out, s.MemberUdl(m) == 0.0 ? std::string() : svg::ShortNumber(s.MemberUdl(m), 6));
+    AppendCell(out, ShortNumber(s.MemberArea(m), 6));
+    AppendCell(out, ShortNumber(s.MemberInertia(m), 6));
+    AppendCell(out, ShortNumber(w.Factor() * s.MemberModulus(m), 6));
+    AppendCell(out, ShortNumber(w.Factor() * s.MemberEA(m), 6));
+    AppendCell(out, ShortNumber(w.Factor() * s.MemberEI(m), 6));
+    AppendCell(out, ShortNumber(MeasureMember(s, m).length, 6));
+    AppendCell(out, s.MemberUdl(m) == 0.0 ? std::string() : ShortNumber(w.Factor() * s.MemberUdl(m), 6));
     out += "</tr>\n";
   }
-  out += "</table></div>\n";
+  CloseTable(out);
 }
 
-// The three tables of "output.dat", figure for figure.
-void AppendResultTables(std::string& out, const ModelStore& s) {
-  out += "<div class=\"table-block\"><h3>節点変位 (nodal displacements)</h3>\n<table class=\"displacements\">\n";
-  AppendHeaderRow(out, {"NO.", "u(m)", "v(m)", "r(rad)"});
+// The three tables of "output.dat", figure for figure (forces times the
+// display unit's factor).
+void AppendResultTables(std::string& out, const ModelStore& s, const Words& w) {
+  const double f = w.Factor();
+  const std::string force = w.Force();
+  out += "<h3>" + EscapeHtml(w(LabelId::DisplacementsTable)) + "</h3>\n";
+  OpenTable(out, "displacements", {"NO.", "u(m)", "v(m)", "r(rad)"});
   for (int n = 1; n <= s.NodeCount; ++n) {
     AppendRecordRow(out, DisplacementRowFormat,
                     {n, s.Displacements(3 * n - 2), s.Displacements(3 * n - 1), s.Displacements(3 * n)});
   }
-  out += "</table></div>\n<div class=\"table-block\"><h3>支点反力 (support reactions)</h3>\n<table class=\"reactions\">\n";
-  AppendHeaderRow(out, {"NO.", "Ru(tf)", "Rv(tf)", "M(tf-m)"});
+  CloseTable(out);
+  out += "<h3>" + EscapeHtml(w(LabelId::ReactionsTable)) + "</h3>\n";
+  OpenTable(out, "reactions", {"NO.", "Ru(" + force + ")", "Rv(" + force + ")", "M(" + w.Moment() + ")"});
   for (int n = 1; n <= s.NodeCount; ++n) {
     AppendRecordRow(out, ReactionRowFormat,
-                    {n, s.Reactions(3 * n - 2), s.Reactions(3 * n - 1), s.Reactions(3 * n)});
+                    {n, f * s.Reactions(3 * n - 2), f * s.Reactions(3 * n - 1), f * s.Reactions(3 * n)});
   }
-  out += "</table></div>\n<div class=\"table-block\"><h3>断面力 (member end forces)</h3>\n<table class=\"member-forces\">\n";
-  AppendHeaderRow(out, {"NO.", "N1(tf)", "N2(tf)", "S1(tf)", "S2(tf)", "M1(tfm)", "M2(tfm)"});
+  CloseTable(out);
+  out += "<h3>" + EscapeHtml(w(LabelId::MemberForcesTable)) + "</h3>\n";
+  OpenTable(out, "member-forces", {"NO.", "N1(" + force + ")", "N2(" + force + ")", "S1(" + force + ")",
+                                   "S2(" + force + ")", "M1(" + w.Moment() + ")", "M2(" + w.Moment() + ")"});
   for (int m = 1; m <= s.MemberCount; ++m) {
     const MemberTableRow row = MemberTableRowOf(s, m);
-    AppendRecordRow(out, MemberRowFormat, {m, row.N1, row.N2, row.S1, row.S2, row.M1, row.M2});
+    AppendRecordRow(out, MemberRowFormat,
+                    {m, f * row.N1, f * row.N2, f * row.S1, f * row.S2, f * row.M1, f * row.M2});
   }
-  out += "</table></div>\n";
+  CloseTable(out);
 }
 
-void AppendExtremesTable(std::string& out, const ModelStore& s) {
-  constexpr FieldDescriptor Moment{'F', 1, 9, 2};
-  constexpr FieldDescriptor Force{'F', 1, 8, 2};
-  constexpr FieldDescriptor Position{'F', 1, 8, 2};
-  out += "<div class=\"table-block\"><table class=\"member-extremes\">\n<tr><th></th><th colspan=\"4\">M (tf·m)</th>"
-         "<th colspan=\"4\">V (tf)</th><th colspan=\"4\">N (tf), compression positive</th></tr>\n";
-  AppendHeaderRow(out, {"member", "max", "at x", "min", "at x", "max", "at x", "min", "at x", "max",
-                        "at x", "min", "at x"});
+void AppendExtremesTable(std::string& out, const ModelStore& s, const Words& w) {
+  const double f = w.Factor();
+  out += "<table class=\"member-extremes\">\n<thead><tr><th></th><th colspan=\"4\">M (" + w.Moment() +
+         ")</th><th colspan=\"4\">V (" + w.Force() + ")</th><th colspan=\"4\">N (" + w.Force() + ")</th></tr>\n<tr>";
+  for (std::string_view title : {w(LabelId::ColumnMember), w(LabelId::ColumnMax), w(LabelId::ColumnAtX),
+                                 w(LabelId::ColumnMin), w(LabelId::ColumnAtX), w(LabelId::ColumnMax),
+                                 w(LabelId::ColumnAtX), w(LabelId::ColumnMin), w(LabelId::ColumnAtX),
+                                 w(LabelId::ColumnMax), w(LabelId::ColumnAtX), w(LabelId::ColumnMin),
+                                 w(LabelId::ColumnAtX)}) {
+    AppendCell(out, title, "th");
+  }
+  out += "</tr></thead>\n<tbody>\n";
   for (int m = 1; m <= s.MemberCount; ++m) {
     const MemberExtremes e = FindMemberExtremes(s, m);
     out += "<tr>";
     AppendCell(out, std::to_string(m));
     const std::array<std::pair<const Extreme*, const FieldDescriptor*>, 3> columns = {
-        {{&e.M, &Moment}, {&e.V, &Force}, {&e.N, &Force}}};
+        {{&e.M, &MomentField}, {&e.V, &ForceField}, {&e.N, &ForceField}}};
     for (const auto& [x, field] : columns) {
-      AppendCell(out, svg::FieldText(*field, x->max));
-      AppendCell(out, svg::FieldText(Position, x->xMax));
-      AppendCell(out, svg::FieldText(*field, x->min));
-      AppendCell(out, svg::FieldText(Position, x->xMin));
+      AppendCell(out, FieldText(*field, f * x->max));
+      AppendCell(out, FieldText(PositionField, x->xMax));
+      AppendCell(out, FieldText(*field, f * x->min));
+      AppendCell(out, FieldText(PositionField, x->xMin));
     }
     out += "</tr>\n";
   }
-  out += "</table></div>\n";
+  CloseTable(out);
+}
+
+// Where a governing value lies: its member and its position from the
+// member's reading start node.
+std::string WhereOnMember(const ModelStore& s, const GoverningValue& g, const Words& w) {
+  const double length = MeasureMember(s, g.member).length;
+  const double fromStart = ReadsBackwards(s, g.member) ? length - g.x : g.x;
+  return Fill(w(LabelId::AtMemberPosition), {std::to_string(g.member), FieldText(PositionField, fromStart),
+                                             std::to_string(ReadingStartNode(s, g.member))});
+}
+
+void AppendSummary(std::string& out, const ModelStore& s, const Words& w) {
+  const GoverningValues g = FindGoverningValues(s);
+  OpenSection(out, "summary", w(LabelId::SummaryHeading));
+  OpenTable(out, "summary", {w(LabelId::GoverningValue), w(LabelId::Value), w(LabelId::Where)});
+  auto row = [&](LabelId name, const GoverningValue& v, const FieldDescriptor& field, const std::string& unit,
+                 bool magnitude) {
+    out += "<tr>";
+    AppendCell(out, w(name));
+    if (v.member == 0) {
+      AppendCell(out, "-");
+      AppendCell(out, "");
+    } else {
+      const double value = w.Factor() * (magnitude ? std::abs(v.value) : v.value);
+      AppendCell(out, FieldText(field, value) + " " + unit);
+      AppendCell(out, WhereOnMember(s, v, w));
+    }
+    out += "</tr>\n";
+  };
+  row(LabelId::LargestMoment, g.moment, MomentField, w.Moment(), true);
+  row(LabelId::LargestShear, g.shear, ForceField, w.Force(), true);
+  row(LabelId::LargestCompression, g.compression, ForceField, w.Force(), true);
+  row(LabelId::LargestTension, g.tension, ForceField, w.Force(), true);
+  const LargestDisplacement most = FindLargestDisplacement(s);
+  out += "<tr>";
+  AppendCell(out, w(LabelId::LargestDisplacement));
+  if (most.node == 0) {
+    AppendCell(out, "-");
+    AppendCell(out, "");
+  } else {
+    char mm[40];
+    std::snprintf(mm, sizeof mm, "%.2f mm", 1000.0 * most.value);
+    AppendCell(out, mm);
+    AppendCell(out, Fill(w(LabelId::AtNodeDirection),
+                         {std::to_string(most.node), w(most.direction == 1 ? LabelId::DirectionX : LabelId::DirectionY)}));
+  }
+  out += "</tr>\n";
+  CloseTable(out);
+
+  // Applied loads against reactions: the nodal loads as given, each member
+  // load as its resultant w L at the member's middle.
+  double applied[3] = {0.0, 0.0, 0.0};
+  double reacted[3] = {0.0, 0.0, 0.0};
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const double x = s.NodeX(n), y = s.NodeY(n);
+    const double px = s.NodalLoads(3 * n - 2), py = s.NodalLoads(3 * n - 1), pm = s.NodalLoads(3 * n);
+    applied[0] += px;
+    applied[1] += py;
+    applied[2] += pm + x * py - y * px;
+    const double rx = s.Reactions(3 * n - 2), ry = s.Reactions(3 * n - 1), rm = s.Reactions(3 * n);
+    reacted[0] += rx;
+    reacted[1] += ry;
+    reacted[2] += rm + x * ry - y * rx;
+  }
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    if (s.MemberUdl(m) == 0.0) continue;
+    const int i = s.MemberNodes(1, m), j = s.MemberNodes(2, m);
+    const double resultant = s.MemberUdl(m) * MeasureMember(s, m).length;
+    applied[1] += resultant;
+    applied[2] += resultant * (s.NodeX(i) + s.NodeX(j)) / 2.0;
+  }
+  out += "<h3>" + EscapeHtml(w(LabelId::EquilibriumHeading)) + "</h3>\n<p>" +
+         EscapeHtml(w(LabelId::EquilibriumNote)) + "</p>\n";
+  OpenTable(out, "equilibrium", {"", w(LabelId::AppliedLoads), w(LabelId::Reactions), w(LabelId::Balance)});
+  const std::array<std::pair<LabelId, std::string>, 3> sums = {
+      {{LabelId::SumX, w.Force()}, {LabelId::SumY, w.Force()}, {LabelId::SumMoment, w.Moment()}}};
+  for (int k = 0; k < 3; ++k) {
+    out += "<tr>";
+    AppendCell(out, std::string(w(sums[k].first)) + " (" + sums[k].second + ")");
+    AppendCell(out, FieldText(ReactionField, w.Factor() * applied[k]));
+    AppendCell(out, FieldText(ReactionField, w.Factor() * reacted[k]));
+    AppendCell(out, FieldText(ReactionField, w.Factor() * (applied[k] + reacted[k])));
+    out += "</tr>\n";
+  }
+  CloseTable(out);
+  CloseSection(out);
 }
 
 }  // namespace
 
 std::string RenderReportPage(const ReportPageInput& input) {
   const ModelStore& s = *input.model;
+  const Words w{input.options.language, input.options.units};
   const bool unstable = input.outcome.failedPosition != 0;
-  const std::string_view first = TrimTitle(input.titles[0]);
-  const std::string_view second = TrimTitle(input.titles[1]);
 
   std::string page;
   page.reserve(64 * 1024);
-  page += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+  page += "<!DOCTYPE html>\n<html lang=\"";
+  page += LanguageCode(w.language);
+  page += "\">\n<head>\n<meta charset=\"utf-8\">\n"
           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
           "style-src 'unsafe-inline'; img-src data:\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  page += "planeframe report";
-  if (!first.empty()) {
+  page += EscapeHtml(w(LabelId::ReportOf));
+  if (!input.titles[0].text.empty()) {
     page += ": ";
-    page += EscapeHtml(first);
+    page += EscapeHtml(input.titles[0].text);
   }
   page += "</title>\n<style>\n";
   page += PageStyle;
-  page += "</style>\n</head>\n<body>\n<header>\n<h1>Plane frame: linear static analysis</h1>\n";
-  page += "<p class=\"titles\">Nodal loads: <q>";
-  page += EscapeHtml(first);
-  page += "</q> &middot; member loads: <q>";
-  page += EscapeHtml(second);
-  page += "</q></p>\n<p>";
-  page += std::to_string(s.NodeCount) + (s.NodeCount == 1 ? " node, " : " nodes, ");
-  page += std::to_string(s.MemberCount) + (s.MemberCount == 1 ? " member" : " members");
-  page += ". Units: m, tf, tf·m, rad. Global x to the right, y up, moments and rotations "
-          "counterclockwise positive.</p>\n</header>\n";
+  // The printed footer names the file and the date on every page.
+  page += "@page { @bottom-left { content: \"";
+  for (char c : input.inputFile + (input.written.empty() ? "" : "  " + input.written)) {
+    if (c == '"' || c == '\\' || c == '<' || c == '\n' || c == '}') continue;
+    page += c;
+  }
+  page += "\"; font: 8pt sans-serif; } }\n</style>\n</head>\n<body>\n<header>\n<h1>";
+  page += EscapeHtml(w(LabelId::PageTitle));
+  page += "</h1>\n<p class=\"titles\">";
+  page += EscapeHtml(w(LabelId::NodalLoadTitle));
+  page += ": ";
+  AppendTitle(page, input.titles[0], w);
+  page += " &middot; ";
+  page += EscapeHtml(w(LabelId::MemberLoadTitle));
+  page += ": ";
+  AppendTitle(page, input.titles[1], w);
+  page += "</p>\n<table class=\"identity\">\n";
+  auto identity = [&](LabelId name, const std::string& value) {
+    if (value.empty()) return;
+    page += "<tr>";
+    AppendCell(page, w(name), "th");
+    AppendCell(page, value);
+    page += "</tr>\n";
+  };
+  identity(LabelId::InputFile, input.inputFile + (input.folder.empty() ? "" : "  (" + std::string(w(LabelId::Folder)) + " " + input.folder + ")"));
+  identity(LabelId::Written, input.written);
+  identity(LabelId::Program, input.version.empty() ? "" : "planeframe-report " + input.version);
+  page += "</table>\n<p>";
+  page += EscapeHtml(Fill(w(LabelId::Counts), {std::to_string(s.NodeCount), std::to_string(s.MemberCount)}));
+  page += ". ";
+  page += EscapeHtml(Fill(w(LabelId::UnitsNote), {w.Force(), w.Moment()}));
+  page += "</p>\n</header>\n";
   if (unstable) {
     page += "<p class=\"unstable-message\">";
     page += EscapeHtml(input.unstableMessage);
-    page += "</p>\n<p>The structure and its loads are drawn below; there are no results.</p>\n";
+    page += "</p>\n<p>";
+    page += EscapeHtml(w(LabelId::UnstableNoResults));
+    page += "</p>\n";
   } else if (input.outcome.solvedInDoublePrecision) {
-    page += "<p class=\"guard-note\">The stiffness matrix is ill-conditioned: the "
-            "single-precision solution was off by an estimated ";
-    page += EscapeHtml(svg::ShortNumber(100.0 * input.outcome.singlePrecisionError, 2));
-    page += " %, so the results were computed in full double precision.</p>\n";
+    page += "<p class=\"guard-note\">";
+    page += EscapeHtml(Fill(w(LabelId::GuardNote), {ShortNumber(100.0 * input.outcome.singlePrecisionError, 2)}));
+    page += "</p>\n";
   }
 
-  OpenSection(page, "structure", "Structure and loads");
-  OpenFigureBlock(page);
+  if (!unstable) AppendSummary(page, s, w);
+
+  OpenSection(page, "structure", w(LabelId::StructureHeading));
   UnstableMark mark;
   if (unstable) {
     mark.node = input.unstableNode;
     mark.freedom = input.unstableFreedom;
     mark.message = input.unstableMessage;
   }
-  DrawStructure(page, s, mark);
-  CloseFigureBlock(page,
-                   "Nodes in circles, members in boxes, each member running from its end i to its "
-                   "end j as listed below. Supports: hatched wall fixed; triangle pin; triangle on "
-                   "rollers a roller (on a horizontal or a vertical surface); block on rollers a "
-                   "guided support that holds the rotation and slides; square round the joint a "
-                   "restraint of the rotation only. Nodal forces and moments in red with their "
-                   "values (tf, tf·m), member loads as rows of arrows with w (tf per m of member "
-                   "length, along global y).");
-  AppendModelTables(page, s);
+  AppendFigure(page, DescribeStructure(s, mark, input.options),
+               Fill(w(LabelId::CaptionStructure), {w.Force(), w.Moment()}));
+  if (NumbersNeedOwnFigure(s)) {
+    AppendFigure(page, DescribeNumbering(s, input.options), w(LabelId::CaptionNumbering));
+  }
+  AppendModelTables(page, s, w);
   CloseSection(page);
 
   if (!unstable) {
-    AppendFigureSection(page, "deformed-shape", "Deformed shape",
-                        "Undeformed frame dashed; deformed shape solid, from the elastic curve of "
-                        "each member (end displacements and rotations with the member's own load), "
-                        "magnified by the factor written on the drawing.",
-                        [&] { DrawDeformedShape(page, s); });
+    for (const DiagramEntry& entry : DiagramTable()) {
+      std::string heading(w(entry.heading));
+      if (entry.drawing == DiagramDrawing::Ordinate) {
+        heading += " (" + (entry.isMoment ? w.Moment() : w.Force()) + ")";
+      }
+      OpenSection(page, entry.sectionId, heading);
+      AppendFigure(page, DescribeDiagram(s, entry.id, input.options),
+                   Fill(w(entry.caption), {entry.isMoment ? w.Moment() : w.Force()}));
+      CloseSection(page);
+    }
 
-    AppendFigureSection(page, "bending-moment", "Bending moment M (tf·m)",
-                        "Drawn on the tension side of each member. Signs as M1 and M2 of the member "
-                        "table: positive M puts the right-hand side of the member, walking from end i "
-                        "to end j, in tension. Values at both ends; a loaded member's interior "
-                        "extreme with its position x (m) from end i.",
-                        [&] { DrawDiagram(page, s, Diagram::Moment); });
-
-    AppendFigureSection(page, "shear-force", "Shear force V (tf)",
-                        "Signs as S1 and S2 of the member table; positive V drawn on the left-hand "
-                        "side of the member walking from end i to end j (its +y side). Values at both "
-                        "ends.",
-                        [&] { DrawDiagram(page, s, Diagram::Shear); });
-
-    AppendFigureSection(page, "axial-force", "Axial force N (tf)",
-                        "Compression positive, as N1 and N2 of the member table: compression red, "
-                        "drawn on the left-hand side of the member walking from end i to end j; "
-                        "tension blue, negative, on its right-hand side. Values at both ends.",
-                        [&] { DrawDiagram(page, s, Diagram::Axial); });
-
-    AppendFigureSection(page, "reactions", "Support reactions",
-                        "The force and moment that each support exerts on the frame, arrows in the "
-                        "direction in which they act, with the values of the reaction table (tf, "
-                        "tf·m, counterclockwise positive).",
-                        [&] { DrawReactions(page, s); });
-
-    OpenSection(page, "results-tables", "Results tables");
-    page += "<p>The figures of <code>output.dat</code>, digit for digit. Member end forces in the "
-            "member's axes: N positive in compression, S the shear forces, M1 and M2 the bending "
-            "moments at ends i and j.</p>\n";
-    AppendResultTables(page, s);
+    OpenSection(page, "reactions", w(LabelId::SupportReactions));
+    AppendFigure(page, DescribeReactions(s, input.options),
+                 Fill(w(LabelId::CaptionReactions), {w.Force(), w.Moment()}));
     CloseSection(page);
 
-    OpenSection(page, "member-extremes", "Member extremes");
-    page += "<p>The largest and smallest M, V and N along each member, each with its position x "
-            "(m) measured from end i.</p>\n";
-    AppendExtremesTable(page, s);
+    OpenSection(page, "results-tables", w(LabelId::ResultsHeading));
+    page += "<p>" + EscapeHtml(w(LabelId::ResultsNote)) + "</p>\n";
+    AppendResultTables(page, s, w);
+    CloseSection(page);
+
+    OpenSection(page, "member-extremes", w(LabelId::ExtremesHeading));
+    page += "<p>" + EscapeHtml(w(LabelId::ExtremesNote)) + "</p>\n";
+    AppendExtremesTable(page, s, w);
     CloseSection(page);
   }
-  page += "</body>\n</html>\n";
+  page += "<footer>";
+  page += EscapeHtml(input.inputFile);
+  if (!input.written.empty()) page += " &middot; " + EscapeHtml(input.written);
+  if (!input.version.empty()) page += " &middot; planeframe-report " + EscapeHtml(input.version);
+  page += "</footer>\n</body>\n</html>\n";
   return page;
 }
 

@@ -15,14 +15,15 @@ using Json = nlohmann::ordered_json;
 // nlohmann writes non-finite values as null.
 double Number(double value) { return value == 0.0 ? 0.0 : value; }
 
-Json ExtremeJson(const Extreme& e) {
-  return {{"max", Number(e.max)},
+Json ExtremeJson(const Extreme& e, double f) {
+  return {{"max", Number(f * e.max)},
           {"xMax", Number(e.xMax)},
-          {"min", Number(e.min)},
+          {"min", Number(f * e.min)},
           {"xMin", Number(e.xMin)}};
 }
 
-Json ModelJson(const ModelStore& s, std::string_view firstTitle, std::string_view secondTitle) {
+Json ModelJson(const ModelStore& s, std::string_view firstTitle, std::string_view secondTitle,
+               double f) {
   Json nodes = Json::array();
   Json nodalLoads = Json::array();
   for (int n = 1; n <= s.NodeCount; ++n) {
@@ -32,7 +33,7 @@ Json ModelJson(const ModelStore& s, std::string_view firstTitle, std::string_vie
                      {"restraints", Json::array({s.NodeFix(1, n), s.NodeFix(2, n), s.NodeFix(3, n)})}});
     for (int k = 1; k <= 3; ++k) {
       const double value = s.NodalLoads(3 * n - 3 + k);
-      if (value != 0.0) nodalLoads.push_back({{"node", n}, {"direction", k}, {"value", value}});
+      if (value != 0.0) nodalLoads.push_back({{"node", n}, {"direction", k}, {"value", f * value}});
     }
   }
   Json members = Json::array();
@@ -41,10 +42,10 @@ Json ModelJson(const ModelStore& s, std::string_view firstTitle, std::string_vie
     members.push_back({{"member", m},
                        {"i", s.MemberNodes(1, m)},
                        {"j", s.MemberNodes(2, m)},
-                       {"EA", Number(s.MemberEA(m))},
-                       {"EI", Number(s.MemberEI(m))},
+                       {"EA", Number(f * s.MemberEA(m))},
+                       {"EI", Number(f * s.MemberEI(m))},
                        {"length", MeasureMember(s, m).length}});
-    if (s.MemberUdl(m) != 0.0) memberLoads.push_back({{"member", m}, {"w", s.MemberUdl(m)}});
+    if (s.MemberUdl(m) != 0.0) memberLoads.push_back({{"member", m}, {"w", f * s.MemberUdl(m)}});
   }
   Json model;
   model["nodes"] = std::move(nodes);
@@ -55,7 +56,7 @@ Json ModelJson(const ModelStore& s, std::string_view firstTitle, std::string_vie
   return model;
 }
 
-Json ResultsPart(const ModelStore& s, const SolveOutcome& outcome) {
+Json ResultsPart(const ModelStore& s, const SolveOutcome& outcome, double f) {
   Json displacements = Json::array();
   Json reactions = Json::array();
   for (int n = 1; n <= s.NodeCount; ++n) {
@@ -65,26 +66,26 @@ Json ResultsPart(const ModelStore& s, const SolveOutcome& outcome) {
                              {"v", Number(s.Displacements(g + 2))},
                              {"r", Number(s.Displacements(g + 3))}});
     reactions.push_back({{"node", n},
-                         {"Ru", Number(s.Reactions(g + 1))},
-                         {"Rv", Number(s.Reactions(g + 2))},
-                         {"M", Number(s.Reactions(g + 3))}});
+                         {"Ru", Number(f * s.Reactions(g + 1))},
+                         {"Rv", Number(f * s.Reactions(g + 2))},
+                         {"M", Number(f * s.Reactions(g + 3))}});
   }
   Json endForces = Json::array();
   Json extremes = Json::array();
   for (int m = 1; m <= s.MemberCount; ++m) {
     const MemberTableRow row = MemberTableRowOf(s, m);
     endForces.push_back({{"member", m},
-                         {"N1", Number(row.N1)},
-                         {"N2", Number(row.N2)},
-                         {"S1", Number(row.S1)},
-                         {"S2", Number(row.S2)},
-                         {"M1", Number(row.M1)},
-                         {"M2", Number(row.M2)}});
+                         {"N1", Number(f * row.N1)},
+                         {"N2", Number(f * row.N2)},
+                         {"S1", Number(f * row.S1)},
+                         {"S2", Number(f * row.S2)},
+                         {"M1", Number(f * row.M1)},
+                         {"M2", Number(f * row.M2)}});
     const MemberExtremes e = FindMemberExtremes(s, m);
     extremes.push_back({{"member", m},
-                        {"M", ExtremeJson(e.M)},
-                        {"V", ExtremeJson(e.V)},
-                        {"N", ExtremeJson(e.N)}});
+                        {"M", ExtremeJson(e.M, f)},
+                        {"V", ExtremeJson(e.V, f)},
+                        {"N", ExtremeJson(e.N, f)}});
   }
   Json results;
   results["displacements"] = std::move(displacements);
@@ -100,12 +101,23 @@ Json ResultsPart(const ModelStore& s, const SolveOutcome& outcome) {
 
 std::string ResultsJson(const ModelStore& s, const SolveOutcome& outcome,
                         std::string_view firstTitle, std::string_view secondTitle,
-                        std::string_view version) {
+                        std::string_view version, ForceUnit units) {
+  const double f = ForceFactor(units);
+  const std::string force(ForceName(units));
   Json document;
   document["program"] = "planeframe-report";
   document["version"] = std::string(version);
-  document["model"] = ModelJson(s, firstTitle, secondTitle);
-  document["results"] = ResultsPart(s, outcome);
+  // The unit of every kind of number in the document.
+  document["units"] = {{"length", "m"},
+                       {"force", force},
+                       {"moment", std::string(MomentName(units))},
+                       {"lineLoad", std::string(LineLoadName(units))},
+                       {"EA", force},
+                       {"EI", force + "·m²"},
+                       {"displacement", "m"},
+                       {"rotation", "rad"}};
+  document["model"] = ModelJson(s, firstTitle, secondTitle, f);
+  document["results"] = ResultsPart(s, outcome, f);
   // The titles are valid UTF-8 already; should one ever not be, its bad
   // bytes are replaced rather than ending the run.
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

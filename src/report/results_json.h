@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/model_store.h"
+#include "report/display_units.h"
 
 namespace planeframe {
 
@@ -14,9 +15,11 @@ namespace planeframe {
 // UTF-8. Numbers are written in the shortest form that reads back to the
 // same double, a zero without a sign; a value that is not finite (Infinity
 // or NaN) is written as null. Nodal and member loads list the freedoms and
-// members whose load is not zero, in ascending order.
+// members whose load is not zero, in ascending order. Forces, moments and
+// the quantities made of them are given in units (tf by default, or kN),
+// which the document's "units" object names; lengths in m.
 std::string ResultsJson(const ModelStore& s, const SolveOutcome& outcome,
                         std::string_view firstTitle, std::string_view secondTitle,
-                        std::string_view version);
+                        std::string_view version, ForceUnit units = ForceUnit::TonneForce);
 
 }  // namespace planeframe

@@ -16,3 +16,18 @@ namespace planeframe {
 std::string DecodeTitle(std::string_view title);
 
 }  // namespace planeframe
+
+namespace planeframe {
+
+// A load title as the model store keeps it (its first LoadTitleLength
+// bytes, padded with blanks or zero bytes), for the page: decoded as
+// DecodeTitle does, except that a title that fills every byte is marked as
+// cut (the file's line may go on) and loses a lead byte left without its
+// trail by the cut, so that no broken character is shown.
+struct StoredTitle {
+  std::string text;
+  bool cut = false;
+};
+StoredTitle DecodeStoredTitle(std::string_view stored);
+
+}  // namespace planeframe

@@ -56,8 +56,8 @@ empty_size=$(stat -c %s "$work/empty.png")
 
 # One line per member group of each drawing, as "drawing member".
 member_groups() {
-  grep -oE 'class="(diagram diagram-[MVN]|member-deflection)"|class="member-diagram" data-member="[0-9]+"|data-member="[0-9]+"' "$1" |
-    awk '/diagram-[MVN]"/ { match($0, /diagram-[MVN]/); drawing = substr($0, RSTART + 8, 1); next }
+  grep -oE 'class="diagram diagram-[MVN][^"]*"|class="member-deflection"|class="member-diagram" data-member="[0-9]+"|data-member="[0-9]+"' "$1" |
+    awk '/diagram-[MVN]/ { match($0, /diagram-[MVN]/); drawing = substr($0, RSTART + 8, 1); next }
          /member-deflection/ { drawing = "D"; next }
          { match($0, /[0-9]+/); print drawing, substr($0, RSTART, RLENGTH) }'
 }

@@ -10,7 +10,6 @@ namespace planeframe {
 namespace {
 
 using report_test::Count;
-using report_test::MemberGroup;
 using report_test::Page;
 using report_test::PortalFrame;
 using report_test::Solved;
@@ -21,7 +20,8 @@ TEST(ReportPageDrawing, EveryDrawingHoldsEachMemberOnce) {
   frames::NumberAndAssemble(*s);
   ASSERT_EQ(AnalyseModel(*s, frames::Workspace(), {}).failedPosition, 0);
   const std::string page = Page(*s);
-  EXPECT_EQ(Count(page, "<svg"), 6);
+  // Its 100 members' numbers have a figure of their own.
+  EXPECT_EQ(Count(page, "<svg"), 7);
   EXPECT_EQ(Count(page, "class=\"member-diagram\""), 3 * s->MemberCount);
   EXPECT_EQ(Count(page, "class=\"member-deflection\""), s->MemberCount);
   for (int m = 1; m <= s->MemberCount; ++m) {
@@ -55,24 +55,13 @@ TEST(ReportPageDrawing, ResultTablesShowTheFiguresOfTheResultsFile) {
             std::string::npos);
 }
 
-TEST(ReportPageDrawing, InteriorExtremeOfALoadedMemberIsWrittenWithItsPosition) {
-  const auto s = Solved([](ModelStore& m) {  // simple beam, span 4, w = -1
-    frames::AddNode(m, 0.0, 0.0, 1, 1, 0);
-    frames::AddNode(m, 4.0, 0.0, 0, 1, 0);
-    frames::AddMemberLoad(m, frames::AddMember(m, 1, 2, 1000.0, 100.0), -1.0);
-  });
-  const std::string group = MemberGroup(Page(*s), "class=\"diagram diagram-M\"", 1);
-  EXPECT_NE(group.find(">2.00 at x = 2.00<"), std::string::npos) << group;  // wL^2/8 at L/2
-  EXPECT_EQ(Count(group, "class=\"extreme\""), 1);
-}
-
 TEST(ReportPageDrawing, UnstableStructureShowsTheMarkAndNoResults) {
   auto s = std::make_unique<ModelStore>();
   PortalFrame(*s);
   ReportPageInput input;
   input.model = s.get();
-  input.titles[0] = "WIND";
-  input.titles[1] = "ROOF";
+  input.titles[0].text = "WIND";
+  input.titles[1].text = "ROOF";
   input.outcome.failedPosition = 1;
   input.unstableNode = 4;
   input.unstableFreedom = 1;

@@ -1,6 +1,5 @@
-// Text on report.html: input escaped for HTML, values written as the
-// results file writes them, and values it cannot show as numbers marked in
-// words on the drawings instead of drawn.
+// Text on report.html: input escaped for HTML and values written as the
+// results file writes them.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,14 +7,13 @@
 #include <limits>
 #include <string>
 
-#include "report/svg_canvas.h"
+#include "report/text_format.h"
 #include "report_page_models.h"
 
 namespace planeframe {
 namespace {
 
 using report_test::Count;
-using report_test::MemberGroup;
 using report_test::Page;
 using report_test::PortalFrame;
 using report_test::Solved;
@@ -32,7 +30,7 @@ TEST(ReportPageText, EscapesEveryCharacterThatMeansMarkup) {
       {"&amp;", "&amp;amp;"},
       {"屋根荷重", "屋根荷重"},
   };
-  for (const Case& c : cases) EXPECT_EQ(svg::EscapeHtml(c.text), c.escaped) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(EscapeHtml(c.text), c.escaped) << c.text;
 }
 
 std::string Lower(std::string text) {
@@ -53,8 +51,8 @@ TEST(ReportPageText, TitlesWithMarkupStayText) {
 }
 
 TEST(ReportPageText, ValuesReadAsTheResultsFilePrintsThem) {
-  constexpr FieldDescriptor Force{'F', 1, 8, 2};
-  constexpr FieldDescriptor Displacement{'F', 1, 12, 8};
+  const FieldDescriptor& Force = ForceField;
+  const FieldDescriptor& Displacement = DisplacementField;
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     const FieldDescriptor* field;
@@ -74,52 +72,10 @@ TEST(ReportPageText, ValuesReadAsTheResultsFilePrintsThem) {
       {&Displacement, 1234.5, "************", false},
   };
   for (const Case& c : cases) {
-    const std::string text = svg::FieldText(*c.field, c.value);
+    const std::string text = FieldText(*c.field, c.value);
     EXPECT_EQ(text, c.text) << c.value;
-    EXPECT_EQ(svg::ShowsNumber(text), c.drawn) << c.value;
+    EXPECT_EQ(ShowsNumber(text), c.drawn) << c.value;
   }
-}
-
-// A member whose end forces the results file cannot print is marked in
-// their words and is left out of the diagram's scale: the other members
-// are drawn exactly as before.
-TEST(ReportPageText, UnprintableValuesAreMarkedAndLeftOutOfTheScale) {
-  const auto s = Solved(PortalFrame);
-  const std::string before = Page(*s);
-  struct Case {
-    double value;
-    const char* mark;
-  } cases[] = {
-      {1.0e9, "*********"},
-      {-std::numeric_limits<double>::infinity(), "Infinity"},  // M1 = -F3
-      {std::nan(""), "NaN"},
-  };
-  for (const Case& c : cases) {
-    auto wild = Solved(PortalFrame);
-    wild->MemberEndForces(3, 1) = c.value;  // M1 of the left column
-    const std::string page = Page(*wild);
-    const std::string group = MemberGroup(page, "class=\"diagram diagram-M\"", 1);
-    EXPECT_NE(group.find(std::string(">") + c.mark + "<"), std::string::npos) << group;
-    EXPECT_EQ(Count(group, "<poly"), 0) << group;
-    for (int m = 2; m <= 3; ++m) {
-      EXPECT_EQ(MemberGroup(page, "class=\"diagram diagram-M\"", m), MemberGroup(before, "class=\"diagram diagram-M\"", m)) << c.mark;
-    }
-    EXPECT_EQ(Count(Lower(page), "nan\""), 0);
-    EXPECT_EQ(Count(Lower(page), "inf\""), 0);
-  }
-}
-
-TEST(ReportPageText, DisplacementsThatCannotBeDrawnAreMarked) {
-  auto s = Solved(PortalFrame);
-  s->Displacements(4) = std::nan("");  // u of node 2
-  const std::string page = Page(*s);
-  for (int m : {1, 2}) {
-    const std::string group = MemberGroup(page, "class=\"member-deflection\"", m);
-    EXPECT_NE(group.find(">NaN<"), std::string::npos) << group;
-    EXPECT_EQ(Count(group, "<polyline"), 0);
-  }
-  EXPECT_EQ(Count(MemberGroup(page, "class=\"member-deflection\"", 3), "<polyline"), 1);
-  EXPECT_EQ(Count(Lower(page), "nan\""), 0);
 }
 
 }  // namespace

@@ -44,15 +44,18 @@ struct Cantilever {
     frames::NumberAndAssemble(s);
     outcome = AnalyseModel(s, frames::Workspace(), {});
   }
-  Json Document(const std::string& first = "A", const std::string& second = "B") const {
-    return Json::parse(ResultsJson(*store, outcome, first, second, "9.8.7"));
+  Json Document(const std::string& first = "A", const std::string& second = "B",
+                ForceUnit units = ForceUnit::TonneForce) const {
+    return Json::parse(ResultsJson(*store, outcome, first, second, "9.8.7", units));
   }
 };
 
 TEST(ResultsJson, HasTheDocumentedKeysInOrder) {
   const Json d = Cantilever().Document();
   using Keys = std::vector<std::string>;
-  EXPECT_EQ(KeysOf(d), (Keys{"program", "version", "model", "results"}));
+  EXPECT_EQ(KeysOf(d), (Keys{"program", "version", "units", "model", "results"}));
+  EXPECT_EQ(d["units"]["force"], "tf");
+  EXPECT_EQ(d["units"]["moment"], "tf·m");
   EXPECT_EQ(d["program"], "planeframe-report");
   EXPECT_EQ(d["version"], "9.8.7");
   EXPECT_EQ(KeysOf(d["model"]), (Keys{"nodes", "members", "nodalLoads", "memberLoads", "titles"}));
@@ -132,6 +135,38 @@ TEST(ResultsJson, WritesZerosWithoutSignAndNonFiniteValuesAsNull) {
   EXPECT_EQ(d["results"]["memberEndForces"][1]["N2"].dump(), "0.0");
   EXPECT_EQ(d["results"]["accuracyGuard"],
             Json::parse(R"({"solvedInDoublePrecision": true, "estimatedError": 0.125})"));
+}
+
+// In kN every force and every quantity made of one is the tf value times
+// 9.80665, and the units say so; lengths, displacements and positions stay.
+TEST(ResultsJson, GivesForcesInKilonewtonsWhenAsked) {
+  const Cantilever c;
+  const Json tf = c.Document();
+  const Json kn = c.Document("A", "B", ForceUnit::Kilonewton);
+  EXPECT_EQ(kn["units"]["force"], "kN");
+  EXPECT_EQ(kn["units"]["moment"], "kN·m");
+  EXPECT_EQ(kn["units"]["lineLoad"], "kN/m");
+  const double f = 9.80665;
+  struct Case {
+    const char* part;
+    const char* list;
+    const char* key;
+    bool scaled;
+  } cases[] = {
+      {"results", "reactions", "Rv", true},          {"results", "reactions", "M", true},
+      {"results", "memberEndForces", "M1", true},    {"results", "memberEndForces", "S2", true},
+      {"model", "members", "EA", true},              {"model", "members", "EI", true},
+      {"model", "memberLoads", "w", true},           {"model", "nodalLoads", "value", true},
+      {"results", "displacements", "v", false},      {"model", "members", "length", false},
+  };
+  for (const Case& k : cases) {
+    const double a = tf[k.part][k.list][0][k.key];
+    const double b = kn[k.part][k.list][0][k.key];
+    EXPECT_DOUBLE_EQ(b, k.scaled ? f * a : a) << k.list << " " << k.key;
+  }
+  EXPECT_DOUBLE_EQ(kn["results"]["memberExtremes"][1]["M"]["min"].get<double>(),
+                   f * tf["results"]["memberExtremes"][1]["M"]["min"].get<double>());
+  EXPECT_EQ(kn["results"]["memberExtremes"][1]["M"]["xMin"], tf["results"]["memberExtremes"][1]["M"]["xMin"]);
 }
 
 TEST(ResultsJson, KeepsTitlesAsText) {

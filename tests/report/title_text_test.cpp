@@ -42,5 +42,31 @@ TEST(DecodeTitle, TrimsAndDecodesShiftJis) {
   }
 }
 
+// A title that fills the store's 30 bytes is marked as cut, and the half of
+// a two-byte character that the cut left is dropped, never shown broken.
+TEST(DecodeStoredTitle, MarksTheCutAndDropsAHalfCharacter) {
+  struct Case {
+    std::string stored;
+    std::string text;
+    bool cut;
+  } cases[] = {
+      {Stored("PORTAL FRAME"), "PORTAL FRAME", false},
+      {"MEZZANINE 3.0 TF/M OVER THE WH", "MEZZANINE 3.0 TF/M OVER THE WH", true},
+      // "a", 14 two-byte characters and the lead byte of a fifteenth.
+      {"\x61\x95\xd0\x8e\x9d\x82\xbf\x97\xc0\x82\xcc\x90\xe6\x92\x5b\x82\xc9\x8f\x57\x92\x86\x89\xd7"
+       "\x8f\x64\x82\xf0\x8d\xec\x97",
+       "\x61\xe7\x89\x87\xe6\x8c\x81\xe3\x81\xa1\xe6\xa2\x81\xe3\x81\xae\xe5\x85\x88\xe7\xab\xaf\xe3\x81"
+       "\xab\xe9\x9b\x86\xe4\xb8\xad\xe8\x8d\xb7\xe9\x87\x8d\xe3\x82\x92\xe4\xbd\x9c",
+       true},
+      // A trail byte in the lead range is read as a trail, not dropped.
+      {std::string(28, 'a') + "\x89\xe0", std::string(28, 'a') + "\xe9\x9c\x9e", true},
+  };
+  for (const Case& c : cases) {
+    const StoredTitle title = DecodeStoredTitle(c.stored);
+    EXPECT_EQ(title.text, c.text) << testing::PrintToString(c.stored);
+    EXPECT_EQ(title.cut, c.cut) << testing::PrintToString(c.stored);
+  }
+}
+
 }  // namespace
 }  // namespace planeframe

@@ -45,8 +45,8 @@ inline std::string Page(const ModelStore& s, std::string first = "WIND AT EAVES"
                         std::string second = "ROOF LOAD") {
   ReportPageInput input;
   input.model = &s;
-  input.titles[0] = std::move(first);
-  input.titles[1] = std::move(second);
+  input.titles[0].text = std::move(first);
+  input.titles[1].text = std::move(second);
   return RenderReportPage(input);
 }
 

@@ -1,0 +1,560 @@
+#include "report/diagrams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/member_geometry.h"
+#include "report/figure_view.h"
+#include "report/label_placement.h"
+#include "report/member_curves.h"
+#include "report/text_format.h"
+
+namespace planeframe {
+namespace {
+
+// Page units round the frame for ordinates and labels.
+constexpr double DiagramMargin = 90.0;
+// Page units under the frame for the figure's note.
+constexpr double NoteStrip = 22.0;
+// Points of a member's curves: the ends and this many intervals between.
+constexpr int CurveIntervals = 20;
+// The largest diagram ordinate, page units, and its share of the distance
+// between two parallel members side by side.
+constexpr double MaxOrdinate = 45.0;
+constexpr double ShareOfGap = 0.42;
+// The share of a figure's largest value by which an interior extreme must
+// stand out from its member's ends to be written.
+constexpr double VisibleShare = 0.02;
+// How far along its member an end value's place lies from the joint.
+constexpr double EndInset = 16.0;
+
+double MomentAt(const ModelStore& s, int m, double x) { return SectionForcesAt(s, m, x).M; }
+double ShearAt(const ModelStore& s, int m, double x) { return SectionForcesAt(s, m, x).V; }
+double AxialAt(const ModelStore& s, int m, double x) { return SectionForcesAt(s, m, x).N; }
+
+// In the order of the page.
+constexpr DiagramEntry Table[] = {
+    {DiagramId::Deformed, "deformed-shape", "deformed-shape", LabelId::DeformedShape,
+     LabelId::FigureDeformed, LabelId::CaptionDeformed, DiagramDrawing::DisplacedAxis, nullptr,
+     OrdinateRule::SignedLeft, &DisplacementField, false, false},
+    {DiagramId::Moment, "bending-moment", "diagram diagram-M", LabelId::BendingMoment,
+     LabelId::FigureMoment, LabelId::CaptionMoment, DiagramDrawing::Ordinate, MomentAt,
+     OrdinateRule::TensionSide, &MomentField, true, true},
+    {DiagramId::Shear, "shear-force", "diagram diagram-V", LabelId::ShearForce,
+     LabelId::FigureShear, LabelId::CaptionShear, DiagramDrawing::Ordinate, ShearAt,
+     OrdinateRule::SignedLeft, &ForceField, false, false},
+    {DiagramId::Axial, "axial-force", "diagram diagram-N", LabelId::AxialForce,
+     LabelId::FigureAxial, LabelId::CaptionAxial, DiagramDrawing::Ordinate, AxialAt,
+     OrdinateRule::LetteredBelow, &ForceField, false, false},
+};
+
+// The first text of values that are not drawn to scale, for a mark on the
+// figure in their place.
+struct Plot {
+  bool drawn = true;
+  std::string mark;
+
+  void Check(const std::string& text) {
+    if (!ShowsNumber(text)) {
+      if (drawn) mark = text;
+      drawn = false;
+    }
+  }
+  void Check(double value) {
+    if (!std::isfinite(value)) Check(ShortNumber(value));
+  }
+};
+
+Point Midpoint(Point a, Point b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
+
+FigureLabel MarkLabel(int member, Point a, Point b, std::string text) {
+  FigureLabel label;
+  label.text = std::move(text);
+  label.kind = LabelKind::Mark;
+  label.member = member;
+  label.anchor = Midpoint(a, b);
+  label.target = label.anchor;
+  label.away = {0.0, -1.0};
+  label.priority = MustPriority;
+  label.style = "not-drawn";
+  return label;
+}
+
+// The ordinate's sign on the figure for a value of the member table: + on
+// the left of the reading direction. Written once here for every rule.
+double DrawnSign(OrdinateRule rule, bool backwards) {
+  switch (rule) {
+    // Positive M puts the right-hand side walking from i to j in tension:
+    // drawn on the right of the typed direction.
+    case OrdinateRule::TensionSide: return backwards ? 1.0 : -1.0;
+    case OrdinateRule::SignedLeft: return 1.0;
+    case OrdinateRule::LetteredBelow: return -1.0;
+  }
+  return 1.0;
+}
+
+// Appends the parts of the diagram between the axis and the curve, split
+// where the value changes sign, each part with the style of its sign.
+void FillBySign(Figure& figure, int member, const std::vector<Point>& axis,
+                const std::vector<Point>& curve, const std::vector<double>& values,
+                const char* positiveStyle, const char* negativeStyle) {
+  struct Station {
+    Point axis;
+    Point curve;
+    int sign;
+  };
+  std::vector<Station> stations;
+  auto signOf = [](double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); };
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (k > 0 && signOf(values[k - 1]) * signOf(values[k]) < 0) {
+      const double t = values[k - 1] / (values[k - 1] - values[k]);
+      const Point zero{axis[k - 1].x + t * (axis[k].x - axis[k - 1].x),
+                       axis[k - 1].y + t * (axis[k].y - axis[k - 1].y)};
+      stations.push_back({zero, zero, 0});
+    }
+    stations.push_back({axis[k], curve[k], signOf(values[k])});
+  }
+  std::size_t first = 0;
+  int runSign = 0;
+  auto close = [&](std::size_t last) {
+    if (runSign == 0 || last <= first) return;
+    Shape area{ShapeKind::Area, {}, runSign > 0 ? positiveStyle : negativeStyle, member};
+    for (std::size_t k = first; k <= last; ++k) area.points.push_back(stations[k].curve);
+    for (std::size_t k = last + 1; k-- > first;) area.points.push_back(stations[k].axis);
+    figure.shapes.push_back(std::move(area));
+  };
+  for (std::size_t k = 0; k < stations.size(); ++k) {
+    const int here = stations[k].sign;
+    if (here != 0 && runSign != 0 && here != runSign) {
+      close(k - 1);
+      first = k - 1;
+    }
+    if (here != 0) runSign = here;
+  }
+  if (!stations.empty()) close(stations.size() - 1);
+}
+
+const Extreme& ExtremeOf(const MemberExtremes& e, DiagramId id) {
+  switch (id) {
+    case DiagramId::Moment: return e.M;
+    case DiagramId::Shear: return e.V;
+    default: return e.N;
+  }
+}
+
+// The smallest page distance between two parallel members side by side
+// (their projections along their direction overlapping), so that no
+// diagram reaches its neighbour; infinity when there is none.
+double ParallelGap(const ModelStore& s, const FigureView& view) {
+  double gap = std::numeric_limits<double>::infinity();
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const Point a = NodeAt(s, view, s.MemberNodes(1, m));
+    const Point b = NodeAt(s, view, s.MemberNodes(2, m));
+    const Point d = PageDirection(s, view, m);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(length > 0.0)) continue;
+    for (int other = m + 1; other <= s.MemberCount; ++other) {
+      const Point e = PageDirection(s, view, other);
+      if (std::abs(d.x * e.y - d.y * e.x) > 0.05) continue;  // not parallel
+      const Point c = NodeAt(s, view, s.MemberNodes(1, other));
+      const Point f = NodeAt(s, view, s.MemberNodes(2, other));
+      const double across = std::abs((c.x - a.x) * d.y - (c.y - a.y) * d.x);
+      if (!(across > 1.0)) continue;  // on one line: end to end
+      const double t1 = (c.x - a.x) * d.x + (c.y - a.y) * d.y;
+      const double t2 = (f.x - a.x) * d.x + (f.y - a.y) * d.y;
+      if (std::max(t1, t2) <= 1.0 || std::min(t1, t2) >= length - 1.0) continue;  // not side by side
+      gap = std::min(gap, across);
+    }
+  }
+  return gap;
+}
+
+struct MemberDiagram {
+  std::vector<double> xs;      // stations from end i (m)
+  std::vector<double> values;  // in the member table's signs, display units
+  Plot plot;
+};
+
+std::string ValueText(const DiagramEntry& entry, double value, Language language) {
+  switch (entry.rule) {
+    case OrdinateRule::TensionSide: return FieldText(*entry.field, std::abs(value));
+    case OrdinateRule::SignedLeft: return FieldText(*entry.field, value);
+    case OrdinateRule::LetteredBelow: {
+      const std::string text = FieldText(*entry.field, std::abs(value));
+      if (text == FieldText(*entry.field, 0.0)) return text;
+      return text + " " +
+             std::string(Label(value > 0.0 ? LabelId::CompressionLetter : LabelId::TensionLetter, language));
+    }
+  }
+  return {};
+}
+
+Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const DrawingOptions& options) {
+  const double factor = ForceFactor(options.units);
+  std::vector<MemberDiagram> members(static_cast<std::size_t>(s.MemberCount) + 1);
+  std::vector<MemberExtremes> extremes(members.size());
+  double largest = 0.0;
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    MemberDiagram& d = members[m];
+    const double length = MeasureMember(s, m).length;
+    const bool backwards = ReadsBackwards(s, m);
+    extremes[m] = FindMemberExtremes(s, m);
+    const Extreme& e = ExtremeOf(extremes[m], entry.id);
+    // Stations spaced evenly from the reading start, so that a member and
+    // its reversed twin are sampled at the same points.
+    for (int k = 0; k <= CurveIntervals; ++k) {
+      const double along = k == CurveIntervals ? length : length * k / CurveIntervals;
+      d.xs.push_back(backwards ? length - along : along);
+    }
+    for (double x : {e.xMax, e.xMin}) {
+      if (x > 0.0 && x < length) d.xs.push_back(x);
+    }
+    std::sort(d.xs.begin(), d.xs.end());
+    d.xs.erase(std::unique(d.xs.begin(), d.xs.end()), d.xs.end());
+    for (double x : d.xs) d.values.push_back(factor * entry.valueAt(s, m, x));
+    d.plot.Check(FieldText(*entry.field, d.values.front()));
+    d.plot.Check(FieldText(*entry.field, d.values.back()));
+    for (double value : d.values) d.plot.Check(value);
+    if (!d.plot.drawn) continue;
+    for (double value : d.values) largest = std::max(largest, std::abs(value));
+  }
+  FigureView view = FrameView(NodeBox(s), DiagramMargin);
+  const double depth = std::min(MaxOrdinate, ShareOfGap * ParallelGap(s, view));
+  const double ordinate = largest > 0.0 ? depth / largest : 0.0;
+  const double frameHeight = view.height;
+  view.height += NoteStrip;
+
+  Figure figure;
+  figure.width = view.width;
+  figure.height = view.height;
+  figure.title = Label(entry.title, options.language);
+  figure.style = std::string(entry.style) + FigureShapeStyle(view);
+  figure.groupStyle = "member-diagram";
+  figure.keepOuts.push_back({0.0, frameHeight, view.width, view.height});
+  // The governing values, as this figure writes them: every label that
+  // writes one of them is always shown.
+  const GoverningValues governing = FindGoverningValues(s);
+  std::vector<std::string> governingTexts;
+  auto addGoverning = [&](const GoverningValue& g) {
+    if (g.member != 0) governingTexts.push_back(ValueText(entry, factor * g.value, options.language));
+  };
+  switch (entry.id) {
+    case DiagramId::Moment: addGoverning(governing.moment); break;
+    case DiagramId::Shear:
+      if (governing.shear.member != 0) {
+        governingTexts.push_back(FieldText(*entry.field, factor * std::abs(governing.shear.value)));
+        governingTexts.push_back(FieldText(*entry.field, -factor * std::abs(governing.shear.value)));
+      }
+      break;
+    default:
+      addGoverning(governing.compression);
+      addGoverning(governing.tension);
+  }
+  auto isGoverning = [&](const std::string& text) {
+    return text != FieldText(*entry.field, 0.0) &&
+           std::find(governingTexts.begin(), governingTexts.end(), text) != governingTexts.end();
+  };
+
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const MemberDiagram& d = members[m];
+    const Point a = NodeAt(s, view, s.MemberNodes(1, m));
+    const Point b = NodeAt(s, view, s.MemberNodes(2, m));
+    const bool backwards = ReadsBackwards(s, m);
+    figure.shapes.push_back({ShapeKind::Line, backwards ? std::vector<Point>{b, a} : std::vector<Point>{a, b}, "axis", m});
+    if (!d.plot.drawn) {
+      figure.labels.push_back(MarkLabel(m, a, b, d.plot.mark));
+      continue;
+    }
+    // The left of the reading direction on the page (y down): a quarter
+    // turn counterclockwise from the reading direction.
+    const Point along = PageDirection(s, view, m);
+    const Point read = backwards ? Point{-along.x, -along.y} : along;
+    const Point left{read.y, -read.x};
+    const double sign = DrawnSign(entry.rule, backwards);
+    const double length = MeasureMember(s, m).length;
+    // Stations in reading order.
+    std::vector<std::size_t> order(d.xs.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = backwards ? order.size() - 1 - k : k;
+    std::vector<Point> axis, curve;
+    std::vector<double> drawn;
+    for (std::size_t k : order) {
+      const double t = length > 0.0 ? d.xs[k] / length : 0.0;
+      const Point p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+      const double h = ordinate * sign * d.values[k];
+      axis.push_back(p);
+      curve.push_back({p.x + h * left.x, p.y + h * left.y});
+      drawn.push_back(sign * d.values[k]);
+    }
+    switch (entry.rule) {
+      case OrdinateRule::TensionSide:
+        FillBySign(figure, m, axis, curve, drawn, "moment", "moment");
+        break;
+      case OrdinateRule::SignedLeft:
+        FillBySign(figure, m, axis, curve, drawn, "positive", "negative");
+        break;
+      case OrdinateRule::LetteredBelow:  // drawn < 0 is compression
+        FillBySign(figure, m, axis, curve, drawn, "tension", "compression");
+        break;
+    }
+    figure.shapes.push_back({ShapeKind::Line, curve, "outline", m});
+
+    // A value written beyond the outline at reading station r; an end value
+    // a little inside the member, so that those of members meeting at a
+    // joint stay apart, each beside its own member.
+    const double pageLength = std::hypot(b.x - a.x, b.y - a.y);
+    auto label = [&](std::size_t r, double inward, std::string text, LabelKind kind) {
+      const std::size_t k = order[r];
+      const double away = drawn[r] < 0.0 ? -1.0 : 1.0;
+      const double shift = std::clamp(inward, -pageLength / 3.0, pageLength / 3.0);
+      FigureLabel l;
+      l.kind = kind;
+      l.member = m;
+      l.anchor = {axis[r].x + shift * read.x, axis[r].y + shift * read.y};
+      l.target = {curve[r].x + shift * read.x, curve[r].y + shift * read.y};
+      l.away = {away * left.x, away * left.y};
+      l.gap = 3.0;
+      l.value = d.values[k];
+      // Governing values always; values that print as zero give way first.
+      l.priority = isGoverning(text) ? MustPriority : (text == FieldText(*entry.field, 0.0) ? 2 : 1);
+      l.style = entry.rule == OrdinateRule::LetteredBelow
+                    ? (d.values[k] > 0.0 ? "value compression-text" : (d.values[k] < 0.0 ? "value tension-text" : "value"))
+                    : "value";
+      l.text = std::move(text);
+      return l;
+    };
+    const bool zero = std::all_of(d.values.begin(), d.values.end(), [](double v) { return v == 0.0; });
+    if (zero) {
+      FigureLabel l = label(order.size() / 2, 0.0, FieldText(*entry.field, 0.0), LabelKind::EndValue);
+      l.priority = 2;
+      figure.labels.push_back(std::move(l));
+      continue;
+    }
+    const std::size_t last = order.size() - 1;
+    figure.labels.push_back(label(0, EndInset, ValueText(entry, d.values[order[0]], options.language), LabelKind::EndValue));
+    figure.labels.push_back(label(last, -EndInset, ValueText(entry, d.values[order[last]], options.language), LabelKind::EndValue));
+    if (!entry.labelInteriorExtremes || s.MemberUdl(m) == 0.0) continue;
+    const Extreme& e = ExtremeOf(extremes[m], entry.id);
+    // An interior extreme that stands out from both end values by a
+    // visible share of the figure's largest value (on a frame divided into
+    // short members, each member's own vertex hardly does).
+    const double ends = std::max(std::abs(d.values.front()), std::abs(d.values.back()));
+    for (double x : {e.xMax, e.xMin}) {
+      if (!(x > 0.0 && x < length)) continue;
+      const double inside = factor * std::abs(entry.valueAt(s, m, x));
+      if (!(inside > ends + VisibleShare * largest)) continue;
+      for (std::size_t r = 0; r < order.size(); ++r) {
+        if (d.xs[order[r]] != x) continue;
+        figure.shapes.push_back({ShapeKind::Circle, {curve[r]}, "extreme", m, 2.5});
+        const double fromStart = backwards ? length - x : x;
+        FigureLabel l = label(r, 0.0,
+                              Fill(Label(LabelId::AtFromNode, options.language),
+                                   {ValueText(entry, d.values[order[r]], options.language),
+                                    FieldText(PositionField, fromStart),
+                                    std::to_string(ReadingStartNode(s, m))}),
+                              LabelKind::InteriorExtreme);
+        l.priority = MustPriority;
+        figure.labels.push_back(std::move(l));
+      }
+    }
+  }
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    figure.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
+  }
+  figure.barriers = MemberBarriers(s, view);
+  PlaceLabels(figure);
+  if (figure.valuesInTablesOnly > 0) {
+    FigureLabel note;
+    note.kind = LabelKind::Note;
+    note.text = Fill(Label(LabelId::ValuesInTablesOnly, options.language),
+                     {std::to_string(figure.valuesInTablesOnly)});
+    note.style = "scale-note";
+    note.shown = true;
+    note.width = LabelTextWidth(note.text);
+    note.height = LabelHeight;
+    note.at = {8.0 + note.width / 2.0, view.height - NoteStrip / 2.0};
+    note.anchor = note.target = note.at;
+    figure.labels.push_back(std::move(note));
+  }
+  return figure;
+}
+
+Figure DescribeDeformedShape(const ModelStore& s, const DiagramEntry& entry, const DrawingOptions& options) {
+  // Members whose ends are drawn to scale, and the curves of all members.
+  std::vector<std::vector<Deflection>> curves(static_cast<std::size_t>(s.MemberCount) + 1);
+  std::vector<Plot> plots(curves.size());
+  double largest = 0.0;
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    Plot& plot = plots[m];
+    for (int end = 1; end <= 2; ++end) {
+      const int n = s.MemberNodes(end, m);
+      for (int k = 1; k <= 3; ++k) plot.Check(FieldText(*entry.field, s.Displacements(3 * n - 3 + k)));
+    }
+    const double length = MeasureMember(s, m).length;
+    const bool backwards = ReadsBackwards(s, m);
+    for (int k = 0; k <= CurveIntervals && plot.drawn; ++k) {
+      const int r = backwards ? CurveIntervals - k : k;
+      const double x = r == CurveIntervals ? length : (r == 0 ? 0.0 : length * r / CurveIntervals);
+      const Deflection d = DeflectionAt(s, m, x);
+      plot.Check(d.u);
+      plot.Check(d.v);
+      curves[m].push_back(d);
+    }
+    if (!plot.drawn) continue;
+    for (const Deflection& d : curves[m]) largest = std::max(largest, std::hypot(d.u, d.v));
+  }
+  const FrameBox nodes = NodeBox(s);
+  const double size = std::max({nodes.maxX - nodes.minX, nodes.maxY - nodes.minY, 0.0});
+  const double factor = RoundMagnification(largest, size);
+
+  // The displaced points in global axes, and a view that holds them and
+  // the frame.
+  FrameBox box = nodes;
+  std::vector<std::vector<std::pair<double, double>>> global(curves.size());
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    if (!plots[m].drawn) continue;
+    const bool backwards = ReadsBackwards(s, m);
+    const int i = s.MemberNodes(1, m);
+    const int j = s.MemberNodes(2, m);
+    for (int k = 0; k <= CurveIntervals; ++k) {
+      const int r = backwards ? CurveIntervals - k : k;
+      const double t = static_cast<double>(r) / CurveIntervals;
+      const double x = s.NodeX(i) + t * (s.NodeX(j) - s.NodeX(i));
+      const double y = s.NodeY(i) + t * (s.NodeY(j) - s.NodeY(i));
+      const Deflection& d = curves[m][k];
+      global[m].push_back({x + factor * d.u, y + factor * d.v});
+      box.Add(x + factor * d.u, y + factor * d.v);
+    }
+  }
+  FigureView view = FrameView(box, DiagramMargin);
+  const double frameHeight = view.height;
+  view.height += NoteStrip;
+  Figure figure;
+  figure.width = view.width;
+  figure.height = view.height;
+  figure.title = Label(entry.title, options.language);
+  figure.style = std::string(entry.style) + FigureShapeStyle(view);
+  figure.groupStyle = "member-deflection";
+  figure.keepOuts.push_back({0.0, frameHeight, view.width, view.height});
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    Point a = NodeAt(s, view, s.MemberNodes(1, m));
+    Point b = NodeAt(s, view, s.MemberNodes(2, m));
+    if (ReadsBackwards(s, m)) std::swap(a, b);
+    figure.shapes.push_back({ShapeKind::Line, {a, b}, "undeformed", m});
+    if (plots[m].drawn) {
+      Shape curve{ShapeKind::Line, {}, "deformed", m};
+      for (const auto& [x, y] : global[m]) curve.points.push_back(view.At(x, y));
+      figure.shapes.push_back(std::move(curve));
+    } else {
+      figure.labels.push_back(MarkLabel(m, a, b, plots[m].mark));
+    }
+  }
+  const LargestDisplacement most = FindLargestDisplacement(s);
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    FigureLabel label;
+    label.text = std::to_string(n);
+    label.kind = LabelKind::NodeNumber;
+    label.node = n;
+    label.anchor = label.target = NodeAt(s, view, n);
+    label.away = {-0.6, -0.8};
+    label.gap = 3.0;
+    label.priority = n == most.node ? MustPriority : 3;
+    label.style = "small node-number";
+    figure.labels.push_back(std::move(label));
+  }
+  figure.barriers = MemberBarriers(s, view);
+  PlaceLabels(figure);
+  FigureLabel note;
+  note.kind = LabelKind::Note;
+  if (factor > 0.0 && most.node != 0) {
+    char mm[32];
+    std::snprintf(mm, sizeof mm, "%.2f", 1000.0 * most.value);
+    note.text = Fill(Label(LabelId::Magnification, options.language),
+                     {ShortNumber(factor, 6), mm, std::to_string(most.node),
+                      Label(most.direction == 1 ? LabelId::DirectionX : LabelId::DirectionY, options.language)});
+    note.value = most.value;
+    note.node = most.node;
+  } else {
+    note.text = Label(LabelId::NoDisplacement, options.language);
+  }
+  note.style = "scale-note";
+  note.shown = true;
+  note.width = LabelTextWidth(note.text);
+  note.height = LabelHeight;
+  note.at = {8.0 + note.width / 2.0, view.height - NoteStrip / 2.0};
+  note.anchor = note.target = note.at;
+  figure.labels.push_back(std::move(note));
+  return figure;
+}
+
+}  // namespace
+
+std::span<const DiagramEntry> DiagramTable() { return Table; }
+
+const DiagramEntry& DiagramOf(DiagramId id) {
+  for (const DiagramEntry& entry : Table) {
+    if (entry.id == id) return entry;
+  }
+  return Table[0];
+}
+
+Figure DescribeDiagram(const ModelStore& s, DiagramId id, const DrawingOptions& options) {
+  const DiagramEntry& entry = DiagramOf(id);
+  if (entry.drawing == DiagramDrawing::DisplacedAxis) return DescribeDeformedShape(s, entry, options);
+  return DescribeOrdinates(s, entry, options);
+}
+
+bool ReadsBackwards(const ModelStore& s, int m) {
+  const MemberGeometry g = MeasureMember(s, m);
+  return g.dx < 0.0 || (g.dx == 0.0 && g.dy < 0.0);
+}
+
+int ReadingStartNode(const ModelStore& s, int m) {
+  return s.MemberNodes(ReadsBackwards(s, m) ? 2 : 1, m);
+}
+
+LargestDisplacement FindLargestDisplacement(const ModelStore& s) {
+  LargestDisplacement most;
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    for (int k = 1; k <= 2; ++k) {
+      const double value = s.Displacements(3 * n - 3 + k);
+      if (std::isfinite(value) && std::abs(value) > std::abs(most.value)) most = {n, k, value};
+    }
+  }
+  return most;
+}
+
+double RoundMagnification(double largest, double frameSize) {
+  if (!(largest > 0.0) || !(frameSize > 0.0)) return 0.0;
+  const double raw = 0.1 * frameSize / largest;
+  if (!std::isfinite(raw) || raw <= 0.0) return 0.0;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double step : {5.0, 2.0, 1.0}) {
+    if (step * power <= raw) return step * power;
+  }
+  return power;
+}
+
+GoverningValues FindGoverningValues(const ModelStore& s) {
+  GoverningValues g;
+  auto offer = [](GoverningValue& best, int m, double value, double x, double measure) {
+    if (std::isfinite(value) && measure > 0.0 && (best.member == 0 || measure > std::abs(best.value))) {
+      best = {m, x, value};
+    }
+  };
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const MemberExtremes e = FindMemberExtremes(s, m);
+    offer(g.moment, m, e.M.max, e.M.xMax, std::abs(e.M.max));
+    offer(g.moment, m, e.M.min, e.M.xMin, std::abs(e.M.min));
+    offer(g.shear, m, e.V.max, e.V.xMax, std::abs(e.V.max));
+    offer(g.shear, m, e.V.min, e.V.xMin, std::abs(e.V.min));
+    offer(g.compression, m, e.N.max, e.N.xMax, e.N.max);
+    offer(g.tension, m, e.N.min, e.N.xMin, -e.N.min);
+  }
+  return g;
+}
+
+}  // namespace planeframe

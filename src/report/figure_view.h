@@ -1,0 +1,62 @@
+// Where the frame lies on a figure: the mapping of the model's global axes
+// onto page units, and the page directions of its members and nodes that
+// every figure asks for.
+#pragma once
+
+#include <vector>
+
+#include "model/model_store.h"
+#include "report/figure.h"
+
+namespace planeframe {
+
+// Global (x, y) in m to page units.
+struct FigureView {
+  double scale;    // page units per m
+  double originX;  // page x of global x = 0
+  double originY;  // page y of global y = 0
+  double width;
+  double height;
+  double frameAspect = 1.0;  // the frame's width over its height
+
+  Point At(double x, double y) const { return {originX + scale * x, originY - scale * y}; }
+};
+
+// The box of the nodes in global axes; empty (any false) for no node.
+struct FrameBox {
+  double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+  bool any = false;
+  void Add(double x, double y);  // non-finite points are left out
+};
+FrameBox NodeBox(const ModelStore& s);
+
+// Fits the box into a figure with margin page units all round, one scale
+// for both axes, the figure shaped like the box: at most maxWidth page
+// units wide and maxHeight high for the box itself.
+FigureView FitView(const FrameBox& box, double margin, double maxWidth, double maxHeight);
+
+// The view of every figure of the frame: its proportions, a tall frame a
+// tall figure, a wide one the page's width.
+FigureView FrameView(const FrameBox& box, double margin);
+
+// " wide" for a figure of a frame at least twice as wide as it is high,
+// which takes the page's whole width (the page's style sheet stretches it
+// on a wide screen); "" for one drawn at its own size.
+const char* FigureShapeStyle(const FigureView& view);
+
+Point NodeAt(const ModelStore& s, const FigureView& view, int n);
+
+// Unit vector along member m from end i to end j on the page; (1, 0) for a
+// member without a drawable length.
+Point PageDirection(const ModelStore& s, const FigureView& view, int m);
+
+// The sum of the unit vectors from node n along its members, on the page:
+// where the frame lies as seen from the node.
+Point FrameSide(const ModelStore& s, const FigureView& view, int n);
+
+bool ValidNode(const ModelStore& s, int n);
+
+// Every member's axis, as a barrier that labels do not cross.
+std::vector<LabelBarrier> MemberBarriers(const ModelStore& s, const FigureView& view);
+
+}  // namespace planeframe

@@ -1,0 +1,158 @@
+#include "report/label_placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+
+namespace planeframe {
+namespace {
+
+struct Rect {
+  double left, top, right, bottom;
+};
+
+Rect BoxAt(Point centre, double width, double height) {
+  return {centre.x - width / 2.0, centre.y - height / 2.0, centre.x + width / 2.0,
+          centre.y + height / 2.0};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether segment ab passes through the inside of r (Liang-Barsky clipping).
+bool Crosses(const Rect& r, Point a, Point b) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - r.left, r.right - a.x, a.y - r.top, r.bottom - a.y};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0.0) {
+      if (q[k] <= 0.0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 >= t1) return false;
+  }
+  return true;
+}
+
+// How far from its own place a label looks for room before a Must label
+// searches the whole figure and any other is left out.
+constexpr double ReachNear = 3.0 * LabelHeight;
+
+// The distance from the centre of a w x h box to its edge along unit u.
+double Reach(Point u, double width, double height) {
+  return std::abs(u.x) * width / 2.0 + std::abs(u.y) * height / 2.0;
+}
+
+}  // namespace
+
+double LabelTextWidth(std::string_view text) {
+  double width = 4.0;
+  for (std::size_t k = 0; k < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[k]);
+    const std::size_t length = b < 0x80 ? 1 : (b >= 0xF0 ? 4 : (b >= 0xE0 ? 3 : 2));
+    // Three-byte characters from U+3000 on (kana, CJK, full-width forms)
+    // take a full em.
+    const bool wide = length == 3 && b >= 0xE3;
+    width += wide ? 11.0 : 6.3;
+    k += length;
+  }
+  return width;
+}
+
+bool LabelsOverlap(const FigureLabel& a, const FigureLabel& b) {
+  return Overlap(BoxAt(a.at, a.width, a.height), BoxAt(b.at, b.width, b.height));
+}
+
+void PlaceLabels(Figure& figure) {
+  std::vector<Rect> taken;
+  for (const KeepOut& k : figure.keepOuts) taken.push_back({k.left, k.top, k.right, k.bottom});
+  for (FigureLabel& label : figure.labels) {
+    label.width = LabelTextWidth(label.text);
+    label.height = LabelHeight;
+    label.shown = false;
+    label.leader = false;
+    if (label.kind == LabelKind::Note) {
+      label.shown = true;
+      taken.push_back(BoxAt(label.at, label.width, label.height));
+    }
+  }
+  std::vector<std::size_t> order(figure.labels.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    return figure.labels[x].priority < figure.labels[y].priority;
+  });
+
+  const Rect page{0.0, 0.0, figure.width, figure.height};
+  auto free = [&](const Rect& r) {
+    if (r.left < page.left || r.top < page.top || r.right > page.right || r.bottom > page.bottom) {
+      return false;
+    }
+    for (const Rect& other : taken) {
+      if (Overlap(r, other)) return false;
+    }
+    for (const LabelBarrier& line : figure.barriers) {
+      if (Crosses(r, line.a, line.b)) return false;
+    }
+    return true;
+  };
+
+  for (std::size_t index : order) {
+    FigureLabel& label = figure.labels[index];
+    if (label.kind == LabelKind::Note) continue;
+    double ux = label.away.x, uy = label.away.y;
+    const double norm = std::hypot(ux, uy);
+    if (norm > 0.0) {
+      ux /= norm;
+      uy /= norm;
+    } else {
+      ux = 0.0;
+      uy = -1.0;
+    }
+    const Point own{label.target.x + ux * (label.gap + Reach({ux, uy}, label.width, label.height)),
+                    label.target.y + uy * (label.gap + Reach({ux, uy}, label.width, label.height))};
+    // Rings round the own place, the side away from the target first and
+    // the target's own side of it only: a Must label that finds nothing
+    // there searches the whole figure.
+    const bool must = label.priority == MustPriority;
+    const double start = std::atan2(uy, ux);
+    bool placed = false;
+    Point at = own;
+    for (int pass = 0; pass < (must ? 2 : 1) && !placed; ++pass) {
+      const double reach = pass == 1 ? std::max(figure.width, figure.height) : ReachNear;
+      for (double r = 0.0; r <= reach && !placed; r += r < 4.0 * LabelHeight ? 5.0 : 12.0) {
+        const int steps =
+            r == 0.0 ? 1 : std::clamp(static_cast<int>(2.0 * std::numbers::pi * r / 8.0), 8, 96);
+        for (int k = 0; k < steps && !placed; ++k) {
+          // 0, +1, -1, +2, -2 ... steps round from the direction away.
+          const int turn = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
+          const double angle = start + 2.0 * std::numbers::pi * turn / steps;
+          const Point p{own.x + r * std::cos(angle), own.y + r * std::sin(angle)};
+          if (pass == 0 && (p.x - label.target.x) * ux + (p.y - label.target.y) * uy < 0.0) continue;
+          if (free(BoxAt(p, label.width, label.height))) {
+            at = p;
+            placed = true;
+          }
+        }
+      }
+    }
+    if (!placed && !must) {
+      if (label.kind == LabelKind::EndValue) ++figure.valuesInTablesOnly;
+      continue;
+    }
+    label.shown = true;
+    label.at = at;
+    label.leader = std::hypot(at.x - own.x, at.y - own.y) > LabelHeight;
+    taken.push_back(BoxAt(at, label.width, label.height));
+  }
+}
+
+}  // namespace planeframe

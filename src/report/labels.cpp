@@ -1,0 +1,179 @@
+#include "report/labels.h"
+
+#include <array>
+
+namespace planeframe {
+namespace {
+
+struct Entry {
+  LabelId id;
+  std::string_view english;
+  std::string_view japanese;
+};
+
+// In the order of LabelId; a test holds every entry to its place.
+constexpr Entry Table[] = {
+    {LabelId::BendingMoment, "Bending moment", "曲げモーメント"},
+    {LabelId::ShearForce, "Shear force", "せん断力"},
+    {LabelId::AxialForce, "Axial force", "軸力"},
+    {LabelId::Displacement, "Displacement", "変位"},
+    {LabelId::DeformedShape, "Deformed shape", "変形図"},
+    {LabelId::SupportReactions, "Support reactions", "支点反力"},
+    {LabelId::Node, "node", "節点"},
+    {LabelId::Member, "member", "部材"},
+    {LabelId::Load, "Load", "荷重"},
+    {LabelId::Structure, "Structure and loads", "構造と荷重"},
+    {LabelId::NodeNumbering, "Node and member numbers", "節点番号と部材番号"},
+    {LabelId::Compression, "compression", "圧縮"},
+    {LabelId::Tension, "tension", "引張"},
+    {LabelId::CompressionLetter, "C", "圧"},
+    {LabelId::TensionLetter, "T", "引"},
+
+    {LabelId::FigureStructure, "The structure, its supports and its loads", "構造・支点・荷重"},
+    {LabelId::FigureNumbering, "The numbers of the nodes and members", "節点番号と部材番号"},
+    {LabelId::FigureDeformed, "The deformed shape over the undeformed frame", "変形図"},
+    {LabelId::FigureMoment, "Diagram of the bending moment M", "曲げモーメント図"},
+    {LabelId::FigureShear, "Diagram of the shear force V", "せん断力図"},
+    {LabelId::FigureAxial, "Diagram of the axial force N", "軸力図"},
+    {LabelId::FigureReactions, "The support reactions", "支点反力"},
+    {LabelId::AtFromNode, "{1} (x = {2} m from node {3})", "{1}（節点{3}から x = {2} m）"},
+    {LabelId::ValuesInTablesOnly, "{1} end values left out: see the tables",
+     "部材端の値 {1} 個を省略（表を参照）"},
+    {LabelId::Magnification, "Displacements drawn ×{1}; largest {2} mm at node {3} ({4})",
+     "変位の拡大率 ×{1}、最大変位 {2} mm（節点{3}、{4}）"},
+    {LabelId::NoDisplacement, "No displacement to draw", "描く変位がありません"},
+    {LabelId::NoStiffnessAgainst, "no stiffness against {1} at node {2}", "節点{2}の{1}に剛性がありません"},
+    {LabelId::FreedomU, "u", "u（水平）"},
+    {LabelId::FreedomV, "v", "v（鉛直）"},
+    {LabelId::FreedomRotation, "rotation", "回転"},
+    {LabelId::MemberLoadText, "w = {1} {2}", "w = {1} {2}"},
+
+    {LabelId::PageTitle, "Plane frame: linear static analysis", "平面骨組の線形静的解析"},
+    {LabelId::ReportOf, "planeframe report", "planeframe 解析結果"},
+    {LabelId::NodalLoadTitle, "Nodal loads", "節点荷重"},
+    {LabelId::MemberLoadTitle, "member loads", "部材荷重"},
+    {LabelId::TitleCut, "the input line is longer: the program keeps its first 30 bytes",
+     "入力行はこれより長く、先頭30バイトのみ保持されます"},
+    {LabelId::InputFile, "Input file", "入力ファイル"},
+    {LabelId::Folder, "folder", "フォルダ"},
+    {LabelId::Written, "Written", "作成日時"},
+    {LabelId::Program, "Program", "プログラム"},
+    {LabelId::Counts, "{1} nodes, {2} members", "節点数 {1}、部材数 {2}"},
+    {LabelId::UnitsNote,
+     "Units: m, {1}, {2}, rad. Global x to the right, y up, moments and rotations counterclockwise positive.",
+     "単位：m、{1}、{2}、rad。全体座標は x 右向き、y 上向き、モーメントと回転は反時計回りを正とします。"},
+    {LabelId::UnstableNoResults, "The structure and its loads are drawn below; there are no results.",
+     "構造と荷重のみを示します。解析結果はありません。"},
+    {LabelId::GuardNote,
+     "The stiffness matrix is ill-conditioned: the single-precision solution was off by an estimated {1} %, so the results were computed in full double precision.",
+     "剛性行列の条件が悪く、単精度解の推定誤差が {1} % となったため、倍精度で計算しました。"},
+    {LabelId::SummaryHeading, "Summary", "概要"},
+    {LabelId::GoverningValue, "governing value", "主要な値"},
+    {LabelId::Value, "value", "値"},
+    {LabelId::Where, "where", "位置"},
+    {LabelId::LargestMoment, "largest |M|", "最大曲げモーメント |M|"},
+    {LabelId::LargestShear, "largest |V|", "最大せん断力 |V|"},
+    {LabelId::LargestCompression, "largest compression N", "最大圧縮軸力"},
+    {LabelId::LargestTension, "largest tension N", "最大引張軸力"},
+    {LabelId::LargestDisplacement, "largest displacement", "最大変位"},
+    {LabelId::AtMemberPosition, "member {1}, x = {2} m from node {3}", "部材{1}、節点{3}から x = {2} m"},
+    {LabelId::AtNodeDirection, "node {1}, {2}", "節点{1}、{2}"},
+    {LabelId::DirectionX, "along x", "x 方向"},
+    {LabelId::DirectionY, "along y", "y 方向"},
+    {LabelId::EquilibriumHeading, "Equilibrium check", "つり合いの確認"},
+    {LabelId::EquilibriumNote,
+     "Applied loads (nodal loads and member loads) and support reactions summed over the frame; moments about the origin, counterclockwise positive. Their sum is zero when the frame is in equilibrium.",
+     "作用荷重（節点荷重と部材荷重）と支点反力の総和。モーメントは原点まわり、反時計回りを正とします。つり合っていれば和は 0 です。"},
+    {LabelId::SumX, "ΣX", "ΣX"},
+    {LabelId::SumY, "ΣY", "ΣY"},
+    {LabelId::SumMoment, "ΣM (about the origin)", "ΣM（原点まわり）"},
+    {LabelId::AppliedLoads, "applied loads", "作用荷重"},
+    {LabelId::Reactions, "reactions", "支点反力"},
+    {LabelId::Balance, "sum", "和"},
+    {LabelId::StructureHeading, "Structure and loads", "構造と荷重"},
+    {LabelId::NodesHeading, "Nodes", "節点"},
+    {LabelId::MembersHeading, "Members", "部材"},
+    {LabelId::ResultsHeading, "Results tables", "計算結果表"},
+    {LabelId::ResultsNote,
+     "The figures of output.dat, digit for digit (in kN: the same formatting of the values times 9.80665). Member end forces in the member's axes: N positive in compression, S the shear forces, M1 and M2 the bending moments at ends i and j.",
+     "output.dat と同じ桁の数値（kN 表示では 9.80665 倍した値を同じ書式で表示）。部材端力は部材座標系：N は圧縮を正、S はせん断力、M1・M2 は i 端・j 端の曲げモーメント。"},
+    {LabelId::DisplacementsTable, "節点変位 (nodal displacements)", "節点変位"},
+    {LabelId::ReactionsTable, "支点反力 (support reactions)", "支点反力"},
+    {LabelId::MemberForcesTable, "断面力 (member end forces)", "断面力（部材端力）"},
+    {LabelId::ExtremesHeading, "Member extremes", "部材内の最大値・最小値"},
+    {LabelId::ExtremesNote,
+     "The largest and smallest M, V and N along each member in the signs of the member table, each with its position x (m) measured from end i.",
+     "各部材に沿った M・V・N の最大値と最小値（部材表の符号）と、その位置 x（i 端からの距離、m）。"},
+    {LabelId::ColumnMember, "member", "部材"},
+    {LabelId::ColumnNode, "node", "節点"},
+    {LabelId::ColumnFixed, "u v r fixed", "拘束 u v r"},
+    {LabelId::ColumnLength, "L (m)", "L (m)"},
+    {LabelId::ColumnMax, "max", "最大"},
+    {LabelId::ColumnMin, "min", "最小"},
+    {LabelId::ColumnAtX, "at x", "位置 x"},
+    {LabelId::CaptionStructure,
+     "Nodes in circles, members in boxes; each member's end i marked by a short bar. Supports: hatched wall fixed; triangle pin; triangle on rollers a roller; block on rollers a guided support; square round the joint a restraint of the rotation only. Loads in red, arrows pointing the way they act, labels giving their magnitude ({1}, {2}); member loads as rows of arrows, per m of member length along global y.",
+     "節点は丸、部材番号は四角で示し、各部材の i 端に短い線を付けています。支点：ハッチ付きの壁は固定、三角はピン、ローラー付き三角はローラー、ローラー付きブロックはすべり固定、節点を囲む四角は回転のみ拘束。荷重は赤で、矢印が向き、数値が大きさ（{1}、{2}）を表します。部材荷重は部材長 1 m あたり、全体 y 方向。"},
+    {LabelId::CaptionNumbering, "Node numbers beside the dots, member numbers in boxes.",
+     "点の横に節点番号、四角に部材番号。"},
+    {LabelId::CaptionDeformed,
+     "Undeformed frame dashed; deformed shape solid, from the elastic curve of each member (end displacements and rotations with the member's own load), magnified by the round factor written on the drawing.",
+     "破線は変形前、実線は変形後の形（各部材の弾性曲線：端部の変位・回転と部材荷重による変形）。拡大率は図中に記載。"},
+    {LabelId::CaptionMoment,
+     "Drawn on the tension side of each member; the values are magnitudes ({1}), so the picture and the numbers do not depend on the direction in which a member was typed. Values at both member ends; each loaded member's largest value inside the span with its position x from the named node.",
+     "曲げモーメントは各部材の引張側に描き、数値は大きさ（{1}）を示します。このため部材の入力方向（i→j）によって図も数値も変わりません。部材両端の値と、荷重を受ける部材の中間の最大値とその位置（記載の節点からの距離 x）を示します。"},
+    {LabelId::CaptionShear,
+     "Positive shear turns a piece of the member clockwise (the sign of S1 and S2 in the member table, whatever the direction in which the member was typed). Positive values drawn above a member read from left to right, and to the left of a vertical member read from bottom to top ({1}).",
+     "せん断力は部材の微小部分を時計回りに回す向きを正とします（部材表の S1・S2 の符号で、部材の入力方向によりません）。正の値は、左から右へ見た部材の上側、下から上へ見た鉛直部材の左側に描きます（{1}）。"},
+    {LabelId::CaptionAxial,
+     "Compression C, drawn below a member read from left to right (right of a vertical member read upwards), red and solid; tension T, drawn above (left), blue with a dashed outline. Values are magnitudes with their letter ({1}).",
+     "軸力は圧縮を「圧」、引張を「引」で示し、数値は大きさ（{1}）です。圧縮は左から右へ見た部材の下側（上向きに見た鉛直部材の右側）に赤の実線で、引張は上側（左側）に青の破線で描きます。"},
+    {LabelId::CaptionReactions,
+     "The force and moment that each support exerts on the frame: arrows point the way they act, labels give their magnitude ({1}, {2}); zero reactions are not drawn.",
+     "各支点が骨組に及ぼす力とモーメント。矢印が向き、数値が大きさ（{1}、{2}）を表します。0 の反力は描きません。"},
+    {LabelId::FooterPage, "page", "ページ"},
+};
+
+static_assert(std::size(Table) == static_cast<std::size_t>(LabelId::Count_),
+              "every label has its two texts");
+
+constexpr bool InOrder() {
+  for (std::size_t k = 0; k < std::size(Table); ++k) {
+    if (static_cast<std::size_t>(Table[k].id) != k) return false;
+  }
+  return true;
+}
+static_assert(InOrder(), "the table follows the order of LabelId");
+
+}  // namespace
+
+std::string_view Label(LabelId id, Language language) {
+  const auto k = static_cast<std::size_t>(id);
+  if (k >= std::size(Table)) return {};
+  return language == Language::Japanese ? Table[k].japanese : Table[k].english;
+}
+
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> values) {
+  std::string out;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '{' && k + 2 < text.size() && text[k + 2] == '}' && text[k + 1] >= '1' &&
+        text[k + 1] <= '9') {
+      const std::size_t index = static_cast<std::size_t>(text[k + 1] - '1');
+      if (index < values.size()) out += values.begin()[index];
+      k += 2;
+      continue;
+    }
+    out += text[k];
+  }
+  return out;
+}
+
+Language LanguageOfLocale(std::string_view locale) {
+  return locale.starts_with("ja") ? Language::Japanese : Language::English;
+}
+
+std::string_view LanguageCode(Language language) {
+  return language == Language::Japanese ? "ja" : "en";
+}
+
+}  // namespace planeframe

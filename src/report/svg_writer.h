@@ -1,0 +1,19 @@
+// The one writer of figures: a Figure as inline SVG, every shape in its
+// order, the shapes of one member in one group, then every shown label
+// with its leader line, over all shapes, each text with a halo (the page's
+// style sheet draws it). Text is escaped here; nothing else is decided.
+#pragma once
+
+#include <string>
+
+#include "report/figure.h"
+
+namespace planeframe {
+
+std::string WriteSvg(const Figure& figure);
+
+// A number of page units with one decimal, the precision of every
+// coordinate of the page; non-finite values are written as 0.
+void AppendCoordinate(std::string& out, double value);
+
+}  // namespace planeframe

@@ -1,0 +1,54 @@
+#include "report/text_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace planeframe {
+
+std::string EscapeHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string FieldText(const FieldDescriptor& d, double value) {
+  char field[64];
+  const int width = std::min(d.width, static_cast<int>(sizeof field));
+  FieldDescriptor one = d;
+  one.repeat = 1;
+  one.width = width;
+  RenderField(one, OutputItem(value), field);
+  int first = 0;
+  int last = width;
+  while (first < last && field[first] == ' ') ++first;
+  while (last > first && field[last - 1] == ' ') --last;
+  return std::string(field + first, field + last);
+}
+
+bool ShowsNumber(std::string_view fieldText) {
+  return !fieldText.empty() && fieldText.find('*') == std::string_view::npos &&
+         fieldText.find("Infinity") == std::string_view::npos &&
+         fieldText.find("NaN") == std::string_view::npos;
+}
+
+std::string ShortNumber(double value, int digits) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*g", digits, value);
+  if (std::string_view(text) == "-0") return "0";
+  return text;
+}
+
+}  // namespace planeframe

@@ -1,0 +1,201 @@
+// The figures as descriptions: what each diagram draws and writes, the
+// placement of labels, and the one writer that turns a figure into SVG.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "report/diagrams.h"
+#include "report/label_placement.h"
+#include "report/svg_writer.h"
+#include "report_page_models.h"
+
+namespace planeframe {
+namespace {
+
+using report_test::Count;
+using report_test::PortalFrame;
+using report_test::Solved;
+
+const FigureLabel* FindLabel(const Figure& f, LabelKind kind, int member) {
+  for (const FigureLabel& l : f.labels) {
+    if (l.kind == kind && l.member == member) return &l;
+  }
+  return nullptr;
+}
+
+std::vector<const Shape*> ShapesOf(const Figure& f, int member) {
+  std::vector<const Shape*> shapes;
+  for (const Shape& s : f.shapes) {
+    if (s.member == member) shapes.push_back(&s);
+  }
+  return shapes;
+}
+
+bool SameShapes(const std::vector<const Shape*>& a, const std::vector<const Shape*>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (a[k]->kind != b[k]->kind || a[k]->style != b[k]->style ||
+        a[k]->points.size() != b[k]->points.size()) {
+      return false;
+    }
+    for (std::size_t p = 0; p < a[k]->points.size(); ++p) {
+      if (a[k]->points[p].x != b[k]->points[p].x || a[k]->points[p].y != b[k]->points[p].y) return false;
+    }
+  }
+  return true;
+}
+
+TEST(FigureDiagram, InteriorExtremeOfALoadedMemberIsWrittenWithItsPosition) {
+  const auto s = Solved([](ModelStore& m) {  // simple beam, span 4, w = -1
+    frames::AddNode(m, 0.0, 0.0, 1, 1, 0);
+    frames::AddNode(m, 4.0, 0.0, 0, 1, 0);
+    frames::AddMemberLoad(m, frames::AddMember(m, 1, 2, 1000.0, 100.0), -1.0);
+  });
+  const Figure f = DescribeDiagram(*s, DiagramId::Moment, {});
+  const FigureLabel* extreme = FindLabel(f, LabelKind::InteriorExtreme, 1);
+  ASSERT_NE(extreme, nullptr);
+  EXPECT_TRUE(extreme->shown);
+  EXPECT_NE(extreme->text.find("2.00"), std::string::npos) << extreme->text;  // wL^2/8
+  EXPECT_NE(extreme->text.find("x = 2.00"), std::string::npos) << extreme->text;  // at L/2
+  int marks = 0;
+  for (const Shape* shape : ShapesOf(f, 1)) marks += shape->style == "extreme" ? 1 : 0;
+  EXPECT_EQ(marks, 1);
+}
+
+// A member whose end forces the results file cannot print is marked in
+// their words and left out of the diagram's scale: the other members are
+// drawn exactly as before.
+TEST(FigureDiagram, UnprintableValuesAreMarkedAndLeftOutOfTheScale) {
+  const auto s = Solved(PortalFrame);
+  const Figure before = DescribeDiagram(*s, DiagramId::Moment, {});
+  struct Case {
+    double value;
+    const char* mark;
+  } cases[] = {
+      {1.0e9, "*********"},
+      {-std::numeric_limits<double>::infinity(), "Infinity"},  // M1 = -F3
+      {std::nan(""), "NaN"},
+  };
+  for (const Case& c : cases) {
+    auto wild = Solved(PortalFrame);
+    wild->MemberEndForces(3, 1) = c.value;  // M1 of the left column
+    const Figure f = DescribeDiagram(*wild, DiagramId::Moment, {});
+    const FigureLabel* mark = FindLabel(f, LabelKind::Mark, 1);
+    ASSERT_NE(mark, nullptr) << c.mark;
+    EXPECT_EQ(mark->text, c.mark);
+    EXPECT_TRUE(mark->shown);
+    for (const Shape* shape : ShapesOf(f, 1)) EXPECT_EQ(shape->style, "axis") << c.mark;
+    for (int m = 2; m <= 3; ++m) EXPECT_TRUE(SameShapes(ShapesOf(f, m), ShapesOf(before, m))) << c.mark << m;
+    const std::string svg = WriteSvg(f);
+    EXPECT_EQ(Count(svg, "nan\""), 0);
+    EXPECT_EQ(Count(svg, "inf\""), 0);
+  }
+}
+
+TEST(FigureDiagram, DisplacementsThatCannotBeDrawnAreMarked) {
+  auto s = Solved(PortalFrame);
+  s->Displacements(4) = std::nan("");  // u of node 2
+  const Figure f = DescribeDiagram(*s, DiagramId::Deformed, {});
+  for (int m = 1; m <= 3; ++m) {
+    int curves = 0;
+    for (const Shape* shape : ShapesOf(f, m)) curves += shape->style == "deformed" ? 1 : 0;
+    const FigureLabel* mark = FindLabel(f, LabelKind::Mark, m);
+    if (m == 3) {
+      EXPECT_EQ(curves, 1);
+      EXPECT_EQ(mark, nullptr);
+    } else {
+      EXPECT_EQ(curves, 0) << m;
+      ASSERT_NE(mark, nullptr) << m;
+      EXPECT_EQ(mark->text, "NaN");
+    }
+  }
+}
+
+FigureLabel At(Point target, const char* text, int priority, LabelKind kind = LabelKind::EndValue) {
+  FigureLabel l;
+  l.text = text;
+  l.kind = kind;
+  l.anchor = l.target = target;
+  l.away = {0.0, -1.0};
+  l.priority = priority;
+  return l;
+}
+
+TEST(LabelPlacement, LabelsNeverOverlapAndThoseLeftOutAreCounted) {
+  Figure f;
+  f.width = 200.0;
+  f.height = 80.0;
+  // Many labels wanting one place: the Must ones all shown, the others
+  // shown while there is room near their place and counted when not.
+  for (int k = 0; k < 12; ++k) f.labels.push_back(At({100.0, 40.0}, "1.50", k < 3 ? MustPriority : 1));
+  PlaceLabels(f);
+  int shown = 0;
+  for (std::size_t a = 0; a < f.labels.size(); ++a) {
+    if (!f.labels[a].shown) continue;
+    ++shown;
+    for (std::size_t b = a + 1; b < f.labels.size(); ++b) {
+      if (f.labels[b].shown) {
+        EXPECT_FALSE(LabelsOverlap(f.labels[a], f.labels[b])) << a << " " << b;
+      }
+    }
+    EXPECT_GE(f.labels[a].at.x - f.labels[a].width / 2.0, 0.0);
+    EXPECT_LE(f.labels[a].at.x + f.labels[a].width / 2.0, f.width);
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(f.labels[k].shown);
+  EXPECT_GT(shown, 3);
+  EXPECT_EQ(f.valuesInTablesOnly, 12 - shown);
+  // The first keeps its own place, above its target, without a leader;
+  // the ones moved further off are joined to it.
+  EXPECT_FALSE(f.labels[0].leader);
+  EXPECT_LT(f.labels[0].at.y, 40.0);
+  EXPECT_NEAR(f.labels[0].at.x, 100.0, 1e-9);
+}
+
+TEST(LabelPlacement, KeepsOffBarriersAndKeepOuts) {
+  Figure f;
+  f.width = 300.0;
+  f.height = 200.0;
+  f.barriers.push_back({{0.0, 100.0}, {300.0, 100.0}});  // a beam
+  f.keepOuts.push_back({140.0, 60.0, 160.0, 99.0});      // a box above it
+  FigureLabel l = At({150.0, 100.0}, "8.50", 1);
+  l.gap = 3.0;
+  f.labels.push_back(l);
+  PlaceLabels(f);
+  const FigureLabel& placed = f.labels[0];
+  ASSERT_TRUE(placed.shown);
+  EXPECT_LE(placed.at.y + placed.height / 2.0, 100.0);  // still above the beam
+  const bool clear = placed.at.x + placed.width / 2.0 <= 140.0 ||
+                     placed.at.x - placed.width / 2.0 >= 160.0 || placed.at.y + placed.height / 2.0 <= 60.0;
+  EXPECT_TRUE(clear) << placed.at.x << " " << placed.at.y;
+}
+
+TEST(SvgWriter, DrawsLabelsAfterEveryShapeAndEachMemberInOneGroup) {
+  Figure f;
+  f.width = 100.0;
+  f.height = 50.0;
+  f.title = "M & <N>";
+  f.groupStyle = "member-diagram";
+  f.shapes.push_back({ShapeKind::Line, {{0, 0}, {10, 0}}, "axis", 1});
+  f.shapes.push_back({ShapeKind::Area, {{0, 0}, {10, 0}, {5, 5}}, "positive", 1});
+  f.shapes.push_back({ShapeKind::Line, {{10, 0}, {20, 0}}, "axis", 2});
+  FigureLabel l = At({5.0, 5.0}, "<1.00>", 1);
+  l.shown = true;
+  l.at = {5.0, 20.0};
+  l.width = 30.0;
+  l.height = 14.0;
+  l.leader = true;
+  f.labels.push_back(l);
+  const std::string svg = WriteSvg(f);
+  EXPECT_EQ(Count(svg, "data-member=\"1\""), 1);
+  EXPECT_EQ(Count(svg, "data-member=\"2\""), 1);
+  EXPECT_NE(svg.find("aria-label=\"M &amp; &lt;N&gt;\""), std::string::npos);
+  EXPECT_NE(svg.find(">&lt;1.00&gt;</text>"), std::string::npos);
+  EXPECT_GT(svg.find("<text"), svg.rfind("<polygon"));
+  EXPECT_EQ(Count(svg, "class=\"leader\""), 1);
+}
+
+}  // namespace
+}  // namespace planeframe
