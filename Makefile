@@ -138,7 +138,7 @@ web:
 # playwright-core from web/package-lock.json, driving Debian's chromium.
 web-node-modules:
 	@bash tools/build_deps.sh chromium fonts-vlgothic npm
-	cd web && npm ci --no-audit --no-fund
+	bash -c '. .ci/install.sh && install_npm_packages web'
 
 test-web: web web-node-modules
 	cd $(WEB_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
