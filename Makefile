@@ -144,4 +144,4 @@ test-web: web web-node-modules
 	cd $(WEB_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench-web: web web-node-modules
-	node web/test/bench.mjs $(WEB_BUILD)/planeframe-workbench.html
+	bash web/test/bench_web.sh $(abspath $(WEB_BUILD))/planeframe-workbench.html $(CURDIR)

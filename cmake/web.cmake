@@ -47,8 +47,8 @@ add_executable(planeframe_workbench_core
 target_include_directories(planeframe_workbench_core PRIVATE ${PROJECT_SOURCE_DIR}/src
                            ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(planeframe_workbench_core PRIVATE nlohmann_json::nlohmann_json)
-target_compile_options(planeframe_workbench_core PRIVATE -fexceptions ${web_charconv})
-target_link_options(planeframe_workbench_core PRIVATE -fexceptions -sSINGLE_FILE=1
+target_compile_options(planeframe_workbench_core PRIVATE -fwasm-exceptions ${web_charconv})
+target_link_options(planeframe_workbench_core PRIVATE -fwasm-exceptions -sSINGLE_FILE=1
   -sENVIRONMENT=web,node -sMODULARIZE=1 -sEXPORT_NAME=PlaneframeCore -sALLOW_MEMORY_GROWTH=1
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0
   "-sEXPORTED_FUNCTIONS=_malloc,_free,_WorkbenchRun,_WorkbenchPart,_WorkbenchPartSize,_WorkbenchSectionForces"

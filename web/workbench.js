@@ -75,6 +75,7 @@
   };
 
   const $ = (id) => document.getElementById(id);
+  const escapeHtml = (text) => text.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
   const element = (tag, attributes = {}, text) => {
     const e = document.createElement(tag);
     for (const [k, v] of Object.entries(attributes)) {
@@ -379,7 +380,8 @@
     else markTables(layout, refusal);
     if (from !== 'text') renderText();
     markText(refusal);
-    $('file-name').textContent = (dirty() ? '● ' : '') + state.fileName;
+    const fileName = (dirty() ? '● ' : '') + state.fileName;
+    if ($('file-name').textContent !== fileName) $('file-name').textContent = fileName;
     $('undo').disabled = !history.past.length;
     $('redo').disabled = !history.future.length;
     for (const id of ['save-output', 'save-json']) $(id).disabled = !s.analysed && id === 'save-json';
@@ -416,16 +418,10 @@
       const want = { displacements: 0, reactions: 1, forces: 2 }[state.result];
       const block = blocks.filter((b) => b.length >= 2)[want];
       if (block) {
-        const table = element('table', { class: 'result-table' });
-        const head = element('tr');
-        for (const h of block[1].trim().split(/\s+/)) head.append(element('th', {}, h));
-        table.append(element('caption', {}, block[0].trim()), head);
-        for (const row of block.slice(2)) {
-          const tr = element('tr');
-          for (const c of row.trim().split(/\s+/)) tr.append(element('td', {}, c));
-          table.append(tr);
-        }
-        results.append(table);
+        // One string for the whole table: hundreds of rows in one parse.
+        const cells = (line, tag) => line.trim().split(/\s+/).map((c) => `<${tag}>${escapeHtml(c)}</${tag}>`).join('');
+        results.innerHTML = `<table class="result-table"><caption>${escapeHtml(block[0].trim())}</caption>` +
+          `<tr>${cells(block[1], 'th')}</tr>${block.slice(2).map((row) => `<tr>${cells(row, 'td')}</tr>`).join('')}</table>`;
       }
     }
     for (const tab of document.querySelectorAll('[data-result]')) {
@@ -821,7 +817,10 @@
     for (const tab of document.querySelectorAll('[data-view]')) tab.setAttribute('aria-selected', String(tab.dataset.view === view));
     $('tables-view').hidden = view !== 'tables';
     $('text-view').hidden = view !== 'text';
-    if (view === 'text') positionMark();
+    if (view === 'text') {
+      renderText();
+      positionMark();
+    }
   };
   for (const tab of document.querySelectorAll('[data-figure]')) {
     tab.addEventListener('click', () => {
@@ -869,4 +868,9 @@
   showView('tables');
   applyLanguage();
   document.body.dataset.ready = 'true';
+  // When the first drawing reached the screen, from the start of the page's
+  // load (what `make bench-web` reports).
+  requestAnimationFrame(() => setTimeout(() => {
+    document.body.dataset.firstDrawing = performance.now().toFixed(1);
+  }, 0));
 })();
