@@ -30,7 +30,7 @@
       newFrame: 'new frame', pointAt: 'Point at a member to read M, V and N there.',
       line: 'line', noResults: 'No results: planeframe refused the model.',
       directionHint: '1 x, 2 y, 3 moment', restraintHint: '1 fixed, 0 free',
-      kept: 'The drawing shows the last model that ran.',
+      kept: 'The drawing shows the last model that ran.', nodeCount: 'nodes', memberCount: 'members',
     },
     ja: {
       workbench: 'ワークベンチ', open: '開く…', examples: '例題…', new: '新規', undo: '元に戻す',
@@ -55,7 +55,7 @@
       newFrame: '新しい骨組', pointAt: '部材を指すと、その位置の M, Q, N を示します。',
       line: '行', noResults: '結果なし: planeframe がモデルを受け付けませんでした。',
       directionHint: '1 x, 2 y, 3 モーメント', restraintHint: '1 固定, 0 自由',
-      kept: '図は最後に解析できたモデルのものです。',
+      kept: '図は最後に解析できたモデルのものです。', nodeCount: '節点', memberCount: '部材',
     },
   };
   const storage = (() => {
@@ -433,7 +433,7 @@
     const s = state.summary;
     const parts = [`${word('analysis')} ${lastTimes.analysis.toFixed(1)} ${word('ms')}`,
       `${word('drawing')} ${lastTimes.drawing.toFixed(1)} ${word('ms')}`];
-    if (s.nodeCount) parts.unshift(`${s.nodeCount} ${word('nodes')} · ${s.memberCount} ${word('members')}`);
+    if (s.nodeCount) parts.unshift(`${s.nodeCount} ${word('nodeCount')} · ${s.memberCount} ${word('memberCount')}`);
     $('status').textContent = parts.join(' · ');
   };
 

@@ -22,15 +22,21 @@ const ms = (v) => `${v.toFixed(2)} ms`;
 console.log(`page: ${pagePath}`);
 console.log(`size: ${(statSync(pagePath).size / 1024 / 1024).toFixed(2)} MB (${statSync(pagePath).size} bytes)`);
 
+// Opened from disk in a new tab of a running browser, as a user opens the
+// file; the first load of a new browser also pays for the browser's start.
 const loads = [];
-for (let k = 0; k < 7; ++k) {
+{
   const browser = await openBrowser();
-  const page = await openPage(browser.context, pageUrl);
-  await page.waitForSelector('body[data-first-drawing]');
-  loads.push(Number(await page.getAttribute('body', 'data-first-drawing')));
+  for (let k = 0; k < 9; ++k) {
+    const page = await browser.context.newPage();
+    await page.goto(pageUrl);
+    await page.waitForSelector('body[data-first-drawing]');
+    loads.push(Number(await page.getAttribute('body', 'data-first-drawing')));
+    await page.close();
+  }
   await browser.close();
 }
-console.log(`first drawing from disk: ${ms(median(loads))} median of ${loads.length} fresh loads (${loads.map((v) => v.toFixed(0)).join(', ')})`);
+console.log(`first drawing from disk: ${ms(median(loads))} median of ${loads.length} loads in new tabs (${loads.map((v) => v.toFixed(0)).join(', ')})`);
 
 const models = [];
 for (const dir of [modelsDir, examplesDir]) {
