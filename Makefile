@@ -116,7 +116,7 @@ test-linux32: linux32
 	PLANEFRAME_LAUNCHER=qemu-i386 bash tools/run_golden_cases.sh build-linux32/planeframe
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-fuzz-fast build-windows build-package build-linux32 build-icount
+	rm -rf build build-sanitize build-bench build-fuzz build-fuzz-fast build-windows build-package build-linux32 build-icount build-web
 
 # The workbench in the browser (WebAssembly, Debian's emscripten) -------
 # `make web`: build-web/planeframe.js (planeframe for Node.js, on the files
