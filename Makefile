@@ -137,7 +137,8 @@ web:
 
 # playwright-core from web/package-lock.json, driving Debian's chromium.
 web-node-modules:
-	@bash tools/build_deps.sh chromium fonts-vlgothic npm
+	@bash tools/build_deps.sh chromium fonts-vlgothic
+	@command -v npm >/dev/null || bash tools/build_deps.sh npm  # a Node.js of its own may bring npm
 	bash -c '. .ci/install.sh && install_npm_packages web'
 
 test-web: web web-node-modules

@@ -597,17 +597,41 @@
     }
     setText(joinLines(lines));
   };
+  // Removing a node or a member keeps the numbers consistent: the loads on
+  // it go with it, and every number that refers to a node or member after it
+  // moves down by one.
   const removeRow = (key, k) => {
     const lines = currentLines();
     const layout = layoutOf(lines);
     const section = sections.find((s) => s.key === key);
-    if (!layout[section.lines].includes(k)) return;
-    lines.splice(k, 1);
+    const index = layout[section.lines].indexOf(k);
+    if (index < 0) return;
+    const number = index + 1;
+    const drop = new Set([k]);
+    const renumber = (rows, fields, keys) => {
+      for (const row of rows) {
+        for (const fieldKey of keys) {
+          const field = Fields[fields].find((f) => f[0] === fieldKey);
+          const value = fieldInteger(lines[row], field);
+          // A member that ended at the removed node gets end 0, which
+          // planeframe refuses beside its row, rather than another node.
+          if (value === number && fields === 'member') lines[row] = setField(lines[row], field, '0');
+          else if (value === number) drop.add(row);
+          else if (value > number) lines[row] = setField(lines[row], field, String(value - 1));
+        }
+      }
+    };
+    if (key === 'nodes') {
+      renumber(layout.members, 'member', ['i', 'j']);
+      renumber(layout.nodalLoads, 'nodalLoad', ['node']);
+    } else if (key === 'members') {
+      renumber(layout.memberLoads, 'memberLoad', ['member']);
+    }
     if (section.countLine) {
       const countAt = layout[section.countLine];
       lines[countAt] = setField(lines[countAt], Fields.count[0], String(layout[section.lines].length - 1));
     }
-    setText(joinLines(lines));
+    setText(joinLines(lines.filter((_, row) => !drop.has(row))));
   };
 
   // ---- The text ----------------------------------------------------------

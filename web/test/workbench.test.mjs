@@ -115,6 +115,24 @@ describe('editing', () => {
     assert.equal(await page.inputValue('#tables-view [data-fields="node"][data-field="x"] >> nth=2'), '7.000');
   });
 
+  test('removing a node or a member keeps the numbers of the others consistent', async () => {
+    await openFile(page, 'gable.dat', fileOf('examples', 'gable-frame', 'input.dat'));
+    const rows = (section) => page.$$eval(`#tables-view [data-section="${section}"] tr[data-line]`,
+      (trs) => trs.map((tr) => [...tr.querySelectorAll('input')].map((i) => i.value).join(' ')));
+    // Member 1 (nodes 1 to 2) goes; the member loads on members 2 and 3 now name 1 and 2.
+    await page.click('#tables-view [data-section="members"] tr[data-line] >> nth=0 >> [data-remove]');
+    assert.deepEqual(await rows('memberLoads'), ['1 -0.800', '2 -0.800']);
+    assert.equal((await rows('members')).length, 3);
+    // Node 1 goes: its member ends (none left) and later node numbers move down.
+    await page.click('#tables-view [data-section="nodes"] tr[data-line] >> nth=0 >> [data-remove]');
+    assert.deepEqual((await rows('members')).map((r) => r.split(' ').slice(0, 2).join(' ')), ['1 2', '2 3', '4 3']);
+    assert.deepEqual((await rows('nodalLoads')).map((r) => r.split(' ')[0]), ['1', '2']);
+    // Node 4 (was 5) goes: member 3 that started there gets end 0, which planeframe refuses beside it.
+    await page.click('#tables-view [data-section="nodes"] tr[data-line] >> nth=3 >> [data-remove]');
+    assert.deepEqual((await rows('members')).map((r) => r.split(' ').slice(0, 2).join(' ')), ['1 2', '2 3', '0 3']);
+    assert.match(await page.$eval('#tables-view tr.refused + tr.refusal-row', (e) => e.textContent), /member 3 has start node 0/);
+  });
+
   test('a value that the field cannot hold is refused at the field with the reason', async () => {
     await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
     const textBefore = await page.$eval('#input-text', (e) => e.value);
