@@ -397,9 +397,14 @@
     figure.dataset.figure = state.figure;
   };
 
+  // Without results only the figure on show (kept, greyed) and, for an
+  // unstable structure, the structure can be chosen.
   const updateFigureTabs = () => {
+    const s = state.summary;
     for (const tab of document.querySelectorAll('[data-figure]')) {
-      tab.setAttribute('aria-selected', String(tab.dataset.figure === state.figure));
+      const name = tab.dataset.figure;
+      tab.setAttribute('aria-selected', String(name === state.figure));
+      tab.disabled = !(s?.analysed || name === state.figure || (s?.unstable && name === 'structure'));
     }
   };
 
@@ -862,6 +867,17 @@
 
   const tablesView = $('tables-view');
   tablesView.addEventListener('input', (e) => { if (e.target.matches('input')) tableInput(e.target); });
+  // Enter moves to the same field of the next row, as in a spreadsheet.
+  tablesView.addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter' || !e.target.matches('input[data-field]')) return;
+    e.preventDefault();
+    const fields = [...tablesView.querySelectorAll(`input[data-fields="${e.target.dataset.fields}"][data-field="${e.target.dataset.field}"]`)];
+    const next = fields[fields.indexOf(e.target) + (e.shiftKey ? -1 : 1)];
+    if (next) {
+      next.focus();
+      next.select();
+    }
+  });
   tablesView.addEventListener('click', (e) => {
     const add = e.target.closest('[data-add]');
     if (add) addRow(add.dataset.add);

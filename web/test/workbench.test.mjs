@@ -5,6 +5,7 @@
 // recorded: nothing may leave the page, nothing may be an error.
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -293,9 +294,34 @@ describe('language', () => {
   });
 });
 
+describe('served by a web server', () => {
+  test('the page served over HTTP (from this machine) runs as it does from disk', async () => {
+    const bytes = readFileSync(pagePath);
+    const server = createServer((request, response) => {
+      response.writeHead(request.url === '/planeframe-workbench.html' ? 200 : 404, { 'Content-Type': 'text/html; charset=utf-8' });
+      response.end(request.url === '/planeframe-workbench.html' ? bytes : '');
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const served = `http://127.0.0.1:${server.address().port}/planeframe-workbench.html`;
+    const tab = await browser.context.newPage();
+    watchPage(tab);
+    try {
+      await tab.goto(served);
+      await tab.waitForSelector('body[data-ready="true"]', { timeout: 15000 });
+      assert.match(await tab.$eval('#figure', (e) => e.innerHTML), /<svg/);
+      const fromThisPage = requests.filter((url) => url.startsWith('http:'));
+      assert.deepEqual([...new Set(fromThisPage)], [served]);
+    } finally {
+      await tab.close();
+      server.close();
+    }
+  });
+});
+
 describe('the page keeps to itself', () => {
   test('no request leaves the page', () => {
-    const outside = requests.filter((url) => !url.startsWith(pageUrl) && !url.startsWith('blob:') && !url.startsWith('data:'));
+    const outside = requests.filter((url) => !url.startsWith(pageUrl) && !url.startsWith('blob:') &&
+      !url.startsWith('data:') && !/^http:\/\/127\.0\.0\.1:\d+\/planeframe-workbench\.html$/.test(url));
     assert.deepEqual(outside, []);
     assert.ok(requests.length > 0, 'requests are recorded');
   });
