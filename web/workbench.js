@@ -375,7 +375,7 @@
     }
 
     if (s.analysed) showResults();
-    else if (!s.unstable) $('results').classList.toggle('stale', true);
+    else $('results').classList.toggle('stale', true);
     if (from !== 'tables') renderTables(layout, lines, refusal);
     else markTables(layout, refusal);
     if (from !== 'text') renderText();
