@@ -273,7 +273,13 @@
   };
   const history = { past: [], future: [], groupUntil: 0 };
 
+  // Kept in local storage once the typing pauses.
+  let persistTimer = 0;
   const persist = () => {
+    clearTimeout(persistTimer);
+    persistTimer = setTimeout(persistNow, 250);
+  };
+  const persistNow = () => {
     if (!storage) return;
     try {
       storage.setItem('planeframe.model', JSON.stringify({
@@ -821,7 +827,7 @@
     download(inputBytes, 'input.dat', 'application/octet-stream');
     state.savedText = state.text;
     showOutcome('save');
-    persist();
+    persistNow();
   });
   $('save-output').addEventListener('click', () => download(partBytes(Part.output), 'output.dat', 'application/octet-stream'));
   $('save-json').addEventListener('click', () => download(partBytes(Part.json), 'results.json', 'application/json'));
@@ -891,6 +897,8 @@
     positionMark();
   });
   $('figure').addEventListener('pointermove', pointAt);
+
+  window.addEventListener('pagehide', persistNow);
 
   // ---- Start -------------------------------------------------------------
   ruler();

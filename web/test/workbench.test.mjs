@@ -19,6 +19,7 @@ const fileOf = (...parts) => readFileSync(join(sourceDir, ...parts));
 
 const requests = [];
 const problems = [];
+const dialogs = [];
 function watch(context) {
   context.on('request', (request) => requests.push(request.url()));
   context.on('page', (page) => watchPage(page));
@@ -29,7 +30,10 @@ function watchPage(page) {
     if (message.type() === 'error' || message.type() === 'warning') problems.push(`${message.type()}: ${message.text()}`);
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('dialog', (dialog) => dialog.accept());  // "drop unsaved work?": yes
+  page.on('dialog', (dialog) => {
+    dialogs.push(dialog.message());
+    dialog.accept();  // "drop unsaved work?": yes
+  });
 }
 
 async function openFile(page, name, bytes) {
@@ -223,6 +227,18 @@ describe('files', () => {
     assert.equal(await page.inputValue('#tables-view input[data-key="nodalTitleLine"]'), '<script>alert("x")</script>');
     assert.equal(await page.$$eval('script', (s) => s.length), 3);
     assert.equal(await page.$$eval('#figure b, #tables-view b, #results b', (s) => s.length), 0);
+  });
+
+  test('the page asks before it drops work not saved as input.dat', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first().fill('-2.0');
+    dialogs.length = 0;
+    await openFile(page, 'gable.dat', fileOf('examples', 'gable-frame', 'input.dat'));
+    assert.equal(dialogs.length, 1);
+    await page.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first().fill('-2.0');
+    await download(page, 'save-input');
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    assert.equal(dialogs.length, 1, 'no question once the work is saved');
   });
 
   test('the model survives a reload of the page', async () => {
