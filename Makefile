@@ -126,4 +126,33 @@ test-windows: windows
 	ctest --preset windows-x86_64 -j $(JOBS)
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-fuzz-fast build-windows build-package build-linux32 build-icount
+	rm -rf build build-sanitize build-bench build-fuzz build-fuzz-fast build-windows build-package build-linux32 build-icount build-web
+
+# The workbench in the browser (WebAssembly, Debian's emscripten) -------
+# `make web`: build-web/planeframe.js (planeframe for Node.js, on the files
+# of the current directory) and build-web/planeframe-workbench.html (the
+# page, one self-contained file). `make test-web`: the golden cases on
+# planeframe.js under Node.js and the page in headless chromium.
+# `make bench-web`: the page's times in the browser, and its size.
+WEB_BUILD ?= build-web
+EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+# emcc's JavaScript optimizer finds Debian's acorn (node-acorn) here.
+WEB_NODE_PATH ?= /usr/share/nodejs
+.PHONY: web test-web bench-web web-node-modules
+web:
+	@bash tools/build_deps.sh cmake make emscripten node-acorn nodejs nlohmann-json3-dev
+	NODE_PATH=$(WEB_NODE_PATH) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# playwright-core from web/package-lock.json, driving Debian's chromium.
+web-node-modules:
+	@bash tools/build_deps.sh chromium fonts-vlgothic
+	@command -v npm >/dev/null || bash tools/build_deps.sh npm  # a Node.js of its own may bring npm
+	bash -c '. .ci/install.sh && install_npm_packages web'
+
+test-web: web web-node-modules
+	cd $(WEB_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+bench-web: web web-node-modules
+	bash web/test/bench_web.sh $(abspath $(WEB_BUILD))/planeframe-workbench.html $(CURDIR)

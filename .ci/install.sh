@@ -14,3 +14,9 @@ install_missing() {
   fi
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get -o DPkg::Lock::Timeout=300 install -y -qq "${need[@]}"
 }
+
+# install_npm_packages FOLDER: the npm packages of FOLDER's package-lock.json
+# (exact versions), without scripts' network look-ups beyond the registry.
+install_npm_packages() {
+  (cd "$1" && npm ci --no-audit --no-fund --loglevel=error)
+}

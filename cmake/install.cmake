@@ -4,6 +4,7 @@
 #   bin/                     the programs
 #   share/man/man1/          their man pages
 #   share/doc/planeframe/    README.md, LICENSE and the examples
+#   share/planeframe/        planeframe-workbench.html, when `make web` built it
 #
 # The Debian package (PLANEFRAME_DEBIAN_PACKAGE=ON, prefix /usr) has the
 # licence in the copyright file Debian expects in that folder, beside its
@@ -28,6 +29,12 @@ foreach(program ${PLANEFRAME_PROGRAMS})
     endif()
   endforeach()
 endforeach()
+
+# The workbench page of `make web` (build-web/planeframe-workbench.html),
+# when it has been built: share/planeframe/planeframe-workbench.html.
+set(PLANEFRAME_WORKBENCH_PAGE ${PROJECT_SOURCE_DIR}/build-web/planeframe-workbench.html
+    CACHE FILEPATH "The workbench page that make install and the packages carry when it exists")
+install(FILES ${PLANEFRAME_WORKBENCH_PAGE} DESTINATION share/planeframe OPTIONAL)
 
 install(FILES README.md DESTINATION ${PLANEFRAME_DOC_DIR})
 install(DIRECTORY examples DESTINATION ${PLANEFRAME_DOC_DIR})

@@ -7,6 +7,7 @@
 #     x64\planeframe.exe, ... every <name>-x86_64.exe, as <name>.exe
 #     examples\<example>\     input.dat and output.dat of each example
 #     README.txt, LICENSE.txt CR LF text
+#     planeframe-workbench.html the workbench page, when `make web` built it
 #
 #   windows_zip.sh <windows build folder>   (zip written into that folder)
 set -euo pipefail
@@ -36,6 +37,12 @@ done
   || { echo "windows_zip: $build/bin lacks planeframe-i686.exe or planeframe-x86_64.exe"; exit 1; }
 
 cp -R examples "$stage/examples"
+workbench=${PLANEFRAME_WORKBENCH_PAGE:-build-web/planeframe-workbench.html}
+if [ -f "$workbench" ]; then
+  cp "$workbench" "$stage/planeframe-workbench.html"
+else
+  echo "windows_zip: no $workbench (make web): the zip carries no workbench page"
+fi
 to_crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1" > "$2"; }
 to_crlf README.md "$stage/README.txt"
 to_crlf LICENSE "$stage/LICENSE.txt"

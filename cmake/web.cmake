@@ -1,0 +1,58 @@
+# The WebAssembly build, included from the top-level CMakeLists.txt when the
+# compiler is emscripten's (`make web` configures build-web with emcmake).
+#
+#   planeframe.js                  the console program for Node.js: the core
+#                                  with the POSIX platform file on the real
+#                                  files of the current directory (NODERAWFS)
+#   planeframe-workbench.html      the page: web/workbench.html with its
+#                                  style, its script and the core on memory
+#                                  files (src/programs/workbench.cpp) inlined,
+#                                  the WebAssembly inside the script
+#
+# Both carry the WebAssembly inside the script (SINGLE_FILE): nothing is
+# fetched, neither by Node nor by the page.
+
+# Emscripten's C++ library lacks the floating-point to_chars and from_chars
+# that the record layer and the figures use: the build supplies them.
+set(web_charconv -include ${PROJECT_SOURCE_DIR}/web/charconv_floating.h)
+target_compile_options(planeframe_core PRIVATE ${web_charconv})
+if(TARGET planeframe_report)
+  target_compile_options(planeframe_report PRIVATE ${web_charconv})
+  # A command-line program of files and folders: not for this build.
+  set_target_properties(planeframe-report PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()
+
+target_sources(planeframe PRIVATE ${PROJECT_SOURCE_DIR}/web/no_signal_stack.cpp)
+target_link_options(planeframe PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sENVIRONMENT=node
+                    -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+
+if(NOT TARGET planeframe_report)
+  message(FATAL_ERROR "the workbench needs nlohmann-json (nlohmann-json3-dev)")
+endif()
+
+# The core once more, on memory files, with the report's figures: the run's
+# end throws (platform_memory.cpp), so exceptions are caught here.
+list(TRANSFORM PLANEFRAME_REPORT_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE web_report_sources)
+add_executable(planeframe_workbench_core
+  ${PROJECT_SOURCE_DIR}/src/programs/workbench.cpp
+  ${PLANEFRAME_IN_MEMORY_SOURCES}
+  ${web_report_sources})
+target_include_directories(planeframe_workbench_core PRIVATE ${PROJECT_SOURCE_DIR}/src
+                           ${PROJECT_BINARY_DIR}/generated)
+target_link_libraries(planeframe_workbench_core PRIVATE nlohmann_json::nlohmann_json)
+target_compile_options(planeframe_workbench_core PRIVATE -fwasm-exceptions ${web_charconv})
+target_link_options(planeframe_workbench_core PRIVATE -fwasm-exceptions -sSINGLE_FILE=1
+  -sENVIRONMENT=web,node -sMODULARIZE=1 -sEXPORT_NAME=PlaneframeCore -sALLOW_MEMORY_GROWTH=1
+  -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0
+  "-sEXPORTED_FUNCTIONS=_malloc,_free,_WorkbenchRun,_WorkbenchPart,_WorkbenchPartSize,_WorkbenchSectionForces"
+  "-sEXPORTED_RUNTIME_METHODS=HEAPU8,HEAPF64,UTF8ToString")
+
+find_program(PLANEFRAME_NODE NAMES node nodejs REQUIRED)
+set(web_page ${PROJECT_BINARY_DIR}/planeframe-workbench.html)
+file(GLOB web_parts ${PROJECT_SOURCE_DIR}/web/workbench.*)
+add_custom_command(OUTPUT ${web_page}
+  COMMAND ${PLANEFRAME_NODE} ${PROJECT_SOURCE_DIR}/web/assemble.mjs
+          ${PROJECT_SOURCE_DIR} $<TARGET_FILE:planeframe_workbench_core> ${web_page}
+  DEPENDS planeframe_workbench_core ${web_parts} ${PROJECT_SOURCE_DIR}/web/assemble.mjs
+  COMMENT "Assembling planeframe-workbench.html")
+add_custom_target(workbench_page ALL DEPENDS ${web_page})

@@ -1,0 +1,277 @@
+// The workbench's core: planeframe's own run on memory files, called from
+// the page (planeframe-workbench.html) with the bytes of "input.dat", and
+// everything the page shows made here: the console, "output.dat", the
+// message of a refusal and the line it points at, the report's figures,
+// results.json, report.html and the section forces at a point of a member.
+// The page's script only moves these bytes and events; it computes and draws
+// nothing of its own. Every call into the report library is in this file.
+//
+// The calls are plain C functions over one state kept between them: a run
+// fills the parts, each part is read as (pointer, size) until the next run.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "input/model_checks.h"
+#include "model/freedoms.h"
+#include "model/member_geometry.h"
+#include "model/model_store.h"
+#include "planeframe_version.h"
+#include "report/frame_figures.h"
+#include "report/member_curves.h"
+#include "report/report_page.h"
+#include "report/results_json.h"
+#include "report/title_text.h"
+#include "run/run_in_memory.h"
+#include "textio/units.h"
+
+namespace planeframe {
+namespace {
+
+// The parts of a run, numbered as the page asks for them.
+enum Part : int {
+  ConsolePart,         // standard output: the echo and the prompt
+  MessagePart,         // standard error: planeframe's message
+  OutputFilePart,      // "output.dat" as the run left it
+  SummaryPart,         // JSON: status, line, unstable freedom, titles, counts
+  StructurePart,       // <svg>: structure, supports, loads (unstable freedom marked)
+  DeformedPart,        // <svg>: deformed shape
+  MomentPart,          // <svg>: bending moment
+  ShearPart,           // <svg>: shear force
+  AxialPart,           // <svg>: axial force
+  ReactionsPart,       // <svg>: support reactions
+  ResultsJsonPart,     // results.json (made when asked for)
+  ReportPagePart,      // report.html (made when asked for)
+  FigureStylePart,     // the report's style of its figures (svg rules)
+  PartCount
+};
+
+struct WorkbenchState {
+  std::string parts[PartCount];
+  bool made[PartCount] = {};
+  std::uint32_t status = 0;
+  bool analysed = false;  // a solved model in Model (status 0)
+  bool unstable = false;  // an unstable structure in Model (status 110)
+  int unstableNode = 0;
+  int unstableFreedom = 0;
+  std::string unstableMessage;
+  double sectionForces[5] = {};
+};
+
+WorkbenchState State;
+
+constexpr std::uint32_t UnstableStatus = 110;
+constexpr std::uint32_t EndOfFileStatus = 24;
+
+// The line of "input.dat" that a refusal points at: the one its message
+// names, else the record being read when it came (the one after the last
+// record for an end of file), else none (0).
+int RefusedLine(std::string_view message, std::uint32_t status) {
+  const std::size_t at = message.find("line ");
+  if (at != std::string_view::npos) {
+    int line = 0;
+    std::size_t k = at + 5;
+    while (k < message.size() && message[k] >= '0' && message[k] <= '9') {
+      line = line * 10 + (message[k] - '0');
+      ++k;
+    }
+    if (k < message.size() && message[k] == ':' && line > 0) return line;
+  }
+  const int fetched = RecordNumber(InputUnit);
+  if ((status & 0xFFFF) == EndOfFileStatus) return fetched + 1;
+  return fetched;
+}
+
+std::string Title(const char (&title)[LoadTitleLength]) {
+  std::string text = DecodeTitle(std::string_view(title, LoadTitleLength));
+  return text;
+}
+
+void MakeSummary(const MemoryRunOutcome& outcome) {
+  const ModelStore& s = Model;
+  const std::uint32_t code = outcome.status & 0xFFFF;
+  nlohmann::json summary;
+  summary["status"] = outcome.status;
+  summary["code"] = code;
+  summary["message"] = std::string(outcome.standardError);
+  summary["line"] = outcome.status == 0 ? 0 : RefusedLine(outcome.standardError, outcome.status);
+  summary["analysed"] = State.analysed;
+  summary["unstable"] = State.unstable;
+  summary["unstableNode"] = State.unstableNode;
+  summary["unstableFreedom"] = State.unstableFreedom;
+  summary["nodeCount"] = State.analysed || State.unstable ? s.NodeCount : 0;
+  summary["memberCount"] = State.analysed || State.unstable ? s.MemberCount : 0;
+  summary["doublePrecision"] = State.analysed && s.Solution.solvedInDoublePrecision;
+  summary["singlePrecisionError"] = State.analysed ? s.Solution.singlePrecisionError : 0.0;
+  summary["version"] = PLANEFRAME_VERSION;
+  if (State.analysed || State.unstable) {
+    summary["titles"] = {Title(s.NodalLoadTitle), Title(s.MemberLoadTitle)};
+  }
+  State.parts[SummaryPart] = summary.dump();
+}
+
+ReportPageInput PageInput() {
+  const ModelStore& s = Model;
+  ReportPageInput page;
+  page.model = &s;
+  page.titles[0] = Title(s.NodalLoadTitle);
+  page.titles[1] = Title(s.MemberLoadTitle);
+  page.outcome = s.Solution;
+  if (State.unstable) {
+    page.unstableNode = State.unstableNode;
+    page.unstableFreedom = State.unstableFreedom;
+    page.unstableMessage = State.unstableMessage;
+  }
+  return page;
+}
+
+// The report's own style of its figures: the rules of report.html's style
+// sheet that apply inside <svg>.
+std::string FigureStyle() {
+  static ModelStore empty{};
+  ReportPageInput page;
+  page.model = &empty;
+  const std::string html = RenderReportPage(page);
+  const std::size_t begin = html.find("<style>\n");
+  const std::size_t end = html.find("</style>");
+  std::string style;
+  if (begin == std::string::npos || end == std::string::npos) return style;
+  std::string_view sheet(html.data() + begin + 8, end - begin - 8);
+  while (!sheet.empty()) {
+    const std::size_t eol = sheet.find('\n');
+    const std::string_view line = sheet.substr(0, eol);
+    if (line.starts_with("svg ")) {
+      style += line;
+      style += '\n';
+    }
+    if (eol == std::string_view::npos) break;
+    sheet.remove_prefix(eol + 1);
+  }
+  return style;
+}
+
+void MakePart(int part) {
+  if (State.made[part]) return;
+  State.made[part] = true;
+  std::string& out = State.parts[part];
+  out.clear();
+  const ModelStore& s = Model;
+  switch (part) {
+    case StructurePart: {
+      if (!State.analysed && !State.unstable) return;
+      UnstableMark mark;
+      if (State.unstable) {
+        mark.node = State.unstableNode;
+        mark.freedom = State.unstableFreedom;
+        mark.message = State.unstableMessage;
+      }
+      DrawStructure(out, s, mark);
+      return;
+    }
+    case DeformedPart:
+      if (State.analysed) DrawDeformedShape(out, s);
+      return;
+    case MomentPart:
+      if (State.analysed) DrawDiagram(out, s, Diagram::Moment);
+      return;
+    case ShearPart:
+      if (State.analysed) DrawDiagram(out, s, Diagram::Shear);
+      return;
+    case AxialPart:
+      if (State.analysed) DrawDiagram(out, s, Diagram::Axial);
+      return;
+    case ReactionsPart:
+      if (State.analysed) DrawReactions(out, s);
+      return;
+    case ResultsJsonPart:
+      if (State.analysed) {
+        out = ResultsJson(s, s.Solution, Title(s.NodalLoadTitle), Title(s.MemberLoadTitle),
+                          PLANEFRAME_VERSION);
+      }
+      return;
+    case ReportPagePart:
+      if (State.analysed || State.unstable) out = RenderReportPage(PageInput());
+      return;
+    case FigureStylePart:
+      out = FigureStyle();
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace
+}  // namespace planeframe
+
+using planeframe::State;
+
+extern "C" {
+
+// Runs planeframe on these bytes of "input.dat" (no "output.dat" before,
+// one empty line at the prompt) and keeps what the page shows; returns the
+// exit status.
+std::uint32_t WorkbenchRun(const char* input, int size) {
+  using namespace planeframe;
+  const MemoryRunOutcome outcome = RunInMemory(
+      {std::string_view(input, static_cast<std::size_t>(size)), std::nullopt, "\n"}, PlaneframeSteps);
+  for (bool& made : State.made) made = false;
+  State.status = outcome.status;
+  const std::uint32_t code = outcome.status & 0xFFFF;
+  State.analysed = outcome.status == 0;
+  State.unstable = code == UnstableStatus && Model.Solution.failedPosition != 0;
+  State.unstableNode = State.unstableFreedom = 0;
+  State.unstableMessage.clear();
+  if (State.unstable) {
+    const NodeFreedom at = FreedomAtPosition(Model, Model.Solution.failedPosition);
+    char text[200];
+    FormUnstableText(Model, text, sizeof text);
+    State.unstableNode = at.node;
+    State.unstableFreedom = at.freedom;
+    State.unstableMessage = text;
+  }
+  State.parts[ConsolePart].assign(outcome.console);
+  State.parts[MessagePart].assign(outcome.standardError);
+  State.parts[OutputFilePart] = outcome.resultsFile ? *outcome.resultsFile : std::string();
+  State.made[ConsolePart] = State.made[MessagePart] = State.made[OutputFilePart] = true;
+  MakeSummary(outcome);
+  State.made[SummaryPart] = true;
+  return outcome.status;
+}
+
+// A part of the last run (see Part), made on first request; valid until the
+// next run.
+const char* WorkbenchPart(int part) {
+  if (part < 0 || part >= planeframe::PartCount) return "";
+  planeframe::MakePart(part);
+  return State.parts[part].data();
+}
+
+int WorkbenchPartSize(int part) {
+  if (part < 0 || part >= planeframe::PartCount) return 0;
+  planeframe::MakePart(part);
+  return static_cast<int>(State.parts[part].size());
+}
+
+// The section forces of member m of the last analysed model at the fraction
+// t (0 end i, 1 end j) of its length: five doubles N, V, M (tf, tf m), x (m
+// from end i) and L (m); null when there is no such member or no analysis.
+const double* WorkbenchSectionForces(int m, double t) {
+  using namespace planeframe;
+  if (!State.analysed || m < 1 || m > Model.MemberCount) return nullptr;
+  if (!(t >= 0.0)) t = 0.0;
+  if (t > 1.0) t = 1.0;
+  const double length = MeasureMember(Model, m).length;
+  const double x = t * length;
+  const SectionForces f = SectionForcesAt(Model, m, x);
+  State.sectionForces[0] = f.N;
+  State.sectionForces[1] = f.V;
+  State.sectionForces[2] = f.M;
+  State.sectionForces[3] = x;
+  State.sectionForces[4] = length;
+  return State.sectionForces;
+}
+
+}  // extern "C"

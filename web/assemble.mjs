@@ -1,0 +1,89 @@
+// Assembles planeframe-workbench.html: the template web/workbench.html with
+// its style, the core (emscripten's script with the WebAssembly inside), the
+// page's script and the bundled examples inlined, and a Content-Security-
+// Policy that admits exactly these inline blocks (by their SHA-256) and
+// nothing from anywhere else.
+//
+//   node assemble.mjs <source folder> <core script> <output page>
+//
+// The figures' style is the report's own, asked of the core itself, so that
+// the page draws with report.html's look.
+import { createHash } from 'node:crypto';
+import { readFileSync, readdirSync, existsSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+
+const [sourceDir, coreScript, outputPage] = process.argv.slice(2);
+if (!outputPage) {
+  console.error('usage: node assemble.mjs <source folder> <core script> <output page>');
+  process.exit(2);
+}
+const web = join(sourceDir, 'web');
+const read = (name) => readFileSync(join(web, name), 'utf8');
+
+// Emscripten 3.1.6 fetches even the inlined WebAssembly (a data: URL)
+// before decoding it itself, and the page's policy refuses every fetch: the
+// fetch is left out for a data: URL, as later emscripten versions do.
+const fetchOfBinary = 'if(typeof fetch=="function"){return fetch(wasmBinaryFile';
+const coreSource = readFileSync(coreScript, 'utf8');
+if (coreSource.split(fetchOfBinary).length !== 2) {
+  throw new Error('the core script does not fetch its WebAssembly as expected: check assemble.mjs');
+}
+const coreText = coreSource.replace(fetchOfBinary,
+  'if(typeof fetch=="function"&&!isDataURI(wasmBinaryFile)){return fetch(wasmBinaryFile');
+const require = createRequire(import.meta.url);
+const createCore = require(coreScript);
+const core = await createCore();
+const figureStylePart = 12;
+const figureStyle = Buffer.from(
+  core.HEAPU8.subarray(core._WorkbenchPart(figureStylePart),
+    core._WorkbenchPart(figureStylePart) + core._WorkbenchPartSize(figureStylePart))).toString('utf8');
+if (!figureStyle.includes('svg ')) throw new Error('the core gave no figure style');
+
+// The examples, in folder order, as the bytes of their input.dat.
+const examplesDir = join(sourceDir, 'examples');
+const examples = readdirSync(examplesDir, { withFileTypes: true })
+  .filter((entry) => entry.isDirectory() && existsSync(join(examplesDir, entry.name, 'input.dat')))
+  .map((entry) => entry.name)
+  .sort()
+  .map((name) => ({ name, input: readFileSync(join(examplesDir, name, 'input.dat')).toString('base64') }));
+
+// The figure rules apply to the figures of the page and, written into a
+// saved SVG, to that file alone.
+const style = read('workbench.css') + '\n' + figureStyle.replace(/^svg /gm, '.figure svg ');
+const script = read('workbench.js');
+// A script block must not close early: "</" never appears inside one.
+const safeScript = (text) => text.replace(/<\//g, '<\\/');
+const coreBlock = safeScript(coreText);
+const appBlock = safeScript(script);
+const sha = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+
+const csp = [
+  "default-src 'none'",
+  `script-src ${sha(coreBlock)} ${sha(appBlock)} 'wasm-unsafe-eval'`,
+  `style-src ${sha(style)}`,
+  'img-src data: blob:',
+  "connect-src 'none'",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+
+const escapeText = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+const page = read('workbench.html')
+  .replace('@CSP@', () => csp)
+  .replace('@VERSION@', () => core.UTF8ToString ? JSON.parse(summaryOf(core)).version : '')
+  .replace('@STYLE@', () => style)
+  .replace('@FIGURE_STYLE@', () => escapeText(figureStyle))
+  .replace('@EXAMPLES@', () => safeScript(JSON.stringify(examples)))
+  .replace('@CORE@', () => coreBlock)
+  .replace('@SCRIPT@', () => appBlock);
+writeFileSync(outputPage, page);
+
+// The version, from a run of the core on an empty input.dat.
+function summaryOf(c) {
+  const pointer = c._malloc(1);
+  c._WorkbenchRun(pointer, 0);
+  c._free(pointer);
+  const at = c._WorkbenchPart(3);
+  return Buffer.from(c.HEAPU8.subarray(at, at + c._WorkbenchPartSize(3))).toString('utf8');
+}

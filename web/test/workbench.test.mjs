@@ -1,0 +1,347 @@
+// The workbench page in headless chromium, used as a user would: files
+// opened through the chooser and by drag-and-drop, values typed into the
+// tables and the text, downloads compared byte for byte with planeframe's
+// golden files. Every request the page makes and every console message is
+// recorded: nothing may leave the page, nothing may be an error.
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+import { openBrowser, openPage } from './browser.mjs';
+
+const pagePath = process.env.PLANEFRAME_WORKBENCH_PAGE;
+const sourceDir = process.env.PLANEFRAME_SOURCE_DIR;
+const pageUrl = pathToFileURL(pagePath).href;
+const golden = join(sourceDir, 'tests', 'golden');
+const fileOf = (...parts) => readFileSync(join(sourceDir, ...parts));
+
+const requests = [];
+const problems = [];
+const dialogs = [];
+function watch(context) {
+  context.on('request', (request) => requests.push(request.url()));
+  context.on('page', (page) => watchPage(page));
+  for (const page of context.pages()) watchPage(page);
+}
+function watchPage(page) {
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') problems.push(`${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('dialog', (dialog) => {
+    dialogs.push(dialog.message());
+    dialog.accept();  // "drop unsaved work?": yes
+  });
+}
+
+async function openFile(page, name, bytes) {
+  await page.setInputFiles('#file-chooser', { name, mimeType: 'application/octet-stream', buffer: bytes });
+  await page.waitForFunction((n) => document.getElementById('file-name').textContent.endsWith(n), name);
+}
+async function download(page, buttonId) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(`#${buttonId}`)]);
+  return readFileSync(await file.path());
+}
+const figure = (page) => page.$eval('#figure', (e) => e.innerHTML);
+const resultTable = (page) => page.$eval('#results', (e) => e.textContent);
+async function showFigure(page, name) {
+  await page.click(`[data-figure="${name}"]`);
+}
+
+let browser;
+let page;
+before(async () => {
+  browser = await openBrowser();
+  watch(browser.context);
+  page = await openPage(browser.context, pageUrl);
+});
+after(async () => {
+  await browser?.close();
+});
+
+describe('golden outputs', () => {
+  // Every golden case whose run writes output.dat from input.dat alone, and
+  // the bundled examples: the downloaded output.dat is planeframe's, byte
+  // for byte.
+  const cases = readdirSync(golden, { withFileTypes: true })
+    .filter((d) => d.isDirectory())
+    .map((d) => d.name)
+    .filter((name) => existsSync(join(golden, name, 'input.dat')) &&
+      existsSync(join(golden, name, 'expected-output.dat')) && !existsSync(join(golden, name, 'prior-output.dat')))
+    .map((name) => ({ name, input: join(golden, name, 'input.dat'), output: join(golden, name, 'expected-output.dat') }));
+  for (const name of readdirSync(join(sourceDir, 'examples'))) {
+    cases.push({ name: `examples/${name}`, input: join(sourceDir, 'examples', name, 'input.dat'),
+      output: join(sourceDir, 'examples', name, 'output.dat') });
+  }
+  test('there are cases', () => assert.ok(cases.length >= 8));
+  for (const c of cases) {
+    test(c.name, async () => {
+      await openFile(page, `${c.name.replace('/', '-')}.dat`, readFileSync(c.input));
+      const output = await download(page, 'save-output');
+      assert.ok(output.equals(readFileSync(c.output)), `output.dat of ${c.name} differs from planeframe's`);
+    });
+  }
+});
+
+describe('editing', () => {
+  test('a load edited in the table changes the moment diagram and the tables; undo brings them back', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await showFigure(page, 'moment');
+    await page.click('[data-result="forces"]');
+    const momentBefore = await figure(page);
+    const tableBefore = await resultTable(page);
+    const textBefore = await page.$eval('#input-text', (e) => e.value);
+
+    const w = page.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first();
+    await w.fill('-3.0');
+    const momentAfter = await figure(page);
+    assert.notEqual(momentAfter, momentBefore);
+    assert.notEqual(await resultTable(page), tableBefore);
+    // The text shows the edit at once, in the field's columns.
+    const text = await page.$eval('#input-text', (e) => e.value);
+    assert.match(text, /\n    2           -3\.0\n/);
+
+    await page.click('#undo');
+    assert.equal(await figure(page), momentBefore);
+    assert.equal(await resultTable(page), tableBefore);
+    assert.equal(await page.$eval('#input-text', (e) => e.value), textBefore);
+    await page.click('#redo');
+    assert.equal(await figure(page), momentAfter);
+  });
+
+  test('an edit of the text shows in the tables', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.click('[data-view="text"]');
+    const text = await page.$eval('#input-text', (e) => e.value);
+    await page.fill('#input-text', text.replace('     6.000     4.000     0 0 0', '     7.000     4.000     0 0 0'));
+    await page.click('[data-view="tables"]');
+    assert.equal(await page.inputValue('#tables-view [data-fields="node"][data-field="x"] >> nth=2'), '7.000');
+  });
+
+  test('removing a node or a member keeps the numbers of the others consistent', async () => {
+    await openFile(page, 'gable.dat', fileOf('examples', 'gable-frame', 'input.dat'));
+    const rows = (section) => page.$$eval(`#tables-view [data-section="${section}"] tr[data-line]`,
+      (trs) => trs.map((tr) => [...tr.querySelectorAll('input')].map((i) => i.value).join(' ')));
+    // Member 1 (nodes 1 to 2) goes; the member loads on members 2 and 3 now name 1 and 2.
+    await page.click('#tables-view [data-section="members"] tr[data-line] >> nth=0 >> [data-remove]');
+    assert.deepEqual(await rows('memberLoads'), ['1 -0.800', '2 -0.800']);
+    assert.equal((await rows('members')).length, 3);
+    // Node 1 goes: its member ends (none left) and later node numbers move down.
+    await page.click('#tables-view [data-section="nodes"] tr[data-line] >> nth=0 >> [data-remove]');
+    assert.deepEqual((await rows('members')).map((r) => r.split(' ').slice(0, 2).join(' ')), ['1 2', '2 3', '4 3']);
+    assert.deepEqual((await rows('nodalLoads')).map((r) => r.split(' ')[0]), ['1', '2']);
+    // Node 4 (was 5) goes: member 3 that started there gets end 0, which planeframe refuses beside it.
+    await page.click('#tables-view [data-section="nodes"] tr[data-line] >> nth=3 >> [data-remove]');
+    assert.deepEqual((await rows('members')).map((r) => r.split(' ').slice(0, 2).join(' ')), ['1 2', '2 3', '0 3']);
+    assert.match(await page.$eval('#tables-view tr.refused + tr.refusal-row', (e) => e.textContent), /member 3 has start node 0/);
+  });
+
+  test('a value that the field cannot hold is refused at the field with the reason', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    const textBefore = await page.$eval('#input-text', (e) => e.value);
+    const cases = [
+      ['[data-fields="node"][data-field="x"]', 'abc', /number/],
+      ['[data-fields="node"][data-field="fu"]', '123', /at most 2 characters/],
+      ['[data-fields="member"][data-field="i"]', '1.5', /integer/],
+      ['[data-fields="member"][data-field="e"]', '2.1E+0700000', /at most 10 characters/],
+    ];
+    for (const [selector, value, reason] of cases) {
+      const input = page.locator(`#tables-view ${selector}`).first();
+      await input.fill(value);
+      assert.match(await input.getAttribute('class'), /invalid/, `${selector} ${value}`);
+      assert.match(await page.locator('.field-reason').first().textContent(), reason);
+      assert.equal(await page.$eval('#input-text', (e) => e.value), textBefore, 'the model keeps its last good value');
+      await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    }
+  });
+});
+
+describe('refusals', () => {
+  test("planeframe's message beside the row and the line that caused it; the last drawing kept, greyed", async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await showFigure(page, 'moment');
+    const drawing = await figure(page);
+    const c = 'member-end-node-out-of-range';
+    await openFile(page, `${c}.dat`, fileOf('tests', 'golden', c, 'input.dat'));
+    const expected = readFileSync(join(golden, c, 'expected-stderr'), 'utf8')
+      .replace('@RUNDIR@', '/planeframe').trim();
+    assert.equal(await page.$eval('#message strong', (e) => e.textContent), expected);
+    // Line 7 of input.dat is the second member's record.
+    const refusedRow = page.locator('#tables-view tr.refused');
+    assert.equal(await refusedRow.count(), 1);
+    assert.equal(await refusedRow.getAttribute('data-line'), '6');
+    assert.equal(await page.$eval('#tables-view tr.refused + tr.refusal-row', (e) => e.textContent), expected);
+    assert.equal(await page.$eval('#tables-view [data-section="members"]', (e) => e.contains(document.querySelector('tr.refused'))), true);
+    await page.click('[data-view="text"]');
+    assert.equal(await page.$eval('#line-mark', (e) => !e.hidden && e.dataset.line), '7');
+    assert.equal(await page.$eval('#line-message', (e) => e.textContent), `line 7: ${expected}`);
+    await page.click('[data-view="tables"]');
+    // The drawing of the model before, greyed; nothing typed is lost.
+    assert.equal(await figure(page), drawing);
+    assert.equal(await page.$eval('#figure', (e) => e.classList.contains('stale')), true);
+    assert.equal(await page.$eval('#input-text', (e) => e.value),
+      fileOf('tests', 'golden', c, 'input.dat').toString('latin1').replace(/\r\n/g, '\n'));
+  });
+
+  test('an unstable portal is drawn with its node and freedom marked', async () => {
+    const c = 'portal-on-rollers';
+    await openFile(page, `${c}.dat`, fileOf('tests', 'golden', c, 'input.dat'));
+    const svg = await figure(page);
+    assert.match(svg, /class="[^"]*unstable/);
+    const expected = readFileSync(join(golden, c, 'expected-stderr'), 'utf8').trim();
+    assert.equal(await page.$eval('#message strong', (e) => e.textContent), expected);
+    assert.match(expected, /at node (\d+)/);
+    const node = Number(/at node (\d+)/.exec(expected)[1]);
+    // The node's row in the table is the one marked.
+    assert.equal(await page.$eval('#tables-view tr.refused td.number', (e) => e.textContent), String(node));
+    assert.equal(await page.$eval('#figure', (e) => e.classList.contains('stale')), false);
+  });
+});
+
+describe('files', () => {
+  test('a Shift_JIS title opened by drag-and-drop is shown decoded and saved as the same bytes', async () => {
+    const ascii = fileOf('examples', 'portal-frame', 'input.dat');
+    const at = ascii.indexOf('WIND AT EAVES');
+    // 風荷重 in Shift_JIS, with CR LF lines as the legacy files have them.
+    const bytes = Buffer.concat([ascii.subarray(0, at), Buffer.from([0x95, 0x97, 0x89, 0xd7, 0x8f, 0x64]),
+      ascii.subarray(at + 'WIND AT EAVES'.length)]);
+    const crlf = Buffer.from(bytes.toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
+    await page.evaluate((data) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(data)], 'wind.dat'));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+    }, [...crlf]);
+    await page.waitForFunction(() => document.getElementById('file-name').textContent.endsWith('wind.dat'));
+    assert.equal(await page.inputValue('#tables-view input[data-key="nodalTitleLine"]'), '風荷重');
+    assert.ok((await download(page, 'save-input')).equals(crlf));
+    // A title typed in Japanese is written in Shift_JIS too.
+    await page.fill('#tables-view input[data-key="memberTitleLine"]', '屋根');
+    const saved = await download(page, 'save-input');
+    assert.ok(saved.includes(Buffer.from("'\x89\xae\x8d\xaa'\r\n", 'latin1')));
+  });
+
+  test('texts from a file stay text', async () => {
+    await openFile(page, 'markup.dat', fileOf('tests', 'report_golden', 'title-with-markup', 'input.dat'));
+    assert.equal(await page.inputValue('#tables-view input[data-key="nodalTitleLine"]'), '<script>alert("x")</script>');
+    assert.equal(await page.$$eval('script', (s) => s.length), 3);
+    assert.equal(await page.$$eval('#figure b, #tables-view b, #results b', (s) => s.length), 0);
+  });
+
+  test('the page asks before it drops work not saved as input.dat', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first().fill('-2.0');
+    dialogs.length = 0;
+    await openFile(page, 'gable.dat', fileOf('examples', 'gable-frame', 'input.dat'));
+    assert.equal(dialogs.length, 1);
+    await page.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first().fill('-2.0');
+    await download(page, 'save-input');
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    assert.equal(dialogs.length, 1, 'no question once the work is saved');
+  });
+
+  test('the model survives a reload of the page', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first().fill('-2.25');
+    const text = await page.$eval('#input-text', (e) => e.value);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.$eval('#input-text', (e) => e.value), text);
+  });
+
+  test('results.json and report.html are those of the model', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    const json = JSON.parse((await download(page, 'save-json')).toString('utf8'));
+    assert.equal(json.model.nodes.length, 4);
+    const report = (await download(page, 'save-report')).toString('utf8');
+    assert.match(report, /^<!DOCTYPE html>/);
+    assert.match(report, /WIND AT EAVES/);
+  });
+});
+
+describe('figures saved', () => {
+  test('as SVG with the report style inside, and as PNG', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await showFigure(page, 'shear');
+    const svg = (await download(page, 'save-svg')).toString('utf8');
+    assert.match(svg, /^<svg[^>]*xmlns="http:\/\/www\.w3\.org\/2000\/svg"/);
+    assert.match(svg, /<style>[^<]*svg \.diagram-V/);
+    assert.match(svg, /class="member-diagram" data-member="3"/);
+    const png = await download(page, 'save-png');
+    assert.ok(png.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])));
+    assert.ok(png.length > 5000, 'the PNG holds a drawing');
+  });
+});
+
+describe('pointing at a member', () => {
+  test('shows M, V and N at that point and x from end i', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await showFigure(page, 'moment');
+    // The middle of member 2's axis line, in screen coordinates.
+    const point = await page.$eval('#figure svg', (svg) => {
+      const axis = svg.querySelectorAll('line.axis')[1];
+      const p = new DOMPoint((+axis.getAttribute('x1') + +axis.getAttribute('x2')) / 2,
+        (+axis.getAttribute('y1') + +axis.getAttribute('y2')) / 2).matrixTransform(svg.getScreenCTM());
+      return { x: p.x, y: p.y + 3 };
+    });
+    await page.mouse.move(point.x, point.y);
+    const probe = await page.$eval('#probe', (e) => e.textContent);
+    assert.match(probe, /member 2, x = 3\.0\d\d m from end i \(L = 6\.000 m\)/);
+    assert.match(probe, /M = 4\.0\d\d tf·m/);
+  });
+});
+
+describe('language', () => {
+  test('Japanese with the browser in Japanese, and the switch', async () => {
+    const japanese = await openBrowser({ locale: 'ja-JP' });
+    watch(japanese.context);
+    try {
+      const p = await openPage(japanese.context, pageUrl);
+      assert.equal(await p.$eval('html', (e) => e.lang), 'ja');
+      assert.equal(await p.textContent('[data-figure="structure"]'), '構造');
+      assert.equal(await p.textContent('[data-view="tables"]'), '表');
+      await p.selectOption('#language', 'en');
+      assert.equal(await p.textContent('[data-figure="structure"]'), 'Structure');
+      assert.equal(await p.$eval('html', (e) => e.lang), 'en');
+    } finally {
+      await japanese.close();
+    }
+  });
+});
+
+describe('served by a web server', () => {
+  test('the page served over HTTP (from this machine) runs as it does from disk', async () => {
+    const bytes = readFileSync(pagePath);
+    const server = createServer((request, response) => {
+      response.writeHead(request.url === '/planeframe-workbench.html' ? 200 : 404, { 'Content-Type': 'text/html; charset=utf-8' });
+      response.end(request.url === '/planeframe-workbench.html' ? bytes : '');
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const served = `http://127.0.0.1:${server.address().port}/planeframe-workbench.html`;
+    const tab = await browser.context.newPage();
+    watchPage(tab);
+    try {
+      await tab.goto(served);
+      await tab.waitForSelector('body[data-ready="true"]', { timeout: 15000 });
+      assert.match(await tab.$eval('#figure', (e) => e.innerHTML), /<svg/);
+      const fromThisPage = requests.filter((url) => url.startsWith('http:'));
+      assert.deepEqual([...new Set(fromThisPage)], [served]);
+    } finally {
+      await tab.close();
+      server.close();
+    }
+  });
+});
+
+describe('the page keeps to itself', () => {
+  test('no request leaves the page', () => {
+    const outside = requests.filter((url) => !url.startsWith(pageUrl) && !url.startsWith('blob:') &&
+      !url.startsWith('data:') && !/^http:\/\/127\.0\.0\.1:\d+\/planeframe-workbench\.html$/.test(url));
+    assert.deepEqual(outside, []);
+    assert.ok(requests.length > 0, 'requests are recorded');
+  });
+  test('no error or warning reaches the console', () => {
+    assert.deepEqual(problems, []);
+  });
+});
