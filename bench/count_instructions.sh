@@ -43,9 +43,9 @@ count() {
     "$@" 2>&1 >/dev/null | sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
 }
 
-row() { awk -v m="$1" -v w="$2" -v a="$3" -v b="$4" 'BEGIN { printf "%-12s %-12s %12d %12d %7.3f\n", m, w, a, b, b / a }'; }
+row() { awk -v m="$1" -v w="$2" -v a="$3" -v b="$4" 'BEGIN { printf "%-14s %-12s %12d %12d %7.3f\n", m, w, a, b, b / a }'; }
 
-printf '%-12s %-12s %12s %12s %7s\n' model measured today now ratio
+printf '%-14s %-12s %12s %12s %7s\n' model measured today now ratio
 for model in beam-line tree-frame portal-grid guarded-tower rigid-member; do
   dir="$out/models/$model"
   for what in "whole run" elimination; do
