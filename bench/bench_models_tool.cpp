@@ -1,9 +1,11 @@
 // The benchmark's models for instruction counts (count_instructions.sh):
 //
 //   bench_models write DIR      writes DIR/beam-line/input.dat,
-//                               DIR/tree-frame/input.dat and
-//                               DIR/portal-grid/input.dat, for whole runs of
-//                               the program;
+//                               DIR/tree-frame/input.dat,
+//                               DIR/portal-grid/input.dat and those of the
+//                               guarded models (DIR/guarded-tower,
+//                               DIR/rigid-member), for whole runs of the
+//                               program;
 //   bench_models eliminate SHAPE
 //                               inverts K_ff of one shape (beam-line,
 //                               tree-frame, portal-grid, or dense-block of the
@@ -67,13 +69,20 @@ int main(int argc, char** argv) {
   using namespace planeframe;
   using namespace planeframe::bench;
   if (argc == 3 && std::strcmp(argv[1], "write") == 0) {
-    for (int shape = 0; shape < 3; ++shape) {
-      const std::filesystem::path dir = std::filesystem::path(argv[2]) / Shapes[shape].name;
+    auto write = [&](const char* name, const ModelStore& s) {
+      const std::filesystem::path dir = std::filesystem::path(argv[2]) / name;
       std::filesystem::create_directories(dir);
-      if (!WriteInput(*ShapeModel(shape), (dir / "input.dat").string())) {
-        std::fprintf(stderr, "cannot write %s\n", (dir / "input.dat").c_str());
-        return 1;
-      }
+      if (WriteInput(s, (dir / "input.dat").string())) return true;
+      std::fprintf(stderr, "cannot write %s\n", (dir / "input.dat").c_str());
+      return false;
+    };
+    for (int shape = 0; shape < 3; ++shape) {
+      if (!write(Shapes[shape].name, *ShapeModel(shape))) return 1;
+    }
+    for (const GuardedModel& model : GuardedModels) {
+      auto store = std::make_unique<ModelStore>();
+      model.build(*store);
+      if (!write(model.name, *store)) return 1;
     }
     return 0;
   }

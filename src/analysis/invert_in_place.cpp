@@ -11,6 +11,7 @@
 #include "model/model_store.h"
 
 namespace planeframe {
+
 // Within one pivot step every entry outside row k and column k receives
 // exactly one update, a(i, j) - f(i) * a(k, j), from values the step has
 // already finished: the multipliers f(i) are read from column k before column

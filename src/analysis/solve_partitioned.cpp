@@ -74,14 +74,17 @@ constexpr int MaxRefinementSteps = 10;
 // on their own; 0.0 after a zero correction; NaN when a result was not
 // finite or the steps were still shrinking the correction after
 // MaxRefinementSteps, too slowly to reach the rounding of d.
+//
+// firstCorrection, where given, receives the correction of the first step.
 template <typename Solve>
 double RefineSolution(const StiffnessMatrix& K, const StiffnessPattern& pattern, int n,
                       const double* b, double* d, double* residual, double* correction,
-                      const Solve& solve) {
+                      const Solve& solve, double* firstCorrection = nullptr) {
   double previous = INFINITY;
   for (int step = 1; step <= MaxRefinementSteps; ++step) {
     SparseCompensatedResidual(K, pattern, n, b, d, residual);
     solve(residual, correction);
+    if (step == 1 && firstCorrection) std::memcpy(firstCorrection, correction, sizeof(double) * (n + 1));
     double largest = 0.0;
     for (int i = 1; i <= n; ++i) {
       if (!std::isfinite(d[i] + correction[i])) return NAN;
@@ -148,8 +151,11 @@ int SolveInDoublePrecision(const ModelStore& s, int F, const double* b, double* 
   // member is mostly the rounding of its largest terms and moves either way
   // with the last bits of d: it cannot tell apart the factorization's d,
   // which differs from the inversion's in those bits.)
-  const double error = RefineSolution(K, w.Pattern, F, b, df, w.Residual, w.Correction, solve);
-  if (!(error <= ErrorLimit)) return LeastCertainPosition(w.Correction, F);
+  const double error = RefineSolution(K, w.Pattern, F, b, df, w.Residual, w.Correction, solve,
+                                     w.FirstCorrection);
+  // The freedom named is the one that the first correction, of the
+  // unrefined solution, found least certain, as the inversion names it.
+  if (!(error <= ErrorLimit)) return LeastCertainPosition(w.FirstCorrection, F);
   return 0;
 }
 

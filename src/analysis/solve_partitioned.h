@@ -50,6 +50,7 @@ struct SolveWorkspace {
   double RightHandSide[MaxDofs + 1];
   double Residual[MaxDofs + 1];
   double Correction[MaxDofs + 1];
+  double FirstCorrection[MaxDofs + 1];
   // For a guarded frame: the non-zeros of K_ff and the envelope of its
   // factors.
   StiffnessPattern Pattern;

@@ -254,6 +254,7 @@ TEST(AccuracyGuard, FactoringPrintsWhatInvertingPrintedOrNearerTheExactSolution)
   int guarded = 0;
   int refused = 0;
   int newlySolved = 0;
+  int samePosition = 0;
   int differing = 0;
   for (const auto& [name, build] : families) {
     int guardedInFamily = 0;
@@ -287,6 +288,7 @@ TEST(AccuracyGuard, FactoringPrintsWhatInvertingPrintedOrNearerTheExactSolution)
         // a correction that does not converge, which depends on the way of
         // solving: it may differ.
         ++refused;
+        samePosition += before.failedPosition == after.failedPosition;
         EXPECT_NE(before.failedPosition, 0);
         continue;
       }
@@ -318,8 +320,8 @@ TEST(AccuracyGuard, FactoringPrintsWhatInvertingPrintedOrNearerTheExactSolution)
     }
     EXPECT_GE(guardedInFamily, 50) << name;
   }
-  std::printf("guarded frames %d, refused %d, solved where the inversion refused %d, printed values that differ %d\n",
-              guarded, refused, newlySolved, differing);
+  std::printf("guarded frames %d, refused %d (%d at the same freedom), solved where the inversion refused %d, printed values that differ %d\n",
+              guarded, refused, samePosition, newlySolved, differing);
 }
 
 }  // namespace
