@@ -444,8 +444,10 @@ Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options) {
       FigureLabel label;
       if (k == 3) {
         if (drawn) f.shapes.push_back({ShapeKind::MomentArrow, {p}, "reaction", 0, 15.0, positive});
-        label = MakeLabel(text + " " + unit, LabelKind::Reaction, {p.x, p.y + 15.0},
-                          {-outward * 0.6, 0.8}, MustPriority, drawn ? "reaction-text" : "not-drawn");
+        // Below the node on the side away from the frame, clear of the
+        // horizontal force above and the vertical one below.
+        label = MakeLabel(text + " " + unit, LabelKind::Reaction, {p.x + outward * 12.0, p.y + 12.0},
+                          {outward * 0.8, 0.6}, MustPriority, drawn ? "reaction-text" : "not-drawn");
       } else if (k == 1) {
         const Point nearEnd{p.x + outward * Near, p.y};
         const Point farEnd{p.x + outward * Far, p.y};
