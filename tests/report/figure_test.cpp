@@ -199,3 +199,26 @@ TEST(SvgWriter, DrawsLabelsAfterEveryShapeAndEachMemberInOneGroup) {
 
 }  // namespace
 }  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+TEST(DeformedShape, MagnificationIsARoundNumber) {
+  struct Case {
+    double largest;
+    double size;
+    double factor;
+  } cases[] = {
+      {0.002348, 6.0, 200.0},  // 255.5 rounds down to 200
+      {0.001, 6.0, 500.0},     // 600
+      {0.01, 10.0, 100.0},     // exactly 100
+      {0.3, 10.0, 2.0},        // 3.33
+      {5.0, 10.0, 0.2},        // a displacement larger than the frame: shrunk
+      {0.0, 10.0, 0.0},        // nothing to draw
+      {0.01, 0.0, 0.0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundMagnification(c.largest, c.size), c.factor) << c.largest;
+}
+
+}  // namespace
+}  // namespace planeframe
