@@ -58,7 +58,7 @@ constexpr Entry Table[] = {
     {LabelId::Folder, "folder", "フォルダ"},
     {LabelId::Written, "Written", "作成日時"},
     {LabelId::Program, "Program", "プログラム"},
-    {LabelId::Counts, "{1} nodes, {2} members", "節点数 {1}、部材数 {2}"},
+    {LabelId::Counts, "Nodes: {1}, members: {2}", "節点数 {1}、部材数 {2}"},
     {LabelId::UnitsNote,
      "Units: m, {1}, {2}, rad. Global x to the right, y up, moments and rotations counterclockwise positive.",
      "単位：m、{1}、{2}、rad。全体座標は x 右向き、y 上向き、モーメントと回転は反時計回りを正とします。"},

@@ -102,7 +102,7 @@ TEST(ReportPageText, HeaderSummaryAndEquilibrium) {
   input.version = "9.8.7";
   const std::string page = RenderReportPage(input);
   for (const char* text : {"<html lang=\"en\">", "/home/frames/portal", "2026-12-14 09:30",
-                           "planeframe-report 9.8.7", "MEZZANINE 3.0 TF/M OVER THE WH</q><span class=\"cut\"",
+                           "planeframe-report 9.8.7", "MEZZANINE 3.0 TF/M OVER THE WH<span class=\"cut\"",
                            "<td>0.02</td><td>0.0002</td><td>2.1e+07</td><td>420000</td>",
                            // 2 tf of wind and 1.5 tf/m over 6 m, against the reactions.
                            "<td>ΣX (tf)</td><td>2.0000</td><td>-2.0000</td><td>0.0000</td>",
