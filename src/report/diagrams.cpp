@@ -338,14 +338,15 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
     figure.labels.push_back(label(last, -EndInset, ValueText(entry, d.values[order[last]], options.language), LabelKind::EndValue));
     if (!entry.labelInteriorExtremes || s.MemberUdl(m) == 0.0) continue;
     const Extreme& e = ExtremeOf(extremes[m], entry.id);
-    // An interior extreme that stands out from both end values by a
+    // An interior extreme that stands out beyond both end values by a
     // visible share of the figure's largest value (on a frame divided into
     // short members, each member's own vertex hardly does).
-    const double ends = std::max(std::abs(d.values.front()), std::abs(d.values.back()));
+    const double high = std::max(d.values.front(), d.values.back());
+    const double low = std::min(d.values.front(), d.values.back());
     for (double x : {e.xMax, e.xMin}) {
       if (!(x > 0.0 && x < length)) continue;
-      const double inside = factor * std::abs(entry.valueAt(s, m, x));
-      if (!(inside > ends + VisibleShare * largest)) continue;
+      const double inside = factor * entry.valueAt(s, m, x);
+      if (!(inside > high + VisibleShare * largest || inside < low - VisibleShare * largest)) continue;
       for (std::size_t r = 0; r < order.size(); ++r) {
         if (d.xs[order[r]] != x) continue;
         figure.shapes.push_back({ShapeKind::Circle, {curve[r]}, "extreme", m, 2.5});

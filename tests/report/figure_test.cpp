@@ -63,6 +63,20 @@ TEST(FigureDiagram, InteriorExtremeOfALoadedMemberIsWrittenWithItsPosition) {
   int marks = 0;
   for (const Shape* shape : ShapesOf(f, 1)) marks += shape->style == "extreme" ? 1 : 0;
   EXPECT_EQ(marks, 1);
+  // A sagging span between hogging ends: its extreme is smaller than the
+  // larger end moment and is written all the same, from the beam's left
+  // node whichever way the beam was typed.
+  for (bool reversed : {false, true}) {
+    auto portal = Solved(PortalFrame);
+    if (reversed) std::swap(portal->MemberNodes(1, 2), portal->MemberNodes(2, 2));
+    frames::NumberAndAssemble(*portal);
+    ASSERT_EQ(AnalyseModel(*portal).failedPosition, 0);
+    const Figure p = DescribeDiagram(*portal, DiagramId::Moment, {});
+    const FigureLabel* sag = FindLabel(p, LabelKind::InteriorExtreme, 2);
+    ASSERT_NE(sag, nullptr) << reversed;
+    EXPECT_TRUE(sag->shown);
+    EXPECT_EQ(sag->text, "4.17 (x = 2.61 m from node 2)") << reversed;
+  }
 }
 
 // A member whose end forces the results file cannot print is marked in
