@@ -42,8 +42,8 @@ std::unique_ptr<ModelStore> LargestModel() {
 ReportPageInput PageInput(const ModelStore& s, const SolveOutcome& outcome) {
   ReportPageInput page;
   page.model = &s;
-  page.titles[0] = DecodeTitle(std::string_view(s.NodalLoadTitle, LoadTitleLength));
-  page.titles[1] = DecodeTitle(std::string_view(s.MemberLoadTitle, LoadTitleLength));
+  page.titles[0] = DecodeStoredTitle(std::string_view(s.NodalLoadTitle, LoadTitleLength));
+  page.titles[1] = DecodeStoredTitle(std::string_view(s.MemberLoadTitle, LoadTitleLength));
   page.outcome = outcome;
   return page;
 }
@@ -67,7 +67,7 @@ void WholeReportOfLargestModel(benchmark::State& state) {
     const SolveOutcome outcome = AnalyseModel(s, frames::Workspace(), {});
     const ReportPageInput page = PageInput(s, outcome);
     const std::string html = RenderReportPage(page);
-    const std::string json = ResultsJson(s, outcome, page.titles[0], page.titles[1], "bench");
+    const std::string json = ResultsJson(s, outcome, page.titles[0].text, page.titles[1].text, "bench");
     WriteFile(folder / "report.html", html);
     WriteFile(folder / "results.json", json);
     htmlBytes = html.size();

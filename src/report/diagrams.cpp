@@ -173,11 +173,37 @@ double ParallelGap(const ModelStore& s, const FigureView& view) {
   return gap;
 }
 
+// One member's diagram, sampled: stations from end i and the values there
+// in display units, and what the member's extremes are.
 struct MemberDiagram {
   std::vector<double> xs;      // stations from end i (m)
   std::vector<double> values;  // in the member table's signs, display units
+  Extreme extreme{};           // of the diagram's quantity, tf
   Plot plot;
 };
+
+MemberDiagram SampleMember(const ModelStore& s, const DiagramEntry& entry, int m, double factor) {
+  MemberDiagram d;
+  const double length = MeasureMember(s, m).length;
+  const bool backwards = ReadsBackwards(s, m);
+  d.extreme = ExtremeOf(FindMemberExtremes(s, m), entry.id);
+  // Stations spaced evenly from the reading start, so that a member and its
+  // reversed twin are sampled at the same points; the extremes besides.
+  for (int k = 0; k <= CurveIntervals; ++k) {
+    const double along = k == CurveIntervals ? length : length * k / CurveIntervals;
+    d.xs.push_back(backwards ? length - along : along);
+  }
+  for (double x : {d.extreme.xMax, d.extreme.xMin}) {
+    if (x > 0.0 && x < length) d.xs.push_back(x);
+  }
+  std::sort(d.xs.begin(), d.xs.end());
+  d.xs.erase(std::unique(d.xs.begin(), d.xs.end()), d.xs.end());
+  for (double x : d.xs) d.values.push_back(factor * entry.valueAt(s, m, x));
+  d.plot.Check(FieldText(*entry.field, d.values.front()));
+  d.plot.Check(FieldText(*entry.field, d.values.back()));
+  for (double value : d.values) d.plot.Check(value);
+  return d;
+}
 
 std::string ValueText(const DiagramEntry& entry, double value, Language language) {
   switch (entry.rule) {
@@ -193,81 +219,50 @@ std::string ValueText(const DiagramEntry& entry, double value, Language language
   return {};
 }
 
-Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const DrawingOptions& options) {
-  const double factor = ForceFactor(options.units);
-  std::vector<MemberDiagram> members(static_cast<std::size_t>(s.MemberCount) + 1);
-  std::vector<MemberExtremes> extremes(members.size());
-  double largest = 0.0;
-  for (int m = 1; m <= s.MemberCount; ++m) {
-    MemberDiagram& d = members[m];
-    const double length = MeasureMember(s, m).length;
-    const bool backwards = ReadsBackwards(s, m);
-    extremes[m] = FindMemberExtremes(s, m);
-    const Extreme& e = ExtremeOf(extremes[m], entry.id);
-    // Stations spaced evenly from the reading start, so that a member and
-    // its reversed twin are sampled at the same points.
-    for (int k = 0; k <= CurveIntervals; ++k) {
-      const double along = k == CurveIntervals ? length : length * k / CurveIntervals;
-      d.xs.push_back(backwards ? length - along : along);
-    }
-    for (double x : {e.xMax, e.xMin}) {
-      if (x > 0.0 && x < length) d.xs.push_back(x);
-    }
-    std::sort(d.xs.begin(), d.xs.end());
-    d.xs.erase(std::unique(d.xs.begin(), d.xs.end()), d.xs.end());
-    for (double x : d.xs) d.values.push_back(factor * entry.valueAt(s, m, x));
-    d.plot.Check(FieldText(*entry.field, d.values.front()));
-    d.plot.Check(FieldText(*entry.field, d.values.back()));
-    for (double value : d.values) d.plot.Check(value);
-    if (!d.plot.drawn) continue;
-    for (double value : d.values) largest = std::max(largest, std::abs(value));
-  }
-  FigureView view = FrameView(NodeBox(s), DiagramMargin);
-  const double depth = std::min(MaxOrdinate, ShareOfGap * ParallelGap(s, view));
-  const double ordinate = largest > 0.0 ? depth / largest : 0.0;
-  const double frameHeight = view.height;
-  view.height += NoteStrip;
-
-  Figure figure;
-  figure.width = view.width;
-  figure.height = view.height;
-  figure.title = Label(entry.title, options.language);
-  figure.style = std::string(entry.style) + FigureShapeStyle(view);
-  figure.groupStyle = "member-diagram";
-  figure.keepOuts.push_back({0.0, frameHeight, view.width, view.height});
-  // The governing values, as this figure writes them: every label that
-  // writes one of them is always shown.
+// The frame's governing values as this diagram writes them: every label
+// that writes one of them is always shown.
+std::vector<std::string> GoverningTexts(const ModelStore& s, const DiagramEntry& entry, double factor,
+                                        Language language) {
   const GoverningValues governing = FindGoverningValues(s);
-  std::vector<std::string> governingTexts;
-  auto addGoverning = [&](const GoverningValue& g) {
-    if (g.member != 0) governingTexts.push_back(ValueText(entry, factor * g.value, options.language));
+  std::vector<std::string> texts;
+  auto add = [&](const GoverningValue& g) {
+    if (g.member != 0) texts.push_back(ValueText(entry, factor * g.value, language));
   };
   switch (entry.id) {
-    case DiagramId::Moment: addGoverning(governing.moment); break;
-    case DiagramId::Shear:
+    case DiagramId::Moment: add(governing.moment); break;
+    case DiagramId::Shear:  // of either sign
       if (governing.shear.member != 0) {
-        governingTexts.push_back(FieldText(*entry.field, factor * std::abs(governing.shear.value)));
-        governingTexts.push_back(FieldText(*entry.field, -factor * std::abs(governing.shear.value)));
+        texts.push_back(FieldText(*entry.field, factor * std::abs(governing.shear.value)));
+        texts.push_back(FieldText(*entry.field, -factor * std::abs(governing.shear.value)));
       }
       break;
     default:
-      addGoverning(governing.compression);
-      addGoverning(governing.tension);
+      add(governing.compression);
+      add(governing.tension);
   }
-  auto isGoverning = [&](const std::string& text) {
-    return text != FieldText(*entry.field, 0.0) &&
-           std::find(governingTexts.begin(), governingTexts.end(), text) != governingTexts.end();
-  };
+  texts.erase(std::remove(texts.begin(), texts.end(), FieldText(*entry.field, 0.0)), texts.end());
+  return texts;
+}
 
-  for (int m = 1; m <= s.MemberCount; ++m) {
-    const MemberDiagram& d = members[m];
+// What one member adds to its diagram: its axis, fills and outline, and the
+// labels of its end values and interior extremes.
+struct MemberDrawing {
+  const ModelStore& s;
+  const DiagramEntry& entry;
+  const FigureView& view;
+  const DrawingOptions& options;
+  double ordinate;  // page units per unit of value
+  double largest;   // the figure's largest value drawn
+  const std::vector<std::string>& governing;
+
+  void Add(Figure& figure, int m, const MemberDiagram& d) const {
     const Point a = NodeAt(s, view, s.MemberNodes(1, m));
     const Point b = NodeAt(s, view, s.MemberNodes(2, m));
     const bool backwards = ReadsBackwards(s, m);
     figure.shapes.push_back({ShapeKind::Line, backwards ? std::vector<Point>{b, a} : std::vector<Point>{a, b}, "axis", m});
     if (!d.plot.drawn) {
       figure.labels.push_back(MarkLabel(m, a, b, d.plot.mark));
-      continue;
+      return;
     }
     // The left of the reading direction on the page (y down): a quarter
     // turn counterclockwise from the reading direction.
@@ -290,12 +285,8 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
       drawn.push_back(sign * d.values[k]);
     }
     switch (entry.rule) {
-      case OrdinateRule::TensionSide:
-        FillBySign(figure, m, axis, curve, drawn, "moment", "moment");
-        break;
-      case OrdinateRule::SignedLeft:
-        FillBySign(figure, m, axis, curve, drawn, "positive", "negative");
-        break;
+      case OrdinateRule::TensionSide: FillBySign(figure, m, axis, curve, drawn, "moment", "moment"); break;
+      case OrdinateRule::SignedLeft: FillBySign(figure, m, axis, curve, drawn, "positive", "negative"); break;
       case OrdinateRule::LetteredBelow:  // drawn < 0 is compression
         FillBySign(figure, m, axis, curve, drawn, "tension", "compression");
         break;
@@ -306,8 +297,9 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
     // a little inside the member, so that those of members meeting at a
     // joint stay apart, each beside its own member.
     const double pageLength = std::hypot(b.x - a.x, b.y - a.y);
+    const std::string zeroText = FieldText(*entry.field, 0.0);
     auto label = [&](std::size_t r, double inward, std::string text, LabelKind kind) {
-      const std::size_t k = order[r];
+      const double value = d.values[order[r]];
       const double away = drawn[r] < 0.0 ? -1.0 : 1.0;
       const double shift = std::clamp(inward, -pageLength / 3.0, pageLength / 3.0);
       FigureLabel l;
@@ -317,43 +309,43 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
       l.target = {curve[r].x + shift * read.x, curve[r].y + shift * read.y};
       l.away = {away * left.x, away * left.y};
       l.gap = 3.0;
-      l.value = d.values[k];
+      l.value = value;
       // Governing values always; values that print as zero give way first.
-      l.priority = isGoverning(text) ? MustPriority : (text == FieldText(*entry.field, 0.0) ? 2 : 1);
-      l.style = entry.rule == OrdinateRule::LetteredBelow
-                    ? (d.values[k] > 0.0 ? "value compression-text" : (d.values[k] < 0.0 ? "value tension-text" : "value"))
-                    : "value";
+      const bool governs = std::find(governing.begin(), governing.end(), text) != governing.end();
+      l.priority = governs ? MustPriority : (text == zeroText ? 2 : 1);
+      l.style = "value";
+      if (entry.rule == OrdinateRule::LetteredBelow && value != 0.0) {
+        l.style = value > 0.0 ? "value compression-text" : "value tension-text";
+      }
       l.text = std::move(text);
       return l;
     };
-    const bool zero = std::all_of(d.values.begin(), d.values.end(), [](double v) { return v == 0.0; });
-    if (zero) {
-      FigureLabel l = label(order.size() / 2, 0.0, FieldText(*entry.field, 0.0), LabelKind::EndValue);
-      l.priority = 2;
-      figure.labels.push_back(std::move(l));
-      continue;
+    if (std::all_of(d.values.begin(), d.values.end(), [](double v) { return v == 0.0; })) {
+      figure.labels.push_back(label(order.size() / 2, 0.0, zeroText, LabelKind::EndValue));
+      return;
     }
     const std::size_t last = order.size() - 1;
-    figure.labels.push_back(label(0, EndInset, ValueText(entry, d.values[order[0]], options.language), LabelKind::EndValue));
-    figure.labels.push_back(label(last, -EndInset, ValueText(entry, d.values[order[last]], options.language), LabelKind::EndValue));
-    if (!entry.labelInteriorExtremes || s.MemberUdl(m) == 0.0) continue;
-    const Extreme& e = ExtremeOf(extremes[m], entry.id);
-    // An interior extreme that stands out from both end values by a
+    const Language language = options.language;
+    figure.labels.push_back(label(0, EndInset, ValueText(entry, d.values[order[0]], language), LabelKind::EndValue));
+    figure.labels.push_back(
+        label(last, -EndInset, ValueText(entry, d.values[order[last]], language), LabelKind::EndValue));
+    if (!entry.labelInteriorExtremes || s.MemberUdl(m) == 0.0) return;
+    // An interior extreme that stands out beyond both end values by a
     // visible share of the figure's largest value (on a frame divided into
     // short members, each member's own vertex hardly does).
-    const double ends = std::max(std::abs(d.values.front()), std::abs(d.values.back()));
-    for (double x : {e.xMax, e.xMin}) {
+    const double high = std::max(d.values.front(), d.values.back());
+    const double low = std::min(d.values.front(), d.values.back());
+    for (double x : {d.extreme.xMax, d.extreme.xMin}) {
       if (!(x > 0.0 && x < length)) continue;
-      const double inside = factor * std::abs(entry.valueAt(s, m, x));
-      if (!(inside > ends + VisibleShare * largest)) continue;
       for (std::size_t r = 0; r < order.size(); ++r) {
+        const double inside = d.values[order[r]];
         if (d.xs[order[r]] != x) continue;
+        if (!(inside > high + VisibleShare * largest || inside < low - VisibleShare * largest)) continue;
         figure.shapes.push_back({ShapeKind::Circle, {curve[r]}, "extreme", m, 2.5});
         const double fromStart = backwards ? length - x : x;
         FigureLabel l = label(r, 0.0,
-                              Fill(Label(LabelId::AtFromNode, options.language),
-                                   {ValueText(entry, d.values[order[r]], options.language),
-                                    FieldText(PositionField, fromStart),
+                              Fill(Label(LabelId::AtFromNode, language),
+                                   {ValueText(entry, inside, language), FieldText(PositionField, fromStart),
                                     std::to_string(ReadingStartNode(s, m))}),
                               LabelKind::InteriorExtreme);
         l.priority = MustPriority;
@@ -361,23 +353,54 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
       }
     }
   }
+};
+
+// The figure's note under the frame, in the strip kept for it.
+void AddNote(Figure& figure, std::string text) {
+  FigureLabel note;
+  note.kind = LabelKind::Note;
+  note.text = std::move(text);
+  note.style = "scale-note";
+  note.shown = true;
+  note.width = LabelTextWidth(note.text);
+  note.height = LabelHeight;
+  note.at = {8.0 + note.width / 2.0, figure.height - NoteStrip / 2.0};
+  note.anchor = note.target = note.at;
+  figure.labels.push_back(std::move(note));
+}
+
+Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const DrawingOptions& options) {
+  const double factor = ForceFactor(options.units);
+  std::vector<MemberDiagram> members(static_cast<std::size_t>(s.MemberCount) + 1);
+  double largest = 0.0;
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    members[m] = SampleMember(s, entry, m, factor);
+    if (!members[m].plot.drawn) continue;
+    for (double value : members[m].values) largest = std::max(largest, std::abs(value));
+  }
+  FigureView view = FrameView(NodeBox(s), DiagramMargin);
+  const double depth = std::min(MaxOrdinate, ShareOfGap * ParallelGap(s, view));
+  const double frameHeight = view.height;
+  view.height += NoteStrip;
+
+  Figure figure;
+  figure.width = view.width;
+  figure.height = view.height;
+  figure.title = Label(entry.title, options.language);
+  figure.style = std::string(entry.style) + FigureShapeStyle(view);
+  figure.groupStyle = "member-diagram";
+  figure.keepOuts.push_back({0.0, frameHeight, view.width, view.height});
+  const std::vector<std::string> governing = GoverningTexts(s, entry, factor, options.language);
+  const MemberDrawing drawing{s, entry, view, options, largest > 0.0 ? depth / largest : 0.0, largest, governing};
+  for (int m = 1; m <= s.MemberCount; ++m) drawing.Add(figure, m, members[m]);
   for (int n = 1; n <= s.NodeCount; ++n) {
     figure.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
   }
   figure.barriers = MemberBarriers(s, view);
   PlaceLabels(figure);
   if (figure.valuesInTablesOnly > 0) {
-    FigureLabel note;
-    note.kind = LabelKind::Note;
-    note.text = Fill(Label(LabelId::ValuesInTablesOnly, options.language),
-                     {std::to_string(figure.valuesInTablesOnly)});
-    note.style = "scale-note";
-    note.shown = true;
-    note.width = LabelTextWidth(note.text);
-    note.height = LabelHeight;
-    note.at = {8.0 + note.width / 2.0, view.height - NoteStrip / 2.0};
-    note.anchor = note.target = note.at;
-    figure.labels.push_back(std::move(note));
+    AddNote(figure, Fill(Label(LabelId::ValuesInTablesOnly, options.language),
+                         {std::to_string(figure.valuesInTablesOnly)}));
   }
   return figure;
 }
@@ -467,26 +490,17 @@ Figure DescribeDeformedShape(const ModelStore& s, const DiagramEntry& entry, con
   }
   figure.barriers = MemberBarriers(s, view);
   PlaceLabels(figure);
-  FigureLabel note;
-  note.kind = LabelKind::Note;
   if (factor > 0.0 && most.node != 0) {
     char mm[32];
     std::snprintf(mm, sizeof mm, "%.2f", 1000.0 * most.value);
-    note.text = Fill(Label(LabelId::Magnification, options.language),
-                     {ShortNumber(factor, 6), mm, std::to_string(most.node),
-                      Label(most.direction == 1 ? LabelId::DirectionX : LabelId::DirectionY, options.language)});
-    note.value = most.value;
-    note.node = most.node;
+    AddNote(figure, Fill(Label(LabelId::Magnification, options.language),
+                         {ShortNumber(factor, 6), mm, std::to_string(most.node),
+                          Label(most.direction == 1 ? LabelId::DirectionX : LabelId::DirectionY, options.language)}));
+    figure.labels.back().value = most.value;
+    figure.labels.back().node = most.node;
   } else {
-    note.text = Label(LabelId::NoDisplacement, options.language);
+    AddNote(figure, std::string(Label(LabelId::NoDisplacement, options.language)));
   }
-  note.style = "scale-note";
-  note.shown = true;
-  note.width = LabelTextWidth(note.text);
-  note.height = LabelHeight;
-  note.at = {8.0 + note.width / 2.0, view.height - NoteStrip / 2.0};
-  note.anchor = note.target = note.at;
-  figure.labels.push_back(std::move(note));
   return figure;
 }
 

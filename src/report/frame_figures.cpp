@@ -87,7 +87,20 @@ void AddMemberNumbers(Figure& f, const ModelStore& s, const FigureView& view) {
   for (int m = 1; m <= s.MemberCount; ++m) {
     const Point a = NodeAt(s, view, s.MemberNodes(1, m));
     const Point b = NodeAt(s, view, s.MemberNodes(2, m));
-    const Point mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    Point mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    // A loaded member's number stands on the side its load arrows do not:
+    // below a beam loaded from above, right of a column whose arrows stand
+    // on its left.
+    const double w = s.MemberUdl(m);
+    if (w != 0.0) {
+      const double length = std::hypot(b.x - a.x, b.y - a.y);
+      const bool upright = length > 0.0 && std::abs(b.x - a.x) < 0.25 * length;
+      if (upright) {
+        mid.x += 14.0;
+      } else {
+        mid.y += w < 0.0 ? 14.0 : -14.0;
+      }
+    }
     const std::string text = Number(m);
     const double width = 8.0 + 7.0 * static_cast<double>(text.size());
     f.shapes.push_back({ShapeKind::Box, {{mid.x - width / 2.0, mid.y - 8.0}, {mid.x + width / 2.0, mid.y + 8.0}},
@@ -421,8 +434,7 @@ Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options) {
   const FigureView view = FrameView(NodeBox(s), FigureMargin + 20.0);
   Figure f = FrameFigure(view, LabelId::FigureReactions, options.language);
   AddMembers(f, s, view, "member faint");
-  constexpr double Near = NodeRadius + 2.0;
-  constexpr double Far = Near + 48.0;
+  constexpr double Reach = 48.0;
   const double factor = ForceFactor(options.units);
   for (int n = 1; n <= s.NodeCount; ++n) {
     const Point p = NodeAt(s, view, n);
@@ -431,6 +443,12 @@ Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options) {
     const double sideX = FrameSide(s, view, n).x;
     const double outward = std::abs(sideX) > 1.0e-9 ? (sideX > 0.0 ? -1.0 : 1.0)
                                                     : (p.x < view.width / 2.0 ? -1.0 : 1.0);
+    // The forces' arrows start beyond a moment's arc, so that the arc
+    // covers no arrowhead.
+    const bool turning = s.NodeFix(3, n) == 1 &&
+                         FieldText(ReactionField, std::abs(s.Reactions(3 * n))) != FieldText(ReactionField, 0.0);
+    const double Near = NodeRadius + 2.0 + (turning ? 10.0 : 0.0);
+    const double Far = Near + Reach;
     for (int k = 1; k <= 3; ++k) {
       if (s.NodeFix(k, n) != 1) continue;
       const double value = factor * s.Reactions(3 * n - 3 + k);
@@ -444,8 +462,10 @@ Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options) {
       FigureLabel label;
       if (k == 3) {
         if (drawn) f.shapes.push_back({ShapeKind::MomentArrow, {p}, "reaction", 0, 15.0, positive});
-        label = MakeLabel(text + " " + unit, LabelKind::Reaction, {p.x, p.y + 15.0},
-                          {-outward * 0.6, 0.8}, MustPriority, drawn ? "reaction-text" : "not-drawn");
+        // Below the node on the side away from the frame, clear of the
+        // horizontal force above and the vertical one below.
+        label = MakeLabel(text + " " + unit, LabelKind::Reaction, {p.x + outward * 12.0, p.y + 12.0},
+                          {outward * 0.8, 0.6}, MustPriority, drawn ? "reaction-text" : "not-drawn");
       } else if (k == 1) {
         const Point nearEnd{p.x + outward * Near, p.y};
         const Point farEnd{p.x + outward * Far, p.y};

@@ -173,14 +173,15 @@ std::string RestraintText(const ModelStore& s, int n) {
 }
 
 void AppendTitle(std::string& out, const StoredTitle& title, const Words& w) {
+  // The mark stands where the stored title ends, inside the quotes.
   out += "<q>";
   out += EscapeHtml(title.text);
-  out += "</q>";
   if (title.cut) {
     out += "<span class=\"cut\" title=\"";
     out += EscapeHtml(w(LabelId::TitleCut));
     out += "\">…</span>";
   }
+  out += "</q>";
 }
 
 void AppendModelTables(std::string& out, const ModelStore& s, const Words& w) {

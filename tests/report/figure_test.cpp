@@ -63,6 +63,20 @@ TEST(FigureDiagram, InteriorExtremeOfALoadedMemberIsWrittenWithItsPosition) {
   int marks = 0;
   for (const Shape* shape : ShapesOf(f, 1)) marks += shape->style == "extreme" ? 1 : 0;
   EXPECT_EQ(marks, 1);
+  // A sagging span between hogging ends: its extreme is smaller than the
+  // larger end moment and is written all the same, from the beam's left
+  // node whichever way the beam was typed.
+  for (bool reversed : {false, true}) {
+    auto portal = Solved(PortalFrame);
+    if (reversed) std::swap(portal->MemberNodes(1, 2), portal->MemberNodes(2, 2));
+    frames::NumberAndAssemble(*portal);
+    ASSERT_EQ(AnalyseModel(*portal).failedPosition, 0);
+    const Figure p = DescribeDiagram(*portal, DiagramId::Moment, {});
+    const FigureLabel* sag = FindLabel(p, LabelKind::InteriorExtreme, 2);
+    ASSERT_NE(sag, nullptr) << reversed;
+    EXPECT_TRUE(sag->shown);
+    EXPECT_EQ(sag->text, "4.17 (x = 2.61 m from node 2)") << reversed;
+  }
 }
 
 // A member whose end forces the results file cannot print is marked in
@@ -195,6 +209,29 @@ TEST(SvgWriter, DrawsLabelsAfterEveryShapeAndEachMemberInOneGroup) {
   EXPECT_NE(svg.find(">&lt;1.00&gt;</text>"), std::string::npos);
   EXPECT_GT(svg.find("<text"), svg.rfind("<polygon"));
   EXPECT_EQ(Count(svg, "class=\"leader\""), 1);
+}
+
+}  // namespace
+}  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+TEST(DeformedShape, MagnificationIsARoundNumber) {
+  struct Case {
+    double largest;
+    double size;
+    double factor;
+  } cases[] = {
+      {0.002348, 6.0, 200.0},  // 255.5 rounds down to 200
+      {0.001, 6.0, 500.0},     // 600
+      {0.01, 10.0, 100.0},     // exactly 100
+      {0.3, 10.0, 2.0},        // 3.33
+      {5.0, 10.0, 0.2},        // a displacement larger than the frame: shrunk
+      {0.0, 10.0, 0.0},        // nothing to draw
+      {0.01, 0.0, 0.0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundMagnification(c.largest, c.size), c.factor) << c.largest;
 }
 
 }  // namespace

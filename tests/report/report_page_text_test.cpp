@@ -80,3 +80,43 @@ TEST(ReportPageText, ValuesReadAsTheResultsFilePrintsThem) {
 
 }  // namespace
 }  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// The page says what it is, sums the loads against the reactions, and
+// gives A, I and E as read beside the rigidities; in Japanese and kN the
+// same page in other words and units.
+TEST(ReportPageText, HeaderSummaryAndEquilibrium) {
+  auto s = report_test::Solved(report_test::PortalFrame);
+  s->MemberArea(1) = 0.020;
+  s->MemberInertia(1) = 0.0002;
+  s->MemberModulus(1) = 2.1e7;
+  ReportPageInput input;
+  input.model = s.get();
+  input.titles[0].text = "WIND";
+  input.titles[1] = {"MEZZANINE 3.0 TF/M OVER THE WH", true};
+  input.inputFile = "input.dat";
+  input.folder = "/home/frames/portal";
+  input.written = "2026-12-14 09:30";
+  input.version = "9.8.7";
+  const std::string page = RenderReportPage(input);
+  for (const char* text : {"<html lang=\"en\">", "/home/frames/portal", "2026-12-14 09:30",
+                           "planeframe-report 9.8.7", "MEZZANINE 3.0 TF/M OVER THE WH<span class=\"cut\"",
+                           "<td>0.02</td><td>0.0002</td><td>2.1e+07</td><td>420000</td>",
+                           // 2 tf of wind and 1.5 tf/m over 6 m, against the reactions.
+                           "<td>ΣX (tf)</td><td>2.0000</td><td>-2.0000</td><td>0.0000</td>",
+                           "<td>ΣY (tf)</td><td>-9.0000</td><td>9.0000</td><td>0.0000</td>",
+                           "<td>largest displacement</td>"}) {
+    EXPECT_GE(report_test::Count(page, text), 1) << text;  // the date and version in the footer too
+  }
+  input.options = {Language::Japanese, ForceUnit::Kilonewton};
+  const std::string ja = RenderReportPage(input);
+  for (const char* text : {"<html lang=\"ja\">", "曲げモーメント (kN·m)", "<td>ΣX (kN)</td><td>19.6133</td>"}) {
+    EXPECT_EQ(report_test::Count(ja, text), 1) << text;
+  }
+  EXPECT_EQ(report_test::Count(ja, "tf·m"), 0);
+}
+
+}  // namespace
+}  // namespace planeframe
