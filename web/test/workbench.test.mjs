@@ -260,6 +260,18 @@ describe('files', () => {
   });
 });
 
+describe('member extremes', () => {
+  test("the report's table of extremes along each member", async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.click('[data-result="extremes"]');
+    const rows = await page.$$eval('#results table.member-extremes tr', (trs) => trs.map((tr) => tr.textContent));
+    assert.equal(rows.length, 2 + 3);
+    // Member 2's largest moment, 4.17 at x = 2.61, as on the moment diagram.
+    assert.match(rows[3], /4\.17\s*2\.61/);
+    await page.click('[data-result="forces"]');
+  });
+});
+
 describe('figures saved', () => {
   test('as SVG with the report style inside, and as PNG', async () => {
     await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
