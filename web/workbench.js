@@ -550,7 +550,12 @@
     if (s.unstable && s.unstableNode && layout.nodes[s.unstableNode - 1] !== undefined) k = layout.nodes[s.unstableNode - 1];
     const row = view.querySelector(`tr[data-line="${k}"]`) ||
       view.querySelector(`input[data-line="${k}"]`)?.closest('.title-row');
-    if (!row) return;
+    if (!row) {
+      // A line with no row of its own (a count, the end of a load list, a
+      // line past the model): the message heads the tables.
+      view.prepend(element('p', { class: 'refusal-row' }, `${word('line')} ${k + 1}: ${refusal.message}`));
+      return;
+    }
     row.classList.add('refused');
     const note = row.tagName === 'TR' ? element('tr', { class: 'refusal-row' }) : element('p', { class: 'refusal-row' });
     const cell = row.tagName === 'TR' ? element('td', { colspan: row.children.length }) : note;

@@ -185,6 +185,13 @@ describe('refusals', () => {
       fileOf('tests', 'golden', c, 'input.dat').toString('latin1').replace(/\r\n/g, '\n'));
   });
 
+  test('a refusal at a line with no row of its own heads the tables', async () => {
+    const c = 'node-count-letter';
+    await openFile(page, `${c}.dat`, fileOf('tests', 'golden', c, 'input.dat'));
+    const expected = readFileSync(join(golden, c, 'expected-stderr'), 'utf8').replace('@RUNDIR@', '/planeframe').trim();
+    assert.equal(await page.$eval('#tables-view > p.refusal-row', (e) => e.textContent), `line 1: ${expected}`);
+  });
+
   test('an unstable portal is drawn with its node and freedom marked', async () => {
     const c = 'portal-on-rollers';
     await openFile(page, `${c}.dat`, fileOf('tests', 'golden', c, 'input.dat'));
