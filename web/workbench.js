@@ -12,7 +12,7 @@
       redo: 'Redo', save: 'Save:', print: 'Print', tables: 'Tables', structure: 'Structure',
       deformed: 'Deformed', moment: 'M', shear: 'V', axial: 'N', reactions: 'Reactions',
       displacements: 'Displacements', reactionTable: 'Reactions', forces: 'Member forces',
-      console: 'Console', drop: 'Drop input.dat to open it', titles: 'Titles',
+      console: 'Console', extremes: 'Member extremes', drop: 'Drop input.dat to open it', titles: 'Titles',
       nodalTitle: 'Nodal loads title', memberTitle: 'Member loads title', nodes: 'Nodes',
       members: 'Members', nodalLoads: 'Nodal loads', memberLoads: 'Member loads', add: 'Add',
       remove: 'Remove', node: 'node', member: 'member', direction: 'dir.', value: 'value (tf, tf·m)',
@@ -37,7 +37,7 @@
       redo: 'やり直し', save: '保存:', print: '印刷', tables: '表', structure: '構造',
       deformed: '変形図', moment: 'M図', shear: 'Q図', axial: 'N図', reactions: '反力',
       displacements: '節点変位', reactionTable: '支点反力', forces: '断面力',
-      console: 'コンソール', drop: 'input.dat をドロップして開く', titles: '表題',
+      console: 'コンソール', extremes: '部材内の最大・最小', drop: 'input.dat をドロップして開く', titles: '表題',
       nodalTitle: '節点荷重の表題', memberTitle: '部材荷重の表題', nodes: '節点',
       members: '部材', nodalLoads: '節点荷重', memberLoads: '部材荷重', add: '追加',
       remove: '削除', node: '節点', member: '部材', direction: '方向', value: '値 (tf, tf·m)',
@@ -421,7 +421,19 @@
     results.replaceChildren();
     const output = partBytes(Part.output);
     const text = shiftJis.decode(output);
-    if (state.result === 'output' || state.result === 'console') {
+    if (state.result === 'extremes') {
+      // The report's own table of member extremes, made by the core with
+      // report.html when this tab is on show.
+      // Its style sheet is left out: this page's policy admits no other.
+      const html = partText(Part.report).replace(/<style>[\s\S]*?<\/style>/, '');
+      const report = new DOMParser().parseFromString(html, 'text/html');
+      const table = report.querySelector('table.member-extremes');
+      if (table) {
+        const copy = document.importNode(table, true);
+        copy.classList.add('result-table');
+        results.append(copy);
+      }
+    } else if (state.result === 'output' || state.result === 'console') {
       const bytes = state.result === 'output' ? output : partBytes(Part.console);
       results.append(element('pre', { class: 'file-text' }, shiftJis.decode(bytes).replace(/\r\n/g, '\n')));
     } else {
@@ -538,7 +550,12 @@
     if (s.unstable && s.unstableNode && layout.nodes[s.unstableNode - 1] !== undefined) k = layout.nodes[s.unstableNode - 1];
     const row = view.querySelector(`tr[data-line="${k}"]`) ||
       view.querySelector(`input[data-line="${k}"]`)?.closest('.title-row');
-    if (!row) return;
+    if (!row) {
+      // A line with no row of its own (a count, the end of a load list, a
+      // line past the model): the message heads the tables.
+      view.prepend(element('p', { class: 'refusal-row' }, `${word('line')} ${k + 1}: ${refusal.message}`));
+      return;
+    }
     row.classList.add('refused');
     const note = row.tagName === 'TR' ? element('tr', { class: 'refusal-row' }) : element('p', { class: 'refusal-row' });
     const cell = row.tagName === 'TR' ? element('td', { colspan: row.children.length }) : note;

@@ -185,6 +185,13 @@ describe('refusals', () => {
       fileOf('tests', 'golden', c, 'input.dat').toString('latin1').replace(/\r\n/g, '\n'));
   });
 
+  test('a refusal at a line with no row of its own heads the tables', async () => {
+    const c = 'node-count-letter';
+    await openFile(page, `${c}.dat`, fileOf('tests', 'golden', c, 'input.dat'));
+    const expected = readFileSync(join(golden, c, 'expected-stderr'), 'utf8').replace('@RUNDIR@', '/planeframe').trim();
+    assert.equal(await page.$eval('#tables-view > p.refusal-row', (e) => e.textContent), `line 1: ${expected}`);
+  });
+
   test('an unstable portal is drawn with its node and freedom marked', async () => {
     const c = 'portal-on-rollers';
     await openFile(page, `${c}.dat`, fileOf('tests', 'golden', c, 'input.dat'));
@@ -257,6 +264,18 @@ describe('files', () => {
     const report = (await download(page, 'save-report')).toString('utf8');
     assert.match(report, /^<!DOCTYPE html>/);
     assert.match(report, /WIND AT EAVES/);
+  });
+});
+
+describe('member extremes', () => {
+  test("the report's table of extremes along each member", async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.click('[data-result="extremes"]');
+    const rows = await page.$$eval('#results table.member-extremes tr', (trs) => trs.map((tr) => tr.textContent));
+    assert.equal(rows.length, 2 + 3);
+    // Member 2's largest moment, 4.17 at x = 2.61, as on the moment diagram.
+    assert.match(rows[3], /4\.17\s*2\.61/);
+    await page.click('[data-result="forces"]');
   });
 });
 
