@@ -44,7 +44,7 @@ target_compile_options(planeframe_workbench_core PRIVATE -fwasm-exceptions ${web
 target_link_options(planeframe_workbench_core PRIVATE -fwasm-exceptions -sSINGLE_FILE=1
   -sENVIRONMENT=web,node -sMODULARIZE=1 -sEXPORT_NAME=PlaneframeCore -sALLOW_MEMORY_GROWTH=1
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0
-  "-sEXPORTED_FUNCTIONS=_malloc,_free,_WorkbenchRun,_WorkbenchPart,_WorkbenchPartSize,_WorkbenchSectionForces"
+  "-sEXPORTED_FUNCTIONS=_malloc,_free,_WorkbenchRun,_WorkbenchPart,_WorkbenchPartSize,_WorkbenchSectionForces,_WorkbenchSetOptions"
   "-sEXPORTED_RUNTIME_METHODS=HEAPU8,HEAPF64,UTF8ToString")
 
 find_program(PLANEFRAME_NODE NAMES node nodejs REQUIRED)

@@ -739,8 +739,8 @@
     const n = (v, d) => (Object.is(v, -0) ? 0 : v).toFixed(d);
     probe.replaceChildren(
       element('span', {}, word('atPoint', m, n(f.x, 3), n(f.L, 3))),
-      element('b', {}, `M = ${n(f.M, 3)} tf·m`), element('b', {}, `V = ${n(f.V, 3)} tf`),
-      element('b', {}, `N = ${n(f.N, 3)} tf`));
+      element('b', {}, `M = ${n(f.M, 3)} ${units}·m`), element('b', {}, `V = ${n(f.V, 3)} ${units}`),
+      element('b', {}, `N = ${n(f.N, 3)} ${units}`));
     probe.hidden = false;
   };
 
@@ -785,9 +785,15 @@
   };
 
   // ---- Language ------------------------------------------------------------
+  // The figures, report.html and results.json speak the page's language
+  // and show its units; the core makes them so.
+  let units = storage?.getItem('planeframe.units') === 'kN' ? 'kN' : 'tf';
   const applyLanguage = () => {
     document.documentElement.lang = lang;
     $('language').value = lang;
+    $('units').value = units;
+    core._WorkbenchSetOptions(lang === 'ja' ? 1 : 0, units === 'kN' ? 1 : 0);
+    if (state.summary) drawFigure();
     for (const e of document.querySelectorAll('[data-word]')) e.textContent = word(e.dataset.word);
     probe.textContent = word('pointAt');
     if (state.summary) {
@@ -855,6 +861,11 @@
   });
   $('save-png').addEventListener('click', savePng);
   $('print').addEventListener('click', () => window.print());
+  $('units').addEventListener('change', (e) => {
+    units = e.target.value;
+    storage?.setItem('planeframe.units', units);
+    applyLanguage();
+  });
   $('language').addEventListener('change', (e) => {
     lang = e.target.value;
     storage?.setItem('planeframe.language', lang);

@@ -20,10 +20,14 @@
 #include "model/member_geometry.h"
 #include "model/model_store.h"
 #include "planeframe_version.h"
+#include "report/diagrams.h"
+#include "report/display_units.h"
+#include "report/drawing_options.h"
 #include "report/frame_figures.h"
 #include "report/member_curves.h"
 #include "report/report_page.h"
 #include "report/results_json.h"
+#include "report/svg_writer.h"
 #include "report/title_text.h"
 #include "run/run_in_memory.h"
 #include "textio/units.h"
@@ -59,6 +63,7 @@ struct WorkbenchState {
   int unstableFreedom = 0;
   std::string unstableMessage;
   double sectionForces[5] = {};
+  DrawingOptions options;  // the page's language and units
 };
 
 WorkbenchState State;
@@ -85,9 +90,8 @@ int RefusedLine(std::string_view message, std::uint32_t status) {
   return fetched;
 }
 
-std::string Title(const char (&title)[LoadTitleLength]) {
-  std::string text = DecodeTitle(std::string_view(title, LoadTitleLength));
-  return text;
+StoredTitle Title(const char (&title)[LoadTitleLength]) {
+  return DecodeStoredTitle(std::string_view(title, LoadTitleLength));
 }
 
 void MakeSummary(const MemoryRunOutcome& outcome) {
@@ -108,7 +112,7 @@ void MakeSummary(const MemoryRunOutcome& outcome) {
   summary["singlePrecisionError"] = State.analysed ? s.Solution.singlePrecisionError : 0.0;
   summary["version"] = PLANEFRAME_VERSION;
   if (State.analysed || State.unstable) {
-    summary["titles"] = {Title(s.NodalLoadTitle), Title(s.MemberLoadTitle)};
+    summary["titles"] = {Title(s.NodalLoadTitle).text, Title(s.MemberLoadTitle).text};
   }
   State.parts[SummaryPart] = summary.dump();
 }
@@ -120,6 +124,9 @@ ReportPageInput PageInput() {
   page.titles[0] = Title(s.NodalLoadTitle);
   page.titles[1] = Title(s.MemberLoadTitle);
   page.outcome = s.Solution;
+  page.options = State.options;
+  page.inputFile = "input.dat";
+  page.version = PLANEFRAME_VERSION;
   if (State.unstable) {
     page.unstableNode = State.unstableNode;
     page.unstableFreedom = State.unstableFreedom;
@@ -129,7 +136,7 @@ ReportPageInput PageInput() {
 }
 
 // The report's own style of its figures: the rules of report.html's style
-// sheet that apply inside <svg>.
+// sheet that apply inside <svg> (those that begin "svg " or "svg.").
 std::string FigureStyle() {
   static ModelStore empty{};
   ReportPageInput page;
@@ -143,7 +150,7 @@ std::string FigureStyle() {
   while (!sheet.empty()) {
     const std::size_t eol = sheet.find('\n');
     const std::string_view line = sheet.substr(0, eol);
-    if (line.starts_with("svg ")) {
+    if (line.starts_with("svg ") || line.starts_with("svg.")) {
       style += line;
       style += '\n';
     }
@@ -168,28 +175,29 @@ void MakePart(int part) {
         mark.freedom = State.unstableFreedom;
         mark.message = State.unstableMessage;
       }
-      DrawStructure(out, s, mark);
+      out = WriteSvg(DescribeStructure(s, mark, State.options));
       return;
     }
     case DeformedPart:
-      if (State.analysed) DrawDeformedShape(out, s);
+      if (State.analysed) out = WriteSvg(DescribeDiagram(s, DiagramId::Deformed, State.options));
       return;
     case MomentPart:
-      if (State.analysed) DrawDiagram(out, s, Diagram::Moment);
+      if (State.analysed) out = WriteSvg(DescribeDiagram(s, DiagramId::Moment, State.options));
       return;
     case ShearPart:
-      if (State.analysed) DrawDiagram(out, s, Diagram::Shear);
+      if (State.analysed) out = WriteSvg(DescribeDiagram(s, DiagramId::Shear, State.options));
       return;
     case AxialPart:
-      if (State.analysed) DrawDiagram(out, s, Diagram::Axial);
+      if (State.analysed) out = WriteSvg(DescribeDiagram(s, DiagramId::Axial, State.options));
       return;
     case ReactionsPart:
-      if (State.analysed) DrawReactions(out, s);
+      if (State.analysed) out = WriteSvg(DescribeReactions(s, State.options));
       return;
     case ResultsJsonPart:
       if (State.analysed) {
-        out = ResultsJson(s, s.Solution, Title(s.NodalLoadTitle), Title(s.MemberLoadTitle),
-                          PLANEFRAME_VERSION);
+        out = ResultsJson(s, s.Solution, Title(s.NodalLoadTitle).text,
+                          Title(s.MemberLoadTitle).text, PLANEFRAME_VERSION,
+                          State.options.units);
       }
       return;
     case ReportPagePart:
@@ -241,6 +249,16 @@ std::uint32_t WorkbenchRun(const char* input, int size) {
   return outcome.status;
 }
 
+// The language (0 English, 1 Japanese) and the force unit (0 tf, 1 kN) of
+// the figures, report.html and results.json made from now on; the parts
+// already made are made again.
+void WorkbenchSetOptions(int japanese, int kilonewtons) {
+  using namespace planeframe;
+  State.options.language = japanese ? Language::Japanese : Language::English;
+  State.options.units = kilonewtons ? ForceUnit::Kilonewton : ForceUnit::TonneForce;
+  for (int part = StructurePart; part < PartCount; ++part) State.made[part] = false;
+}
+
 // A part of the last run (see Part), made on first request; valid until the
 // next run.
 const char* WorkbenchPart(int part) {
@@ -256,8 +274,9 @@ int WorkbenchPartSize(int part) {
 }
 
 // The section forces of member m of the last analysed model at the fraction
-// t (0 end i, 1 end j) of its length: five doubles N, V, M (tf, tf m), x (m
-// from end i) and L (m); null when there is no such member or no analysis.
+// t (0 end i, 1 end j) of its length: five doubles N, V, M (in the units of
+// WorkbenchSetOptions: tf and tf m, or kN and kN m), x (m from end i) and L
+// (m); null when there is no such member or no analysis.
 const double* WorkbenchSectionForces(int m, double t) {
   using namespace planeframe;
   if (!State.analysed || m < 1 || m > Model.MemberCount) return nullptr;
@@ -266,9 +285,10 @@ const double* WorkbenchSectionForces(int m, double t) {
   const double length = MeasureMember(Model, m).length;
   const double x = t * length;
   const SectionForces f = SectionForcesAt(Model, m, x);
-  State.sectionForces[0] = f.N;
-  State.sectionForces[1] = f.V;
-  State.sectionForces[2] = f.M;
+  const double factor = ForceFactor(State.options.units);
+  State.sectionForces[0] = f.N * factor;
+  State.sectionForces[1] = f.V * factor;
+  State.sectionForces[2] = f.M * factor;
   State.sectionForces[3] = x;
   State.sectionForces[4] = length;
   return State.sectionForces;

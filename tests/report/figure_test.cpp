@@ -70,7 +70,7 @@ TEST(FigureDiagram, InteriorExtremeOfALoadedMemberIsWrittenWithItsPosition) {
     auto portal = Solved(PortalFrame);
     if (reversed) std::swap(portal->MemberNodes(1, 2), portal->MemberNodes(2, 2));
     frames::NumberAndAssemble(*portal);
-    ASSERT_EQ(AnalyseModel(*portal).failedPosition, 0);
+    ASSERT_EQ(AnalyseModel(*portal, frames::Workspace(), {}).failedPosition, 0);
     const Figure p = DescribeDiagram(*portal, DiagramId::Moment, {});
     const FigureLabel* sag = FindLabel(p, LabelKind::InteriorExtreme, 2);
     ASSERT_NE(sag, nullptr) << reversed;

@@ -285,7 +285,7 @@ describe('figures saved', () => {
     await showFigure(page, 'shear');
     const svg = (await download(page, 'save-svg')).toString('utf8');
     assert.match(svg, /^<svg[^>]*xmlns="http:\/\/www\.w3\.org\/2000\/svg"/);
-    assert.match(svg, /<style>[^<]*svg \.diagram-V/);
+    assert.match(svg, /<style>[^<]*svg\.diagram-V \.positive/);
     assert.match(svg, /class="member-diagram" data-member="3"/);
     const png = await download(page, 'save-png');
     assert.ok(png.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])));
