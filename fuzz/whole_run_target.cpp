@@ -8,12 +8,13 @@
 // fail (memory files, textio/platform_memory.h), so that failures are
 // explored together with odd models:
 //   byte 1          the kind of call: open, read, write, short write, cut,
-//                   close (its value modulo 6)
+//                   close (its value modulo 6); the error: byte 1 / 6,
+//                   modulo the 17 of the list below (no space, I/O error,
+//                   permission denied, file too large first, then every
+//                   error that sorts an open's refusal otherwise)
 //   byte 2, byte 3  the first failing call of that kind: 1 + byte 2 + 256 *
 //                   (byte 3 modulo 4)
-//   byte 3 >> 2     the error (modulo 4: no space, I/O error, permission
-//                   denied, file too large), and >> 4 how many calls in a
-//                   row fail (1 to 4, modulo 4)
+//   byte 3 >> 2     how many calls in a row fail (1 to 4, modulo 4)
 // No golden input begins with FF, so every seed runs without a fault.
 //
 // Beyond the sanitizers and the program's own assertions, every run must end
@@ -34,6 +35,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -108,14 +110,16 @@ memory::Fault FaultOf(const std::uint8_t* data, std::size_t size) {
   constexpr memory::IoCall Kinds[] = {memory::IoCall::Open, memory::IoCall::Read,
                                       memory::IoCall::Write, memory::IoCall::Write,
                                       memory::IoCall::Cut,  memory::IoCall::Close};
-  constexpr int Errors[] = {ENOSPC, EIO, EACCES, EFBIG};
+  constexpr int Errors[] = {ENOSPC, EIO,    EACCES,       EFBIG,  ENOENT, ENOTDIR,
+                            EMFILE, ENFILE, EROFS,        EPERM,  EISDIR, ENXIO,
+                            ENODEV, EEXIST, ENAMETOOLONG, EINVAL, ELOOP};
   const unsigned kind = data[1] % 6u;
   memory::Fault fault;
   fault.kind = Kinds[kind];
   fault.shortWrite = kind == 3;
   fault.first = 1u + data[2] + 256u * (data[3] % 4u);
-  fault.error = Errors[(data[3] >> 2) % 4u];
-  fault.count = 1u + (data[3] >> 4) % 4u;
+  fault.error = Errors[(data[1] / 6u) % std::size(Errors)];
+  fault.count = 1u + (data[3] >> 2) % 4u;
   return fault;
 }
 
