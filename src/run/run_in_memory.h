@@ -32,9 +32,10 @@ struct MemoryRunOutcome {
   const std::string* resultsFile;  // "output.dat", nullptr when there is none
 };
 
-// Puts the run state back as at start-up (ResetRun), lays out the files,
-// arms the fault, runs RunModel with the steps and then StopRun, and returns how it ended.
-// The views stay valid until the next run; the model is in Model.
+// Puts the run state back as at start-up (ResetRun, then StartUp), lays out
+// the files, arms the fault, runs RunModel with the steps and then StopRun,
+// and returns how it ended. The views stay valid until the next run; the
+// model is in Model.
 MemoryRunOutcome RunInMemory(const MemoryRunFiles& files, const RunSteps& steps);
 
 }  // namespace planeframe

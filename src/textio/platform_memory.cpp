@@ -37,6 +37,8 @@ std::size_t InputPosition = 0;
 std::string OutputBytes;
 std::string ErrorBytes;
 Fault ArmedFault;
+void (*ConsoleEventHandler)(int) = nullptr;
+void (*ExceptionHandler)(std::uint32_t) = nullptr;
 unsigned CallCounts[IoCallKinds] = {};
 std::vector<CallRecord> CallLog;
 
@@ -72,14 +74,22 @@ int FileOf(platform::FileHandle handle) {
 }
 
 // Counts and logs a call; true, with error filled, when the armed fault
-// strikes it.
+// strikes it. A fault that interrupts the call hands its event or exception
+// to the registered handler, which ends the run and does not return.
 bool Strikes(IoCall kind, int file, int& error) {
   unsigned number = ++CallCounts[static_cast<int>(kind)];
   bool strikes = ArmedFault.first != 0 && ArmedFault.kind == kind &&
                  number >= ArmedFault.first && number - ArmedFault.first < ArmedFault.count;
   CallLog.push_back(CallRecord{kind, file, strikes});
-  if (strikes) error = ArmedFault.error;
-  return strikes;
+  if (!strikes) return false;
+  if (ArmedFault.consoleEvent >= 0 && ConsoleEventHandler != nullptr) {
+    ConsoleEventHandler(ArmedFault.consoleEvent);
+  }
+  if (ArmedFault.processorException != 0 && ExceptionHandler != nullptr) {
+    ExceptionHandler(ArmedFault.processorException);
+  }
+  error = ArmedFault.error;
+  return true;
 }
 
 }  // namespace
@@ -239,9 +249,9 @@ void WriteStandardError(const char* bytes, std::size_t size) { ErrorBytes.append
 
 void EndProcess(std::uint32_t status) { throw ProcessEnd{status}; }
 
-void InstallConsoleEventHandler(void (*)(int)) {}
+void InstallConsoleEventHandler(void (*handler)(int)) { ConsoleEventHandler = handler; }
 
-void InstallExceptionGuard(void (*)(std::uint32_t)) {}
+void InstallExceptionGuard(void (*handler)(std::uint32_t)) { ExceptionHandler = handler; }
 
 void MaskFloatingPointExceptions() {
   std::feclearexcept(FE_ALL_EXCEPT);

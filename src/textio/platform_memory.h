@@ -8,11 +8,11 @@
 // output and standard error are collected. Opens, reads, writes, cuts and
 // closes succeed unless a fault is armed for them: then the chosen call
 // fails with the chosen system error (a full disk, an I/O error, ...), as a
-// real file system would refuse it. Every call is logged, so that a harness
-// can walk a fault over each call of a run. The end of the process throws
-// ProcessEnd, which the harness catches where it started the run. Console
-// events and processor exceptions are never delivered: their handlers are
-// not installed.
+// real file system would refuse it, or is interrupted by a console event or
+// a processor exception, handed to the handler that StartUp registered as
+// if it had arrived right then. Every call is logged, so that a harness can
+// walk a fault over each call of a run. The end of the process throws
+// ProcessEnd, which the harness catches where it started the run.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,11 @@ struct Fault {
   unsigned count = 1;
   int error = 0;
   bool shortWrite = false;
+  // In place of the error: the console event (numbered as in platform.h;
+  // -1: none) or the processor exception code (0: none) that interrupts
+  // the call.
+  int consoleEvent = -1;
+  std::uint32_t processorException = 0;
 };
 
 // Where a call went: a file of the table, or a console stream.

@@ -13,7 +13,10 @@
 //   close  the run's own ending, then failure 28 (CLOSE error)
 // each naming the unit and the file of the call, after a line with the
 // system's text for the error (not for 28 and 47), with the failure number
-// as exit status. What came before the failure (console, messages) is what
+// as exit status. Calls interrupted by a console event or a processor
+// exception end with that event's or exception's message and status, and a
+// file that the interrupted statement was reading or writing is left open
+// (the others are closed). What came before the failure (console, messages) is what
 // the run without the fault gave up to there; input.dat is never changed;
 // and status 0 only ever ends a run identical to the one without the fault.
 #include <gtest/gtest.h>
@@ -29,6 +32,7 @@
 #include <vector>
 
 #include "run/run_in_memory.h"
+#include "textio/platform.h"
 #include "textio/platform_memory.h"
 #include "textio/units.h"
 
@@ -80,12 +84,35 @@ struct FailureKind {
   const char* name;
   IoCall call;
   bool shortWrite;
+  int consoleEvent;                  // -1: none
+  std::uint32_t processorException;  // 0: none
+  const char* ending;                // the last message line of an interruption
+  int status;                        // and its exit status
 };
 
+// An exception code that the message table does not name (a C++ exception
+// leaving a Windows program).
+constexpr std::uint32_t UnknownException = 0xE06D7363u;
+
 constexpr FailureKind Kinds[] = {
-    {"open", IoCall::Open, false},        {"read", IoCall::Read, false},
-    {"write", IoCall::Write, false},      {"short write", IoCall::Write, true},
-    {"cut", IoCall::Cut, false},          {"close", IoCall::Close, false},
+    {"open", IoCall::Open, false, -1, 0, nullptr, 0},
+    {"read", IoCall::Read, false, -1, 0, nullptr, 0},
+    {"write", IoCall::Write, false, -1, 0, nullptr, 0},
+    {"short write", IoCall::Write, true, -1, 0, nullptr, 0},
+    {"cut", IoCall::Cut, false, -1, 0, nullptr, 0},
+    {"close", IoCall::Close, false, -1, 0, nullptr, 0},
+    {"control-C in a read", IoCall::Read, false, 0, 0,
+     "velnor: error (200): program aborting due to control-C event\n", 0},
+    {"control-BREAK in a write", IoCall::Write, false, 1, 0,
+     "velnor: error (200): program aborting due to control-BREAK event\n", 1},
+    {"console closed in a cut", IoCall::Cut, false, 2, 0,
+     "velnor: error (200): program aborting due to menu-CLOSE event\n", 2},
+    {"shut-down in an open", IoCall::Open, false, 6, 0,
+     "velnor: error (200): program aborting due to unknown event\n", 6},
+    {"access violation in an open", IoCall::Open, false, -1, platform::AccessViolation,
+     "velnor: severe (157): Program Exception - access violation\n", 157},
+    {"unknown exception in a close", IoCall::Close, false, -1, UnknownException,
+     "velnor: severe (172): Program Exception - exception code = 0x7363 (29539)\n", 172},
 };
 
 constexpr int Errors[] = {ENOSPC, EIO, EACCES, EFBIG};
@@ -128,6 +155,22 @@ std::string Judge(const GoldenCase& c, const Outcome& clean, const Outcome& run,
   const UnitFile u = UnitOf(struck->file);
   const int status = static_cast<int>(run.status & 0xFFu);
   const bool severe = (run.status & 0xC0000000u) == 0xC0000000u;
+
+  if (kind.ending != nullptr) {
+    if (!run.errors.ends_with(kind.ending)) return "messages";
+    const std::string_view before =
+        std::string_view(run.errors).substr(0, run.errors.size() - std::strlen(kind.ending));
+    if (!Begins(clean.errors, before)) return "messages before the interruption";
+    if (!Begins(clean.console, run.console)) return "console is not the one without the fault";
+    if (status != kind.status) return "status";
+    if (kind.call != IoCall::Close && struck->file >= 0 &&
+        std::any_of(struck + 1, run.calls.end(), [&](const memory::CallRecord& r) {
+          return r.kind == IoCall::Close && r.file == struck->file;
+        })) {
+      return "the interrupted statement's file was closed";
+    }
+    return "";
+  }
 
   if (kind.call == IoCall::Close) {
     if (run.errors != clean.errors + FailureLine(28, "CLOSE error", u)) return "messages";
@@ -183,17 +226,23 @@ TEST_P(FaultWalk, EveryCallFailsAsDocumented) {
   int wrong = 0;
   // Writes are by far the most calls: each takes one of the errors in turn,
   // and every other kind of call every error.
+  // An interruption has no error: once over the calls.
   for (const FailureKind& kind : Kinds) {
     for (std::size_t e = 0; e < std::size(Errors); ++e) {
+      if (kind.ending != nullptr && e > 0) break;
       for (unsigned k = 1; k <= counts[static_cast<int>(kind.call)]; ++k) {
-        if (kind.call == IoCall::Write && (k + kind.shortWrite) % std::size(Errors) != e) continue;
+        if (kind.call == IoCall::Write && kind.ending == nullptr &&
+            (k + kind.shortWrite) % std::size(Errors) != e) {
+          continue;
+        }
         const int error = Errors[e];
-        const Outcome run = RunCase(c, {kind.call, k, 1, error, kind.shortWrite});
+        const Outcome run = RunCase(c, {kind.call, k, 1, error, kind.shortWrite,
+                                        kind.consoleEvent, kind.processorException});
         ++runs;
         const std::string problem = Judge(c, clean, run, kind, error);
         if (!problem.empty() && ++wrong <= 10) {
           ADD_FAILURE() << GetParam() << ": " << kind.name << " number " << k << " failing with "
-                        << std::strerror(error) << ": " << problem << "\n  status " << (run.status & 0xFFu)
+                        << (kind.ending != nullptr ? "no error" : std::strerror(error)) << ": " << problem << "\n  status " << (run.status & 0xFFu)
                         << ", standard error:\n" << run.errors;
         }
       }

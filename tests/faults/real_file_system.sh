@@ -4,11 +4,14 @@
 #
 #   real_file_system.sh size-limit <planeframe> <planeframe-report> <source root>
 #   real_file_system.sh full-disk  <planeframe> <planeframe-report> <source root>
+#   real_file_system.sh rename-refused <planeframe> <planeframe-report> <source root>
 #
 # size-limit runs wherever a shell can lower its file-size limit. full-disk
 # mounts a small tmpfs, which takes root (or an existing small file system:
 # PLANEFRAME_SMALL_FS names a writable, empty folder on one); elsewhere it is
-# skipped with its reason (status 77). Each check wants planeframe's
+# skipped with its reason (status 77). rename-refused pins results.json with
+# a bind mount, so that it passes every check but cannot be renamed over:
+# report.html, already replaced by then, must be put back (root too). Each check wants planeframe's
 # "severe (38): error during write" with the unit and file, after the
 # system's reason, and its status; planeframe-report's own message naming
 # the file with the system's reason, status 2, report.html and results.json
@@ -186,6 +189,26 @@ full-disk)
     expect_folder_kept "planeframe-report, $left bytes left" "$dir" .filler
     rm -rf "$dir"
   done
+  ;;
+rename-refused)
+  if [ "$(id -u)" != 0 ]; then
+    echo "SKIP: pinning results.json with a bind mount needs root"
+    exit 77
+  fi
+  dir=$work/report
+  prepare "$dir"
+  cp "$dir/results.json" "$work/pinned"
+  if ! mount --bind "$work/pinned" "$dir/results.json" 2> "$work/mount"; then
+    echo "SKIP: cannot bind-mount a file here: $(cat "$work/mount")"
+    exit 77
+  fi
+  mounted=$dir/results.json
+  run_report "$dir" unlimited
+  status=$?
+  printf 'planeframe-report: cannot write %s: Device or resource busy\n' "$dir/results.json" \
+    > "$work/expected"
+  expect "planeframe-report, results.json pinned" 2 "$status" "$work/expected" "$work/stderr"
+  expect_folder_kept "planeframe-report, results.json pinned" "$dir"
   ;;
 *)
   echo "unknown mode $mode"
