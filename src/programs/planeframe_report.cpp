@@ -19,7 +19,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/freedoms.h"
 #include "model/model_store.h"
 #include "report/replace_files.h"
 #include "report/report_page.h"
@@ -140,12 +139,7 @@ std::string NowText() {
   page.version = PLANEFRAME_VERSION;
 
   if (s.Solution.failedPosition != 0) {
-    const NodeFreedom at = FreedomAtPosition(s, s.Solution.failedPosition);
-    char text[200];
-    FormUnstableText(s, text, sizeof text);
-    page.unstableNode = at.node;
-    page.unstableFreedom = at.freedom;
-    page.unstableMessage = text;
+    page.unstable = UnstableMarkOf(s);
     // The page of this model, and no results: a results.json of an earlier
     // model beside it would be taken for this one's.
     const std::string html = RenderReportPage(page);

@@ -15,8 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "input/model_checks.h"
-#include "model/freedoms.h"
 #include "model/member_geometry.h"
 #include "model/model_store.h"
 #include "planeframe_version.h"
@@ -59,9 +57,7 @@ struct WorkbenchState {
   std::uint32_t status = 0;
   bool analysed = false;  // a solved model in Model (status 0)
   bool unstable = false;  // an unstable structure in Model (status 110)
-  int unstableNode = 0;
-  int unstableFreedom = 0;
-  std::string unstableMessage;
+  UnstableMark unstableMark;
   double sectionForces[5] = {};
   DrawingOptions options;  // the page's language and units
 };
@@ -104,8 +100,8 @@ void MakeSummary(const MemoryRunOutcome& outcome) {
   summary["line"] = outcome.status == 0 ? 0 : RefusedLine(outcome.standardError, outcome.status);
   summary["analysed"] = State.analysed;
   summary["unstable"] = State.unstable;
-  summary["unstableNode"] = State.unstableNode;
-  summary["unstableFreedom"] = State.unstableFreedom;
+  summary["unstableNode"] = State.unstableMark.node;
+  summary["unstableFreedom"] = State.unstableMark.freedom;
   summary["nodeCount"] = State.analysed || State.unstable ? s.NodeCount : 0;
   summary["memberCount"] = State.analysed || State.unstable ? s.MemberCount : 0;
   summary["doublePrecision"] = State.analysed && s.Solution.solvedInDoublePrecision;
@@ -128,9 +124,7 @@ ReportPageInput PageInput() {
   page.inputFile = "input.dat";
   page.version = PLANEFRAME_VERSION;
   if (State.unstable) {
-    page.unstableNode = State.unstableNode;
-    page.unstableFreedom = State.unstableFreedom;
-    page.unstableMessage = State.unstableMessage;
+    page.unstable = State.unstableMark;
   }
   return page;
 }
@@ -169,13 +163,7 @@ void MakePart(int part) {
   switch (part) {
     case StructurePart: {
       if (!State.analysed && !State.unstable) return;
-      UnstableMark mark;
-      if (State.unstable) {
-        mark.node = State.unstableNode;
-        mark.freedom = State.unstableFreedom;
-        mark.message = State.unstableMessage;
-      }
-      out = WriteSvg(DescribeStructure(s, mark, State.options));
+      out = WriteSvg(DescribeStructure(s, State.unstableMark, State.options));
       return;
     }
     case DeformedPart:
@@ -230,16 +218,7 @@ std::uint32_t WorkbenchRun(const char* input, int size) {
   const std::uint32_t code = outcome.status & 0xFFFF;
   State.analysed = outcome.status == 0;
   State.unstable = code == UnstableStatus && Model.Solution.failedPosition != 0;
-  State.unstableNode = State.unstableFreedom = 0;
-  State.unstableMessage.clear();
-  if (State.unstable) {
-    const NodeFreedom at = FreedomAtPosition(Model, Model.Solution.failedPosition);
-    char text[200];
-    FormUnstableText(Model, text, sizeof text);
-    State.unstableNode = at.node;
-    State.unstableFreedom = at.freedom;
-    State.unstableMessage = text;
-  }
+  State.unstableMark = State.unstable ? UnstableMarkOf(Model) : UnstableMark{};
   State.parts[ConsolePart].assign(outcome.console);
   State.parts[MessagePart].assign(outcome.standardError);
   State.parts[OutputFilePart] = outcome.resultsFile ? *outcome.resultsFile : std::string();

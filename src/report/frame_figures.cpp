@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "input/model_checks.h"
+#include "model/freedoms.h"
 #include "report/diagrams.h"
 #include "report/figure_view.h"
 #include "report/label_placement.h"
@@ -368,6 +370,14 @@ Figure FrameFigure(const FigureView& view, LabelId title, Language language) {
 
 bool NumbersNeedOwnFigure(const ModelStore& s) {
   return NumbersCrowd(s, FrameView(NodeBox(s), FigureMargin));
+}
+
+UnstableMark UnstableMarkOf(const ModelStore& s) {
+  if (s.Solution.failedPosition == 0) return {};
+  const NodeFreedom at = FreedomAtPosition(s, s.Solution.failedPosition);
+  char text[200];
+  FormUnstableText(s, text, sizeof text);
+  return {at.node, at.freedom, text};
 }
 
 Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const DrawingOptions& options) {

@@ -19,6 +19,11 @@ struct UnstableMark {
   std::string message;
 };
 
+// The mark of the freedom at which the solution of s broke down
+// (Solution.failedPosition), with planeframe's message for it; node 0 when
+// it did not.
+UnstableMark UnstableMarkOf(const ModelStore& s);
+
 // Members with their numbers, nodes with their numbers, the supports by
 // their restraint codes, the nodal loads (NodalLoads) and the member loads.
 Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const DrawingOptions& options);

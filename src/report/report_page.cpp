@@ -426,7 +426,7 @@ std::string RenderReportPage(const ReportPageInput& input) {
   page += "</p>\n</header>\n";
   if (unstable) {
     page += "<p class=\"unstable-message\">";
-    page += EscapeHtml(input.unstableMessage);
+    page += EscapeHtml(input.unstable.message);
     page += "</p>\n<p>";
     page += EscapeHtml(w(LabelId::UnstableNoResults));
     page += "</p>\n";
@@ -439,13 +439,7 @@ std::string RenderReportPage(const ReportPageInput& input) {
   if (!unstable) AppendSummary(page, s, w);
 
   OpenSection(page, "structure", w(LabelId::StructureHeading));
-  UnstableMark mark;
-  if (unstable) {
-    mark.node = input.unstableNode;
-    mark.freedom = input.unstableFreedom;
-    mark.message = input.unstableMessage;
-  }
-  AppendFigure(page, DescribeStructure(s, mark, input.options),
+  AppendFigure(page, DescribeStructure(s, unstable ? input.unstable : UnstableMark{}, input.options),
                Fill(w(LabelId::CaptionStructure), {w.Force(), w.Moment()}));
   if (NumbersNeedOwnFigure(s)) {
     AppendFigure(page, DescribeNumbering(s, input.options), w(LabelId::CaptionNumbering));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/model_store.h"
+#include "report/frame_figures.h"
 #include "report/drawing_options.h"
 #include "report/title_text.h"
 
@@ -18,12 +19,10 @@ struct ReportPageInput {
   StoredTitle titles[2];             // the load titles, decoded to UTF-8, not escaped
   SolveOutcome outcome{};            // how the solution went
   // For an unstable structure (outcome.failedPosition != 0): the node and
-  // freedom (1 u, 2 v, 3 rotation) named by the refusal, and its message
-  // text. The page then shows the structure and its loads with that freedom
+  // freedom named by the refusal, and its message text (UnstableMarkOf).
+  // The page then shows the structure and its loads with that freedom
   // marked, and no results.
-  int unstableNode = 0;
-  int unstableFreedom = 0;
-  std::string unstableMessage;
+  UnstableMark unstable;
   // What the page says it is; empty texts are left out.
   std::string inputFile;  // the input file's name
   std::string folder;     // the folder that holds it, as a full path

@@ -63,9 +63,7 @@ TEST(ReportPageDrawing, UnstableStructureShowsTheMarkAndNoResults) {
   input.titles[0].text = "WIND";
   input.titles[1].text = "ROOF";
   input.outcome.failedPosition = 1;
-  input.unstableNode = 4;
-  input.unstableFreedom = 1;
-  input.unstableMessage = "the structure is unstable <here>: u at node 4";
+  input.unstable = {4, 1, "the structure is unstable <here>: u at node 4"};
   const std::string page = RenderReportPage(input);
   EXPECT_EQ(Count(page, "<svg"), 1);
   EXPECT_EQ(Count(page, "the structure is unstable &lt;here&gt;: u at node 4"), 2);  // page and drawing
