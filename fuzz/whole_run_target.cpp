@@ -31,7 +31,8 @@
 //   - any other status is an error or severe condition whose number is the
 //     one shown on the last line of standard error;
 //   - a run that a fault struck never ends with status 0, but for an open
-//     refused with "permission denied", which is tried again for reading;
+//     refused as access denied (permission, a read-only file system, a
+//     folder), which is tried again for reading;
 //   - a console event ends the run with its own message and the event's
 //     number as status.
 // (tests/faults/fault_walk_test.cpp holds each single fault of the golden
@@ -47,6 +48,7 @@
 #include <string_view>
 
 #include "run/run_in_memory.h"
+#include "textio/errno_refusal.h"
 #include "textio/platform.h"
 #include "textio/platform_memory.h"
 #include "textio/run_time_failure.h"
@@ -102,7 +104,9 @@ void CheckRunEnd(std::string_view input, std::uint32_t status, const memory::Fau
   }
   if (status == 0) {
     for (const memory::CallRecord& call : memory::Calls()) {
-      if (call.failed && !(call.kind == memory::IoCall::Open && fault.error == EACCES)) {
+      if (call.failed && !(call.kind == memory::IoCall::Open &&
+                           planeframe::platform::RefusalForErrno(fault.error) ==
+                               planeframe::platform::OpenRefusal::AccessDenied)) {
         Broken("a normal end after a failed I/O call", status);
       }
     }
