@@ -369,6 +369,23 @@ void AddNote(Figure& figure, std::string text) {
   figure.labels.push_back(std::move(note));
 }
 
+// An empty figure of the diagram's entry over view, with a strip added
+// under the frame for its note, kept free of labels; members' groups carry
+// groupStyle.
+Figure OpenDiagramFigure(const DiagramEntry& entry, const DrawingOptions& options,
+                         const char* groupStyle, FigureView& view) {
+  const double frameHeight = view.height;
+  view.height += NoteStrip;
+  Figure figure;
+  figure.width = view.width;
+  figure.height = view.height;
+  figure.title = Label(entry.title, options.language);
+  figure.style = std::string(entry.style) + FigureShapeStyle(view);
+  figure.groupStyle = groupStyle;
+  figure.keepOuts.push_back({0.0, frameHeight, view.width, view.height});
+  return figure;
+}
+
 Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const DrawingOptions& options) {
   const double factor = ForceFactor(options.units);
   std::vector<MemberDiagram> members(static_cast<std::size_t>(s.MemberCount) + 1);
@@ -380,16 +397,7 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
   }
   FigureView view = FrameView(NodeBox(s), DiagramMargin);
   const double depth = std::min(MaxOrdinate, ShareOfGap * ParallelGap(s, view));
-  const double frameHeight = view.height;
-  view.height += NoteStrip;
-
-  Figure figure;
-  figure.width = view.width;
-  figure.height = view.height;
-  figure.title = Label(entry.title, options.language);
-  figure.style = std::string(entry.style) + FigureShapeStyle(view);
-  figure.groupStyle = "member-diagram";
-  figure.keepOuts.push_back({0.0, frameHeight, view.width, view.height});
+  Figure figure = OpenDiagramFigure(entry, options, "member-diagram", view);
   const std::vector<std::string> governing = GoverningTexts(s, entry, factor, options.language);
   const MemberDrawing drawing{s, entry, view, options, largest > 0.0 ? depth / largest : 0.0, largest, governing};
   for (int m = 1; m <= s.MemberCount; ++m) drawing.Add(figure, m, members[m]);
@@ -453,15 +461,7 @@ Figure DescribeDeformedShape(const ModelStore& s, const DiagramEntry& entry, con
     }
   }
   FigureView view = FrameView(box, DiagramMargin);
-  const double frameHeight = view.height;
-  view.height += NoteStrip;
-  Figure figure;
-  figure.width = view.width;
-  figure.height = view.height;
-  figure.title = Label(entry.title, options.language);
-  figure.style = std::string(entry.style) + FigureShapeStyle(view);
-  figure.groupStyle = "member-deflection";
-  figure.keepOuts.push_back({0.0, frameHeight, view.width, view.height});
+  Figure figure = OpenDiagramFigure(entry, options, "member-deflection", view);
   for (int m = 1; m <= s.MemberCount; ++m) {
     Point a = NodeAt(s, view, s.MemberNodes(1, m));
     Point b = NodeAt(s, view, s.MemberNodes(2, m));
