@@ -73,6 +73,19 @@ inline void BuildNearlyRigidMember(ModelStore& s) {
   s.MemberEI(rigid) = s.MemberEI(rigid) * 1.0e12;
 }
 
+// The portal grid of the shapes above in light steel: every column and the
+// roof beam IPE 100 (EA = 2.2e5 kN, EI = 3.6e2 kNm2), so each column is a
+// cantilever 31.5 m tall, 600 times stiffer along its axis than across. Its
+// single-precision solution is off by an estimated 1.1 %, 11 times the
+// guard's threshold.
+inline void BuildSlenderPortal(ModelStore& s) {
+  frames::BuildPortalGrid(s, MaxNodes, 0);
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    s.MemberEA(m) = 2.2e5;
+    s.MemberEI(m) = 3.6e2;
+  }
+}
+
 struct GuardedModel {
   const char* name;
   void (*build)(ModelStore&);
@@ -81,6 +94,7 @@ struct GuardedModel {
 inline const GuardedModel GuardedModels[] = {
     {"guarded-tower", BuildGuardedTower},
     {"rigid-member", BuildNearlyRigidMember},
+    {"slender-portal", BuildSlenderPortal},
 };
 
 // K_ff of a model in a zeroed 300 x 300 work array, as the solution holds it.

@@ -4,8 +4,8 @@
 //                               DIR/tree-frame/input.dat,
 //                               DIR/portal-grid/input.dat and those of the
 //                               guarded models (DIR/guarded-tower,
-//                               DIR/rigid-member), for whole runs of the
-//                               program;
+//                               DIR/rigid-member, DIR/slender-portal), for
+//                               whole runs of the program;
 //   bench_models eliminate SHAPE
 //                               inverts K_ff of one shape (beam-line,
 //                               tree-frame, portal-grid, or dense-block of the

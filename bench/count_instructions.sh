@@ -3,9 +3,9 @@
 # of the program as it is against "today's": the program of commit 8cb1c53,
 # before guarded frames were solved again by factoring K_ff, built from
 # `git archive` beside the working tree's build. For each 100-node model of
-# the benchmark (beam line, tree frame, portal grid, and the two that the
-# accuracy guard solves again in double precision: a slender tower and a
-# portal with a nearly rigid member) a whole run of the program, an empty
+# the benchmark (beam line, tree frame, portal grid, and the three that the
+# accuracy guard solves again in double precision: a slender tower, a
+# portal with a nearly rigid member and a portal in light steel) a whole run of the program, an empty
 # line on standard input, and the instructions inside its inversions
 # (InvertInPlace, single and, today, double precision); then the elimination
 # of a dense block of the tree's order.
@@ -46,7 +46,7 @@ count() {
 row() { awk -v m="$1" -v w="$2" -v a="$3" -v b="$4" 'BEGIN { printf "%-14s %-12s %12d %12d %7.3f\n", m, w, a, b, b / a }'; }
 
 printf '%-14s %-12s %12s %12s %7s\n' model measured today now ratio
-for model in beam-line tree-frame portal-grid guarded-tower rigid-member; do
+for model in beam-line tree-frame portal-grid guarded-tower rigid-member slender-portal; do
   dir="$out/models/$model"
   for what in "whole run" elimination; do
     pattern=""

@@ -74,17 +74,14 @@ constexpr int MaxRefinementSteps = 10;
 // on their own; 0.0 after a zero correction; NaN when a result was not
 // finite or the steps were still shrinking the correction after
 // MaxRefinementSteps, too slowly to reach the rounding of d.
-//
-// firstCorrection, where given, receives the correction of the first step.
 template <typename Solve>
 double RefineSolution(const StiffnessMatrix& K, const StiffnessPattern& pattern, int n,
                       const double* b, double* d, double* residual, double* correction,
-                      const Solve& solve, double* firstCorrection = nullptr) {
+                      const Solve& solve) {
   double previous = INFINITY;
   for (int step = 1; step <= MaxRefinementSteps; ++step) {
     SparseCompensatedResidual(K, pattern, n, b, d, residual);
     solve(residual, correction);
-    if (step == 1 && firstCorrection) std::memcpy(firstCorrection, correction, sizeof(double) * (n + 1));
     double largest = 0.0;
     for (int i = 1; i <= n; ++i) {
       if (!std::isfinite(d[i] + correction[i])) return NAN;
@@ -107,27 +104,54 @@ int LeastCertainPosition(const double* correction, int F) {
   return position;
 }
 
-// Solves K_ff d_f = b again in double precision for a guarded frame, by
-// options.guardedSolve, and refines d_f; returns the position at which the
-// solution failed (a pivot, or the least certain freedom when even this
-// solution is not accurate to ErrorLimit), 0 when it stands.
+// Solves K_ff d_f = b in double precision by inverting K_ff whole and judges
+// the unrefined solution by one step of refinement with a residual in double
+// precision; returns the pivot at which the inversion failed, or the least
+// certain freedom when that step finds the solution not accurate to
+// ErrorLimit, and 0 when it stands, refined.
+int SolveByInversion(const StiffnessMatrix& K, int F, const double* b, double* df,
+                     SolveWorkspace& w, const SolveOptions& options) {
+  CopyFreeBlock(K, F, w.FreeBlock);
+  const int failed = InvertInPlace<double>(w.FreeBlock.data, MaxDofs, F, options.elimination);
+  if (failed != 0) return failed;
+  Multiply(w.FreeBlock, F, b, df);
+  const double error = EstimateSolutionError(K, w.FreeBlock, F, b, df, w.Residual, w.Correction);
+  if (!(error <= ErrorLimit)) return LeastCertainPosition(w.Correction, F);
+  RefineSolution(K, w.Pattern, F, b, df, w.Residual, w.Correction,
+                 [&](const double* r, double* c) { Multiply(w.FreeBlock, F, r, c); });
+  return 0;
+}
+
+// Below this, the factorization's own one-step estimate (from a residual in
+// double precision, as the inversion judges its solution) says that the
+// inversion would have let its solution stand. The two estimates differ by
+// the rounding noise of their residuals, by up to a few hundred times either
+// way on frames with a nearly rigid member; this leaves four powers of ten
+// below ErrorLimit.
+inline constexpr double FactorizationScreen = 1.0e-4 * ErrorLimit;
+
+// Solves K_ff d_f = b again in double precision for a guarded frame and
+// refines d_f; returns the position at which the solution failed (a pivot,
+// or the least certain freedom when even this solution is not accurate to
+// ErrorLimit), 0 when it stands.
+//
+// A frame stands or fails, and fails at the freedom named, as it does when K_ff
+// is inverted whole (SolveByInversion). Factoring K_ff within its envelope
+// decides most frames at a fraction of that work: when the factors fail at a
+// pivot, the inversion fails at the same pivot; when their one-step estimate
+// is far below ErrorLimit and the refinement converges to within it, the
+// inversion's solution stands and refines to the same displacements. Any
+// other frame, one within reach of the limit, is inverted after all.
 int SolveInDoublePrecision(const ModelStore& s, int F, const double* b, double* df,
                            SolveWorkspace& w, const SolveOptions& options) {
   const StiffnessMatrix& K = s.GlobalStiffness;
   const bool finite = FindStiffnessPattern(K, F, w.Pattern);
-  CopyFreeBlock(K, F, w.FreeBlock);
   // An infinite or NaN stiffness fills differently from what the envelope
   // shows: the inversion takes it as it always did.
   if (options.guardedSolve == GuardedSolve::Inversion || !finite) {
-    const int failed = InvertInPlace<double>(w.FreeBlock.data, MaxDofs, F, options.elimination);
-    if (failed != 0) return failed;
-    Multiply(w.FreeBlock, F, b, df);
-    const double error = EstimateSolutionError(K, w.FreeBlock, F, b, df, w.Residual, w.Correction);
-    if (!(error <= ErrorLimit)) return LeastCertainPosition(w.Correction, F);
-    RefineSolution(K, w.Pattern, F, b, df, w.Residual, w.Correction,
-                   [&](const double* r, double* c) { Multiply(w.FreeBlock, F, r, c); });
-    return 0;
+    return SolveByInversion(K, F, b, df, w, options);
   }
+  CopyFreeBlock(K, F, w.FreeBlock);
   Envelope& envelope = w.FactorEnvelope;
   for (int k = 0; k < F; ++k) {
     const int count = w.Pattern.rowCount[k + 1];
@@ -143,20 +167,13 @@ int SolveInDoublePrecision(const ModelStore& s, int F, const double* b, double* 
     SolveFactored(w.FreeBlock.data, MaxDofs, F, envelope, kernels, r, x);
   };
   solve(b, df);
-  // The solution stands when its refinement converges, within
-  // MaxRefinementSteps, to a correction that no longer shrinks and is within
-  // ErrorLimit of the displacements: the rounding of d is then reached. (The
-  // inversion's solution is judged before refinement by an estimate from a
-  // residual in double precision, which for a frame with a nearly rigid
-  // member is mostly the rounding of its largest terms and moves either way
-  // with the last bits of d: it cannot tell apart the factorization's d,
-  // which differs from the inversion's in those bits.)
-  const double error = RefineSolution(K, w.Pattern, F, b, df, w.Residual, w.Correction, solve,
-                                     w.FirstCorrection);
-  // The freedom named is the one that the first correction, of the
-  // unrefined solution, found least certain, as the inversion names it.
-  if (!(error <= ErrorLimit)) return LeastCertainPosition(w.FirstCorrection, F);
-  return 0;
+  SparseResidual(K, w.Pattern, F, b, df, w.Residual);
+  solve(w.Residual, w.Correction);
+  if (RelativeCorrection(df, w.Correction, F) <= FactorizationScreen &&
+      RefineSolution(K, w.Pattern, F, b, df, w.Residual, w.Correction, solve) <= ErrorLimit) {
+    return 0;
+  }
+  return SolveByInversion(K, F, b, df, w, options);
 }
 
 }  // namespace

@@ -16,10 +16,12 @@ namespace planeframe {
 inline constexpr double ErrorLimit = 1.0e-3;
 
 // How a frame that the accuracy guard solves again is solved in double
-// precision: by factoring K_ff within its envelope (what the program runs),
-// or by inverting it whole with InvertInPlace<double> (how it was solved
-// before, kept as the reference that the factorization is compared with).
-// Both refine to the same displacements but for the last bit.
+// precision: by factoring K_ff within its envelope, inverting it whole only
+// for a frame that the factors cannot decide as the inversion would (what
+// the program runs), or always by inverting it whole with
+// InvertInPlace<double> (the reference that the factorization is compared
+// with). Both let the same frames stand, fail at the same freedom, and
+// refine to the same displacements but for the last bit.
 enum class GuardedSolve { Factorization, Inversion };
 
 // The choices of a solution, passed by the run, the tests and the benchmark.
@@ -50,7 +52,6 @@ struct SolveWorkspace {
   double RightHandSide[MaxDofs + 1];
   double Residual[MaxDofs + 1];
   double Correction[MaxDofs + 1];
-  double FirstCorrection[MaxDofs + 1];
   // For a guarded frame: the non-zeros of K_ff and the envelope of its
   // factors.
   StiffnessPattern Pattern;
@@ -67,9 +68,9 @@ struct SolveWorkspace {
 //   (exactly 0.0 for finite loads) at free ones.
 // The error of the free displacements is then estimated by one step of
 // iterative refinement. Above ErrorLimit the displacements are solved again
-// in full double precision (options.guardedSolve) and refined with
-// compensated residuals over the non-zeros of K_ff, and used when that
-// solution's own estimate is within the limit. Nothing is reported here.
+// in full double precision (options.guardedSolve), judged by the same
+// one-step estimate against ErrorLimit, and refined with compensated
+// residuals over the non-zeros of K_ff. Nothing is reported here.
 SolveOutcome SolvePartitioned(const ModelStore& s, DofReals& Displacements, DofReals& Reactions, SolveWorkspace& workspace, const SolveOptions& options);
 
 // One step of iterative refinement for d, a solution of K d = b obtained with

@@ -243,18 +243,14 @@ Quad Distance(const std::string& text, Quad exact) {
 // The double-precision solution of a guarded frame by factoring K_ff within
 // its envelope against the inversion of the whole K_ff that it replaced, on
 // 300 generated guarded frames: the same estimate of the single-precision
-// error; every frame that the inversion solved is solved and prints the same
-// values, or else values nearer the exact solution; a frame that the
-// inversion refused either is refused too or, where the refinement now
-// converges, prints its correctly rounded displacements.
+// error; the same frames refused, at the same freedom; every frame solved
+// prints the same values, or else values nearer the exact solution.
 TEST(AccuracyGuard, FactoringPrintsWhatInvertingPrintedOrNearerTheExactSolution) {
   using Family = void (*)(ModelStore&, std::mt19937&);
   const std::pair<const char*, Family> families[] = {
       {"slender chain", SlenderChain}, {"nearly rigid member", NearlyRigidPortal}, {"mixed scales", MixedScales}};
   int guarded = 0;
   int refused = 0;
-  int newlySolved = 0;
-  int samePosition = 0;
   int differing = 0;
   for (const auto& [name, build] : families) {
     int guardedInFamily = 0;
@@ -279,36 +275,12 @@ TEST(AccuracyGuard, FactoringPrintsWhatInvertingPrintedOrNearerTheExactSolution)
       if (!after.solvedInDoublePrecision) continue;
       ++guarded;
       ++guardedInFamily;
-      // No frame that the inversion solved is refused.
-      EXPECT_FALSE(before.failedPosition == 0 && after.failedPosition != 0)
-          << "refused at " << after.failedPosition << ", single-precision error "
-          << after.singlePrecisionError;
+      ASSERT_EQ(before.failedPosition, after.failedPosition);
       if (after.failedPosition != 0) {
-        // Refused both ways. The freedom named is the least certain one of
-        // a correction that does not converge, which depends on the way of
-        // solving: it may differ.
         ++refused;
-        samePosition += before.failedPosition == after.failedPosition;
-        EXPECT_NE(before.failedPosition, 0);
         continue;
       }
       const std::vector<Quad> exact = SolveInQuadruplePrecision(*stores[1]);
-      if (before.failedPosition != 0) {
-        // A frame that the inversion refused, since its unrefined solution
-        // seemed less accurate than ErrorLimit, while the refinement of the
-        // factorization's converges: its displacements print correctly
-        // rounded.
-        ++newlySolved;
-        for (int i = 1; i <= stores[1]->FreeDofCount; ++i) {
-          bool tie = false;
-          bool printedTie = false;
-          const long long expected = EighthDecimals(exact[i - 1], tie);
-          if (tie) continue;
-          EXPECT_EQ(EighthDecimals(stores[1]->Displacements(stores[1]->FreeDofList(i)), printedTie), expected)
-              << "free freedom " << i;
-        }
-        continue;
-      }
       const std::vector<PrintedValue> inverted = PrintedResults(*stores[0], exact);
       const std::vector<PrintedValue> factored = PrintedResults(*stores[1], exact);
       for (std::size_t v = 0; v < factored.size(); ++v) {
@@ -320,8 +292,7 @@ TEST(AccuracyGuard, FactoringPrintsWhatInvertingPrintedOrNearerTheExactSolution)
     }
     EXPECT_GE(guardedInFamily, 50) << name;
   }
-  std::printf("guarded frames %d, refused %d (%d at the same freedom), solved where the inversion refused %d, printed values that differ %d\n",
-              guarded, refused, samePosition, newlySolved, differing);
+  std::printf("guarded frames %d, refused %d, printed values that differ %d\n", guarded, refused, differing);
 }
 
 }  // namespace
