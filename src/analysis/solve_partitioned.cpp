@@ -66,14 +66,14 @@ double RelativeCorrection(const double* d, const double* correction, int n) {
 // MaxRefinementSteps), and a correction that no longer shrinks, or whose
 // result is not finite, is not taken: d is then as close to the exact
 // solution of K d = b as its rounding allows.
-constexpr int MaxRefinementSteps = 10;
-
 //
 // Returns the relative size of the correction that was not taken,
 // max|correction| / max|d|, the estimated error of d, when the steps stopped
 // on their own; 0.0 after a zero correction; NaN when a result was not
 // finite or the steps were still shrinking the correction after
 // MaxRefinementSteps, too slowly to reach the rounding of d.
+constexpr int MaxRefinementSteps = 10;
+
 template <typename Solve>
 double RefineSolution(const StiffnessMatrix& K, const StiffnessPattern& pattern, int n,
                       const double* b, double* d, double* residual, double* correction,
