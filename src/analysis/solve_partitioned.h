@@ -20,8 +20,9 @@ inline constexpr double ErrorLimit = 1.0e-3;
 // for a frame that the factors cannot decide as the inversion would (what
 // the program runs), or always by inverting it whole with
 // InvertInPlace<double> (the reference that the factorization is compared
-// with). Both let the same frames stand, fail at the same freedom, and
-// refine to the same displacements but for the last bit.
+// with). Both let the same frames stand and fail, at the same freedom (the
+// factors decide only a frame far from the limit), and refine to the same
+// displacements but for the last bit.
 enum class GuardedSolve { Factorization, Inversion };
 
 // The choices of a solution, passed by the run, the tests and the benchmark.
