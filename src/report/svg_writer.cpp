@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <span>
 
@@ -10,17 +11,44 @@
 
 namespace planeframe {
 
+namespace {
+
+// value * 10 rounded to the nearest integer, ties to even, from the exact
+// binary value of |value| <= 2^20: the tenths that printf's "%.1f" prints.
+// |value| = m 2^(e - 53) with m < 2^53, so |value| * 10 = (10 m) / 2^shift
+// with 10 m < 2^57 and shift = 53 - e >= 33.
+std::uint64_t RoundedTenths(double value) {
+  int e = 0;
+  const double fraction = std::frexp(std::fabs(value), &e);
+  const std::uint64_t tenfold = static_cast<std::uint64_t>(std::ldexp(fraction, 53)) * 10;
+  const int shift = 53 - e;
+  // From 58 on, half a unit is more than the whole of 10 m.
+  if (shift >= 64) return 0;
+  const std::uint64_t whole = tenfold >> shift;
+  const std::uint64_t rest = tenfold & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  return whole + (rest > half || (rest == half && (whole & 1) != 0));
+}
+
+}  // namespace
+
 void AppendCoordinate(std::string& out, double value) {
   // A point far off the figure (a mark of a wild value) stays a valid
   // number; the figure clips it.
   if (!std::isfinite(value)) value = 0.0;
   value = std::clamp(value, -1.0e6, 1.0e6);
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
-  std::string_view digits(text, static_cast<std::size_t>(result.ptr - text));
-  if (digits == "-0.0") digits = "0.0";
-  if (digits.ends_with(".0")) digits.remove_suffix(2);
-  out += digits;
+  // Integer arithmetic, for speed: a figure of a hundred members writes
+  // tens of thousands of coordinates. A zero is written without a sign,
+  // and a whole number without ".0".
+  const std::uint64_t tenths = RoundedTenths(value);
+  if (tenths != 0 && value < 0.0) out += '-';
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, tenths / 10);
+  out.append(digits, result.ptr);
+  if (tenths % 10 != 0) {
+    out += '.';
+    out += static_cast<char>('0' + tenths % 10);
+  }
 }
 
 namespace {

@@ -2,8 +2,11 @@
 // placement of labels, and the one writer that turns a figure into SVG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,40 @@ TEST(SvgWriter, DrawsLabelsAfterEveryShapeAndEachMemberInOneGroup) {
 
 namespace planeframe {
 namespace {
+
+// Coordinates are written from the exact binary value, rounded to a tenth
+// with ties to even, as printf's "%.1f" writes them; no zero has a sign and
+// no whole number a ".0".
+std::string CoordinateByPrintf(double value) {
+  if (!std::isfinite(value)) value = 0.0;
+  value = std::clamp(value, -1.0e6, 1.0e6);
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+  std::string digits(text, result.ptr);
+  if (digits == "-0.0") digits = "0.0";
+  if (digits.ends_with(".0")) digits.resize(digits.size() - 2);
+  return digits;
+}
+
+TEST(SvgWriter, CoordinatesAreTheCorrectlyRoundedTenths) {
+  std::vector<double> values = {0.0, -0.0, 0.05, -0.05, 0.25, 0.75, -0.25, 1.25, 2.35, 999999.95,
+                                1.0e6, -1.0e6, 1.5e6, -7.0e9, 1.0e-300, 4.9e-324, -4.9e-324,
+                                std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(7);
+  for (int k = 0; k < 200000; ++k) {
+    // A tie: an odd number of quarters.
+    values.push_back((2.0 * std::uniform_int_distribution<int>(-2000000, 2000000)(random) + 1.0) / 4.0);
+    const double scale = std::ldexp(1.0, std::uniform_int_distribution<int>(-60, 20)(random));
+    values.push_back(std::uniform_real_distribution<double>(-1.0, 1.0)(random) * scale);
+    values.push_back(std::nextafter(std::round(values.back() * 20.0) / 20.0, 2.0e6));
+  }
+  for (double v : values) {
+    std::string written;
+    AppendCoordinate(written, v);
+    ASSERT_EQ(written, CoordinateByPrintf(v)) << std::hexfloat << v;
+  }
+}
 
 TEST(DeformedShape, MagnificationIsARoundNumber) {
   struct Case {
