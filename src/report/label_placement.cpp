@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <vector>
 
 namespace planeframe {
 namespace {
@@ -52,6 +53,113 @@ double Reach(Point u, double width, double height) {
   return std::abs(u.x) * width / 2.0 + std::abs(u.y) * height / 2.0;
 }
 
+// The boxes and lines that a label's box may not meet, filed by the cells
+// of a uniform grid over the figure, so that a box is tested only against
+// those filed in the cells it covers. A box that overlaps another, or that
+// a line crosses (Crosses is false for a line whose bounding box lies
+// wholly to one side of the box, rounding and all), shares a cell with it:
+// the answer is the one that testing everything gives. What has a
+// coordinate that is not finite is tested always.
+class Obstacles {
+ public:
+  Obstacles(double width, double height, double cellSize)
+      : cell_(cellSize),
+        columns_(CellCount(width, cellSize)),
+        rows_(CellCount(height, cellSize)),
+        cells_(static_cast<std::size_t>(columns_) * rows_) {}
+
+  void Add(const Rect& r) {
+    rects_.push_back(r);
+    File({r.left, r.top, r.right, r.bottom}, Item{false, rects_.size() - 1});
+  }
+
+  void Add(const LabelBarrier& line) {
+    lines_.push_back(line);
+    File({std::min(line.a.x, line.b.x), std::min(line.a.y, line.b.y), std::max(line.a.x, line.b.x),
+          std::max(line.a.y, line.b.y)},
+         Item{true, lines_.size() - 1});
+  }
+
+  bool Meets(const Rect& box) const {
+    if (!std::isfinite(cell_)) return MeetsAny(box);
+    for (const Item& item : everywhere_) {
+      if (Meets(box, item)) return true;
+    }
+    int x0, y0, x1, y1;
+    if (!CellsOf(box, x0, y0, x1, y1)) return MeetsAny(box);
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        for (const Item& item : cells_[static_cast<std::size_t>(y) * columns_ + x]) {
+          if (Meets(box, item)) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Item {
+    bool line;
+    std::size_t index;
+  };
+
+  static int CellCount(double length, double cellSize) {
+    const double count = std::ceil(length / cellSize);
+    return count >= 1.0 && count <= 4096.0 ? static_cast<int>(count) : 1;
+  }
+
+  // The cell of coordinate v, along an axis of count cells; monotonic in v.
+  int CellAt(double v, int count) const {
+    return static_cast<int>(std::clamp(std::floor(v / cell_), 0.0, count - 1.0));
+  }
+
+  bool CellsOf(const Rect& r, int& x0, int& y0, int& x1, int& y1) const {
+    if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.right) ||
+        !std::isfinite(r.bottom)) {
+      return false;
+    }
+    x0 = CellAt(r.left, columns_);
+    x1 = CellAt(r.right, columns_);
+    y0 = CellAt(r.top, rows_);
+    y1 = CellAt(r.bottom, rows_);
+    return true;
+  }
+
+  void File(const Rect& bounds, Item item) {
+    int x0, y0, x1, y1;
+    if (!CellsOf(bounds, x0, y0, x1, y1)) {
+      everywhere_.push_back(item);
+      return;
+    }
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) cells_[static_cast<std::size_t>(y) * columns_ + x].push_back(item);
+    }
+  }
+
+  bool Meets(const Rect& box, const Item& item) const {
+    return item.line ? Crosses(box, lines_[item.index].a, lines_[item.index].b)
+                     : Overlap(box, rects_[item.index]);
+  }
+
+  bool MeetsAny(const Rect& box) const {
+    for (const Rect& r : rects_) {
+      if (Overlap(box, r)) return true;
+    }
+    for (const LabelBarrier& line : lines_) {
+      if (Crosses(box, line.a, line.b)) return true;
+    }
+    return false;
+  }
+
+  double cell_;
+  int columns_;
+  int rows_;
+  std::vector<std::vector<Item>> cells_;
+  std::vector<Item> everywhere_;
+  std::vector<Rect> rects_;
+  std::vector<LabelBarrier> lines_;
+};
+
 }  // namespace
 
 double LabelTextWidth(std::string_view text) {
@@ -72,9 +180,12 @@ bool LabelsOverlap(const FigureLabel& a, const FigureLabel& b) {
   return Overlap(BoxAt(a.at, a.width, a.height), BoxAt(b.at, b.width, b.height));
 }
 
-void PlaceLabels(Figure& figure) {
-  std::vector<Rect> taken;
-  for (const KeepOut& k : figure.keepOuts) taken.push_back({k.left, k.top, k.right, k.bottom});
+void PlaceLabels(Figure& figure) { PlaceLabels(figure, LabelCellSize); }
+
+void PlaceLabels(Figure& figure, double cellSize) {
+  Obstacles taken(figure.width, figure.height, cellSize);
+  for (const KeepOut& k : figure.keepOuts) taken.Add(Rect{k.left, k.top, k.right, k.bottom});
+  for (const LabelBarrier& line : figure.barriers) taken.Add(line);
   for (FigureLabel& label : figure.labels) {
     label.width = LabelTextWidth(label.text);
     label.height = LabelHeight;
@@ -82,7 +193,7 @@ void PlaceLabels(Figure& figure) {
     label.leader = false;
     if (label.kind == LabelKind::Note) {
       label.shown = true;
-      taken.push_back(BoxAt(label.at, label.width, label.height));
+      taken.Add(BoxAt(label.at, label.width, label.height));
     }
   }
   std::vector<std::size_t> order(figure.labels.size());
@@ -96,13 +207,7 @@ void PlaceLabels(Figure& figure) {
     if (r.left < page.left || r.top < page.top || r.right > page.right || r.bottom > page.bottom) {
       return false;
     }
-    for (const Rect& other : taken) {
-      if (Overlap(r, other)) return false;
-    }
-    for (const LabelBarrier& line : figure.barriers) {
-      if (Crosses(r, line.a, line.b)) return false;
-    }
-    return true;
+    return !taken.Meets(r);
   };
 
   for (std::size_t index : order) {
@@ -151,7 +256,7 @@ void PlaceLabels(Figure& figure) {
     label.shown = true;
     label.at = at;
     label.leader = std::hypot(at.x - own.x, at.y - own.y) > LabelHeight;
-    taken.push_back(BoxAt(at, label.width, label.height));
+    taken.Add(BoxAt(at, label.width, label.height));
   }
 }
 

@@ -28,6 +28,12 @@ inline constexpr double LabelHeight = 14.0;
 
 void PlaceLabels(Figure& figure);
 
+// The same, with the labels' obstacles filed in a grid of cells of the
+// given size (page units): any size gives the same placement, and an
+// infinite size tests every obstacle for every place tried.
+inline constexpr double LabelCellSize = 48.0;
+void PlaceLabels(Figure& figure, double cellSize);
+
 // Whether two shown labels' boxes overlap (touching is not overlapping).
 bool LabelsOverlap(const FigureLabel& a, const FigureLabel& b);
 

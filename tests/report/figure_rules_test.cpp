@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +210,40 @@ TEST(FigureRules, ReactionsGoverningValuesAndInteriorExtremesAreAlwaysShown) {
       for (const FigureLabel& l : f.labels) {
         if (l.kind == LabelKind::InteriorExtreme) {
           EXPECT_TRUE(l.shown) << frame.name << " " << l.text;
+        }
+      }
+    }
+  }
+}
+
+// Filing the obstacles in a grid changes no label: every cell size, down to
+// a few page units, places each label where testing every obstacle for every
+// place tried puts it; so do obstacles off the page or not finite.
+TEST(FigureRules, LabelsGoWhereTestingEveryObstaclePutsThem) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Frame& frame : Frames) {
+    const auto s = Solve(frame, Odd);
+    for (const Figure& described : AllFigures(*s)) {
+      Figure odd = described;
+      odd.keepOuts.push_back({-50.0, -50.0, 30.0, 20.0});
+      odd.keepOuts.push_back({std::nan(""), 0.0, 10.0, 10.0});
+      odd.keepOuts.push_back({-inf, described.height / 2.0, inf, described.height / 2.0 + 10.0});
+      odd.barriers.push_back({{0.0, 0.0}, {inf, 40.0}});
+      for (const Figure& f : {described, odd}) {
+        Figure everything = f;
+        PlaceLabels(everything, inf);
+        for (double cellSize : {LabelCellSize, 5.0, 300.0}) {
+          Figure gridded = f;
+          PlaceLabels(gridded, cellSize);
+          EXPECT_EQ(gridded.valuesInTablesOnly, everything.valuesInTablesOnly) << frame.name << " " << f.title;
+          for (std::size_t l = 0; l < f.labels.size(); ++l) {
+            const FigureLabel& p = gridded.labels[l];
+            const FigureLabel& q = everything.labels[l];
+            ASSERT_EQ(p.shown, q.shown) << frame.name << " " << f.title << " " << p.text << " cell " << cellSize;
+            if (!p.shown) continue;
+            EXPECT_EQ(p.leader, q.leader);
+            EXPECT_EQ(std::memcmp(&p.at, &q.at, sizeof p.at), 0) << frame.name << " " << f.title << " " << p.text;
+          }
         }
       }
     }
