@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 # groff-base renders the man pages in their test; nlohmann-json3-dev lets
 # the report program build.
-packages=(cmake g++ make libgtest-dev nlohmann-json3-dev groff-base)
+packages=(cmake g++ make libgtest-dev nlohmann-json3-dev libeigen3-dev groff-base)
 # Named on the command line: those packages instead (`make web`, `make test-web`).
 [ $# -eq 0 ] || packages=("$@")
 

@@ -1,0 +1,20 @@
+// The analysis of a frame model: the stiffness matrix assembled sparse,
+// ordered and factored once (Eigen's sparse LDL^T with a minimum-degree
+// ordering), every load case solved with that one factorisation, the
+// combinations formed from the solved cases by superposition, never solved
+// again, and the envelopes taken over the combinations.
+#pragma once
+
+#include "frame_analysis/frame_results.h"
+#include "frame_model/frame_model.h"
+
+namespace planeframe {
+
+// Solves a model that ReadModelFile accepted (every reference valid, every
+// member of positive length). A mechanism (a missing support, a node on no
+// member, releases that let a part turn freely) is returned in
+// results.mechanism, naming the first freedom found without stiffness, and
+// nothing else is filled.
+FrameResults AnalyseFrame(const FrameModel& model);
+
+}  // namespace planeframe

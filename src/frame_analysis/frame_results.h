@@ -1,0 +1,131 @@
+// The results of a frame model (frame_model/frame_model.h): for every load
+// case and every combination the displacements, reactions, member end
+// forces and the forces and displacements along every member, exact between
+// its ends; for every envelope the largest and smallest of each over its
+// combinations, with the combination that governs.
+//
+// Plain data, in the model's units. Internal forces use the signs of the
+// member table of "output.dat" (model/member_table.h): N positive in
+// compression, V as S1 and S2, M as M1 and M2 (positive M puts the member's
+// right-hand side, walking from i to j, in tension).
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace planeframe {
+
+// One stretch of a member between two consecutive breakpoints (its ends,
+// point loads and moments, the ends of partial loads), on which every
+// quantity is a polynomial in t = x - x0: c[0] + c[1] t + c[2] t^2 + ...
+// A point load or moment makes V or M jump between two pieces.
+struct MemberPiece {
+  double x0 = 0.0;
+  double x1 = 0.0;
+  std::array<double, 4> N{};   // axial force (a trapezoidal axial load: quadratic)
+  std::array<double, 4> V{};   // shear force (at most quadratic)
+  std::array<double, 4> M{};   // bending moment (at most cubic)
+  // The axis's displacement in member axes: along the member (u) and
+  // across it (v), from the end displacements and the curvature M/EI plus
+  // the temperature's.
+  std::array<double, 6> u{};
+  std::array<double, 6> v{};
+};
+
+// The forces and displacements along one member, piece by piece from x = 0
+// at end i to x = L at end j.
+struct MemberDiagram {
+  std::vector<MemberPiece> pieces;
+};
+
+struct SectionValues {
+  double N = 0.0;
+  double V = 0.0;
+  double M = 0.0;
+};
+
+// Evaluation of a diagram at x in [0, L]; at a breakpoint the value of the
+// piece that starts there (the one ending there at x = L).
+SectionValues SectionValuesAt(const MemberDiagram& d, double x);
+
+// The largest and smallest value of one quantity along a member and where
+// they lie (the first such x when several tie).
+struct ValueExtreme {
+  double max = 0.0;
+  double xMax = 0.0;
+  double min = 0.0;
+  double xMin = 0.0;
+};
+
+struct MemberExtremeValues {
+  ValueExtreme N;
+  ValueExtreme V;
+  ValueExtreme M;
+};
+
+// The member table row: N1, N2, S1, S2, M1, M2 at ends i and j.
+struct MemberEndRow {
+  double N1 = 0.0, N2 = 0.0, S1 = 0.0, S2 = 0.0, M1 = 0.0, M2 = 0.0;
+};
+
+// One load case or one combination, solved.
+struct FrameResult {
+  std::string name;
+  // Per node: u, v along global x and y and the rotation r.
+  std::vector<std::array<double, 3>> displacements;
+  // Per node, in the support's axes: the force the support exerts on the
+  // node (the spring's force for a spring); 0 at a free freedom.
+  std::vector<std::array<double, 3>> reactions;
+  std::vector<MemberEndRow> memberEndForces;
+  std::vector<MemberDiagram> memberDiagrams;
+  std::vector<MemberExtremeValues> memberExtremes;
+  // The largest residual of the equilibrium equations, relative to the
+  // largest applied load (a case); for a combination, the same of its sum.
+  double equilibriumResidual = 0.0;
+};
+
+// The largest and smallest of a value over an envelope's combinations, with
+// the index (into FrameModel::combinations) of the combination giving each.
+struct EnvelopeValue {
+  double max = 0.0;
+  int maxCombination = 0;
+  double min = 0.0;
+  int minCombination = 0;
+};
+
+// N, V and M at one station of a member.
+struct EnvelopeStation {
+  double x = 0.0;
+  EnvelopeValue N, V, M;
+};
+
+struct EnvelopeResult {
+  std::string name;
+  std::vector<std::array<EnvelopeValue, 3>> displacements;  // per node
+  std::vector<std::array<EnvelopeValue, 3>> reactions;      // per node
+  // Per member: the stations (the ends, every breakpoint of any of the
+  // combinations from both sides, and evenly spaced points between), and the
+  // extremes along the whole member.
+  std::vector<std::vector<EnvelopeStation>> memberStations;
+  std::vector<std::array<EnvelopeValue, 3>> memberExtremes;  // N, V, M
+};
+
+// Why a model could not be solved: it is a mechanism. The node and the
+// freedom (0 u, 1 v, 2 r, in the support's axes) found without stiffness,
+// and the message naming them.
+struct FrameMechanism {
+  bool found = false;
+  int node = 0;
+  int freedom = 0;
+  std::string message;
+};
+
+struct FrameResults {
+  FrameMechanism mechanism;          // when found, nothing below is filled
+  std::vector<FrameResult> cases;         // in the model's order
+  std::vector<FrameResult> combinations;  // in the model's order
+  std::vector<EnvelopeResult> envelopes;  // in the model's order
+};
+
+}  // namespace planeframe

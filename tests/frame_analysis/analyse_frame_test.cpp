@@ -1,0 +1,3 @@
+#include "frame_analysis/analyse_frame.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "model_file/model_file.h"
+
+#include <gtest/gtest.h>
