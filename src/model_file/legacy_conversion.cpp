@@ -500,7 +500,7 @@ LegacyInput LegacyInputOf(const FrameModel& model) {
                      reasons);
     }
   }
-  text += "    0    0\r\n";
+  text += "    0    0     0.000\r\n";
   if (titleLines[1]) text += *titleLines[1] + "\r\n";
   for (const std::string& line : memberLoadLines) text += line;
   text += "    0\r\n";

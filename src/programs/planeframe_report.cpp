@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "model/model_store.h"
+#include "model_file/convert_files.h"
 #include "report/model_report.h"
 #include "report/replace_files.h"
 #include "report/report_page.h"
@@ -235,6 +236,19 @@ Language DefaultLanguage() {
 int main(int argc, char** argv) {
   using planeframe::UsageStatus;
   using planeframe::WriteError;
+  // --convert SRC DST: an input.dat and a model file, each into the other;
+  // DST is replaced whole, as the report's files are.
+  if (argc > 1 && std::string_view(argv[1]) == "--convert") {
+    if (argc != 4) {
+      WriteError("planeframe-report: --convert takes SRC and DST: planeframe-report --convert SRC DST\n");
+      return UsageStatus;
+    }
+    planeframe::ConvertFiles(argv[2], argv[3], [](const std::string& folder, const char* name,
+                                                  const std::string& bytes) {
+      const planeframe::FileReplacement files[] = {{name, &bytes}};
+      planeframe::ReplaceOrFail(folder, files);
+    });
+  }
   std::string folder;  // empty: the current directory
   bool folderGiven = false;
   bool optionsEnded = false;

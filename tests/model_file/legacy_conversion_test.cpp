@@ -131,7 +131,7 @@ TEST(LegacyConversion, InputDatToModelAndBackIsReadAsTheSameModel) {
             "    2    1     2.000\r\n"
             "    2    3    -0.000\r\n"
             "    3    2    -6.000\r\n"
-            "    0    0\r\n"
+            "    0    0     0.000\r\n"
             ",\r\n"
             "    3          0.000\r\n"
             "    1         -1.250\r\n"
