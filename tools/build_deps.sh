@@ -7,8 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # groff-base renders the man pages in their test; nlohmann-json3-dev lets
-# the report program build.
-packages=(cmake g++ make libgtest-dev nlohmann-json3-dev libeigen3-dev groff-base)
+# the report program build; python3-jsonschema checks the model files
+# against their schema.
+packages=(cmake g++ make libgtest-dev nlohmann-json3-dev libeigen3-dev groff-base python3-jsonschema)
 # Named on the command line: those packages instead (`make web`, `make test-web`).
 [ $# -eq 0 ] || packages=("$@")
 
