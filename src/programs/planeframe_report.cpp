@@ -217,9 +217,11 @@ constexpr int MechanismStatus = 110;
     WriteError("planeframe-report: " + file + ": " + report.message + "\n");
     std::exit(MechanismStatus);
   }
-  std::printf("planeframe-report: wrote %s and %s (%zu nodes, %zu members, %zu cases, %zu combinations)\n",
-              InFolder(folder, "report.html").c_str(), InFolder(folder, "results.json").c_str(), report.nodes,
-              report.members, report.loadCases, report.combinations);
+  const std::string line = "planeframe-report: wrote " + InFolder(folder, "report.html") + " and " +
+                           InFolder(folder, "results.json") + " (" + std::to_string(report.nodes) + " nodes, " +
+                           std::to_string(report.members) + " members, " + std::to_string(report.loadCases) +
+                           " cases, " + std::to_string(report.combinations) + " combinations)\n";
+  std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
   std::exit(0);
 }
