@@ -14,8 +14,10 @@
 
 namespace planeframe {
 
-// The whole document, indented, ending with a line feed, from a model and
-// its results (no mechanism). Numbers as in results_json.h: the shortest
+// The whole document, ending with a line feed, from a model and its results
+// (no mechanism): indented, but each row of a table (a node's
+// displacements, a member's end forces, a member's envelope stations
+// column by column) on one line. Numbers as in results_json.h: the shortest
 // form that reads back to the same double, a zero without its sign, null
 // for a value that is not finite. Forces and moments in units (the model's
 // own unless converted); the "model" object is WriteModelFile's, in the
