@@ -1,6 +1,5 @@
 #include "report/frame_results_json.h"
 
-#include "model_file/model_file.h"
 #include "report/json_rows.h"
 
 namespace planeframe {
@@ -212,6 +211,52 @@ void WriteEnvelope(Writer& w, const FrameModel& model, const FrameResults& resul
       true);
 }
 
+// What the results are of: the model's title, its own units, its size, and
+// its cases, combinations and envelopes by name (the model file beside
+// results.json says the rest).
+void WriteModelSummary(Writer& w, const FrameModel& model) {
+  w.Key(1, "model");
+  w.out += "{\n";
+  w.Member(2, "title", Quoted(model.title));
+  std::string units;
+  JsonTextRow unitsRow = JsonTextRow::Begin(units);
+  unitsRow.Text("force", Quoted(ForceUnitName(model.units.force)));
+  unitsRow.Text("length", Quoted(LengthUnitName(model.units.length)));
+  unitsRow.Close();
+  w.Member(2, "units", units);
+  w.Member(2, "nodes", std::to_string(model.nodes.size()));
+  w.Member(2, "members", std::to_string(model.members.size()));
+  std::string cases = "[";
+  for (const LoadCase& c : model.loadCases) cases += (cases.size() > 1 ? ", " : "") + Quoted(c.name);
+  w.Member(2, "loadCases", cases + "]");
+  w.Table(2, "combinations", model.combinations.size(), [&](JsonTextRow& row, std::size_t k) {
+    const Combination& c = model.combinations[k];
+    row.Text("name", Quoted(c.name));
+    JsonTextRow factors = row.Open("factors");
+    for (const CombinationTerm& term : c.terms) {
+      const std::string name = term.loadCase >= 0 && static_cast<std::size_t>(term.loadCase) < model.loadCases.size()
+                                   ? model.loadCases[term.loadCase].name
+                                   : std::string();
+      factors.Key(Quoted(name).substr(1, Quoted(name).size() - 2));
+      AppendJsonNumber(w.out, term.factor);
+    }
+    factors.Close();
+  });
+  const CombinationNames names(model);
+  w.Table(
+      2, "envelopes", model.envelopes.size(),
+      [&](JsonTextRow& row, std::size_t k) {
+        const Envelope& e = model.envelopes[k];
+        row.Text("name", Quoted(e.name));
+        std::string list = "[";
+        for (int c : e.combinations) list += (list.size() > 1 ? ", " : "") + names[c];
+        row.Text("combinations", list + "]");
+      },
+      true);
+  w.Indent(1);
+  w.out += "},\n";
+}
+
 }  // namespace
 
 std::string FrameResultsJson(const FrameModel& model, const FrameResults& results,
@@ -241,18 +286,7 @@ std::string FrameResultsJson(const FrameModel& model, const FrameResults& result
   }
   unitsRow.Close();
   w.Member(1, "units", unitsText);
-  // The model as its file says it, indented one level deeper.
-  w.Key(1, "model");
-  const std::string modelText = WriteModelFile(model);
-  for (std::size_t at = 0; at < modelText.size();) {
-    std::size_t end = modelText.find('\n', at);
-    if (end == std::string::npos) end = modelText.size();
-    if (at > 0 && end > at) w.Indent(1);
-    w.out.append(modelText, at, end - at);
-    at = end + 1;
-    if (at < modelText.size()) w.out += '\n';
-  }
-  w.out += ",\n";
+  WriteModelSummary(w, model);
   w.List(1, "cases", results.cases.size(), [&](std::size_t k, int depth) { WriteResult(w, results.cases[k], f, depth); });
   w.List(1, "combinations", results.combinations.size(),
          [&](std::size_t k, int depth) { WriteResult(w, results.combinations[k], f, depth); });

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "model_file/model_file.h"
 
 namespace planeframe {
 namespace {
@@ -128,8 +127,12 @@ TEST(FrameResultsJson, HasTheDocumentedKeysInOrder) {
   EXPECT_EQ(d["version"], "9.8.7");
   EXPECT_EQ(d["units"], Json::parse(R"({"length": "m", "force": "kN", "moment": "kN·m", "lineLoad": "kN/m",
                                        "displacement": "m", "rotation": "rad"})"));
-  // The model as its file says it.
-  EXPECT_EQ(d["model"], Json::parse(WriteModelFile(model)));
+  // What the results are of.
+  EXPECT_EQ(d["model"], Json::parse(R"({"title": "two spans", "units": {"force": "kN", "length": "m"},
+      "nodes": 3, "members": 2, "loadCases": ["D", "L"],
+      "combinations": [{"name": "1.2D+1.6L", "factors": {"D": 1.2, "L": 1.6}},
+                       {"name": "D+L", "factors": {"D": 1.0, "L": 1.0}}],
+      "envelopes": [{"name": "ULS", "combinations": ["1.2D+1.6L", "D+L"]}]})"));
   for (const char* list : {"cases", "combinations"}) {
     SCOPED_TRACE(list);
     ASSERT_EQ(d[list].size(), 2u);
@@ -270,7 +273,7 @@ TEST(FrameResultsJson, WritesARowToALine) {
   const FrameModel model = TwoSpanModel();
   const std::string text = FrameResultsJson(model, MadeUpResults(), "1", DisplayUnitsOf(model.units, std::nullopt));
   EXPECT_NE(text.find("\n        {\"node\": 2, \"u\": 101.1, \"v\": 101.2, \"r\": 101.3},\n"), std::string::npos);
-  EXPECT_NE(text.find("\n  \"model\": {\n    \"format\": \"planeframe-model\",\n"), std::string::npos);
+  EXPECT_NE(text.find("\n  \"model\": {\n    \"title\": \"two spans\",\n"), std::string::npos);
 }
 
 TEST(FrameResultsJson, WritesZerosWithoutSignAndNonFiniteValuesAsNull) {
