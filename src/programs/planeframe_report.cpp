@@ -9,7 +9,8 @@
 // marked, and a "results.json" of an earlier run is removed. The program's
 // own errors (the command line, a folder without "input.dat", a file that
 // cannot be written) exit with status 2. The two files are replaced whole
-// and together: after any failure both are as they were before.
+// and together (report/report_files.h): after any failure or interruption
+// both are as they were before, or both new, and the status says which.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,7 @@
 #include <string_view>
 
 #include "model/model_store.h"
-#include "report/replace_files.h"
+#include "report/report_files.h"
 #include "report/report_page.h"
 #include "report/results_json.h"
 #include "report/title_text.h"
@@ -62,7 +63,10 @@ constexpr const char* HelpText =
     "planeframe's own status and message for the model, and nothing written,\n"
     "except for an unstable structure (110): report.html then shows the\n"
     "structure with the unstable freedom marked, and results.json is not\n"
-    "written (one of an earlier run is removed).\n"
+    "written (one of an earlier run is removed). Interrupted (control-C and\n"
+    "the like): 200 with nothing written, 201 after both files were written.\n"
+    "3 when a replacement could be neither completed nor undone: the two\n"
+    "files may not belong together until the next run in DIR completes it.\n"
     "\n"
     "  --lang ja|en   the page's language: Japanese or English (default: from\n"
     "                 LC_ALL, LC_MESSAGES or LANG, Japanese for ja*, else English;\n"
@@ -78,32 +82,10 @@ void WriteError(std::string_view text) {
   std::fflush(stderr);
 }
 
-// The program's own failure, after the run has started: the units are
-// closed as in every other ending.
-[[noreturn]] void Fail(const std::string& text) {
-  WriteError("planeframe-report: " + text + "\n");
-  CloseAllUnits();
-  std::fflush(stdout);
-  std::_Exit(UsageStatus);
-}
-
 // A file of the folder as the user named it: the bare name for the
 // current directory by default.
 std::string InFolder(const std::string& folder, const char* name) {
-  return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
-}
-
-// Replaces the files of the current directory, which is the folder, as a
-// whole and together; a failure names the file as the user named the folder,
-// with the system's reason.
-void ReplaceOrFail(const std::string& folder, std::span<const FileReplacement> files) {
-  const ReplaceFailure failure = ReplaceFiles(files);
-  if (failure.name == nullptr) return;
-  char reason[512];
-  std::size_t length = platform::SystemErrorText(failure.error, reason, sizeof reason);
-  while (length > 0 && (reason[length - 1] == '\n' || reason[length - 1] == '\r')) --length;
-  Fail(std::string(failure.removing ? "cannot remove " : "cannot write ") +
-       InFolder(folder, failure.name) + ": " + std::string(reason, length));
+  return PathInFolder(folder, name);
 }
 
 // The date and time of the run as the page shows it, local time.
@@ -123,6 +105,7 @@ std::string NowText() {
 // Reads and analyses the model of the current directory and writes the two
 // files; never returns.
 [[noreturn]] void RunReport(const std::string& folder, const DrawingOptions& options) {
+  SettleReportFolder(folder);
   ModelStore& s = Model;
   RunModel(s, ShowModelSteps);
 
@@ -144,7 +127,7 @@ std::string NowText() {
     // model beside it would be taken for this one's.
     const std::string html = RenderReportPage(page);
     const FileReplacement files[] = {{"report.html", &html}, {"results.json", nullptr}};
-    ReplaceOrFail(folder, files);
+    ReplaceReportFiles(folder, files);
     CheckStability(s);
   }
 
@@ -152,7 +135,7 @@ std::string NowText() {
   const std::string json = ResultsJson(s, s.Solution, page.titles[0].text, page.titles[1].text,
                                        PLANEFRAME_VERSION, options.units);
   const FileReplacement files[] = {{"report.html", &html}, {"results.json", &json}};
-  ReplaceOrFail(folder, files);
+  ReplaceReportFiles(folder, files);
   std::printf("planeframe-report: wrote %s and %s (%d nodes, %d members)\n",
               InFolder(folder, "report.html").c_str(), InFolder(folder, "results.json").c_str(),
               s.NodeCount, s.MemberCount);
