@@ -96,7 +96,10 @@ bool ProcessRuns(long number);
 
 // For the tests' walk over the system calls of a replacement: called,
 // when set, before each call to the system that the routines above make,
-// with the call's name. Never set in the programs.
-extern void (*BeforeSystemCall)(const char* call);
+// with the call's name. It returns 0, or, for a call that changes the
+// folder ("create", "mkostemps", "linkat", "symlink", "rename", "unlink"),
+// the error with which that call is to be refused as a read-only folder
+// would refuse it (POSIX systems only). Never set in the programs.
+extern int (*BeforeSystemCall)(const char* call);
 
 }  // namespace planeframe::folder

@@ -13,12 +13,21 @@
 
 namespace planeframe::folder {
 
-void (*BeforeSystemCall)(const char* call) = nullptr;
+int (*BeforeSystemCall)(const char* call) = nullptr;
 
 namespace {
 
 void Before(const char* call) {
   if (BeforeSystemCall != nullptr) BeforeSystemCall(call);
+}
+
+// For a call that changes the folder: true, with errno set, when the tests'
+// hook refuses it.
+bool Refused(const char* call) {
+  const int error = BeforeSystemCall != nullptr ? BeforeSystemCall(call) : 0;
+  if (error == 0) return false;
+  errno = error;
+  return true;
 }
 
 void Fill(const struct stat& status, Entry& entry) {
@@ -69,8 +78,7 @@ bool Finish(int fd, const std::string& name, Entry* entry, int& error) {
     done = false;
   }
   if (!done) {
-    Before("unlink");
-    unlink(name.c_str());
+    if (!Refused("unlink")) unlink(name.c_str());
   }
   return done;
 }
@@ -92,8 +100,7 @@ bool Copy(const std::string& existing, const std::string& secondName, int& error
       return false;
     }
     target.resize(static_cast<std::size_t>(n));
-    Before("symlink");
-    if (symlink(target.c_str(), secondName.c_str()) != 0) {
+    if (Refused("symlink") || symlink(target.c_str(), secondName.c_str()) != 0) {
       error = errno;
       return false;
     }
@@ -109,9 +116,9 @@ bool Copy(const std::string& existing, const std::string& secondName, int& error
     error = errno;
     return false;
   }
-  Before("open");
-  const int to = open(secondName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      0600);
+  const int to = Refused("create") ? -1
+                 : open(secondName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0600);
   if (to < 0) {
     error = errno;
     Before("close");
@@ -141,8 +148,7 @@ bool Copy(const std::string& existing, const std::string& secondName, int& error
   if (!done) {
     Before("close");
     close(to);
-    Before("unlink");
-    unlink(secondName.c_str());
+    if (!Refused("unlink")) unlink(secondName.c_str());
     return false;
   }
   return Finish(to, secondName, nullptr, error);
@@ -183,8 +189,9 @@ int FolderError() { return EISDIR; }
 
 bool WriteNewFile(const std::string& name, std::string_view bytes, const unsigned* permissions,
                   Entry& entry, int& error) {
-  Before("open");
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = Refused("create")
+                     ? -1
+                     : open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = errno;
     return false;
@@ -201,8 +208,7 @@ bool WriteNewFile(const std::string& name, std::string_view bytes, const unsigne
   if (!done) {
     Before("close");
     close(fd);
-    Before("unlink");
-    unlink(name.c_str());
+    if (!Refused("unlink")) unlink(name.c_str());
     return false;
   }
   return Finish(fd, name, &entry, error);
@@ -211,8 +217,8 @@ bool WriteNewFile(const std::string& name, std::string_view bytes, const unsigne
 bool CreateUniqueFile(std::string_view prefix, std::string_view suffix, std::string_view bytes,
                       std::string& name, int& error) {
   name = std::string(prefix) + "XXXXXX" + std::string(suffix);
-  Before("mkostemps");
-  const int fd = mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+  const int fd =
+      Refused("mkostemps") ? -1 : mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
   if (fd < 0) {
     error = errno;
     return false;
@@ -220,8 +226,7 @@ bool CreateUniqueFile(std::string_view prefix, std::string_view suffix, std::str
   if (!WriteAll(fd, bytes, error)) {
     Before("close");
     close(fd);
-    Before("unlink");
-    unlink(name.c_str());
+    if (!Refused("unlink")) unlink(name.c_str());
     return false;
   }
   return Finish(fd, name, nullptr, error);
@@ -229,8 +234,10 @@ bool CreateUniqueFile(std::string_view prefix, std::string_view suffix, std::str
 
 bool GiveSecondName(const std::string& existing, const std::string& secondName, int& error) {
   // linkat without AT_SYMLINK_FOLLOW names the link itself, not its target.
-  Before("linkat");
-  if (linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, secondName.c_str(), 0) == 0) return true;
+  if (!Refused("linkat") &&
+      linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, secondName.c_str(), 0) == 0) {
+    return true;
+  }
   error = errno;
   // A file system without hard links, or a file mounted on its own: a copy.
   if (error == EEXIST || error == ENOENT) return false;
@@ -238,15 +245,13 @@ bool GiveSecondName(const std::string& existing, const std::string& secondName, 
 }
 
 bool Rename(const std::string& from, const std::string& to, int& error) {
-  Before("rename");
-  if (rename(from.c_str(), to.c_str()) == 0) return true;
+  if (!Refused("rename") && rename(from.c_str(), to.c_str()) == 0) return true;
   error = errno;
   return false;
 }
 
 bool Remove(const std::string& name, int& error) {
-  Before("unlink");
-  if (unlink(name.c_str()) == 0 || errno == ENOENT) return true;
+  if (!Refused("unlink") && (unlink(name.c_str()) == 0 || errno == ENOENT)) return true;
   error = errno;
   return false;
 }

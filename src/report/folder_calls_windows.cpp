@@ -10,7 +10,7 @@
 
 namespace planeframe::folder {
 
-void (*BeforeSystemCall)(const char* call) = nullptr;
+int (*BeforeSystemCall)(const char* call) = nullptr;
 
 namespace {
 

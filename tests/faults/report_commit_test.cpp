@@ -3,14 +3,17 @@
 // The walk: the replacement of report.html and results.json, as the
 // program runs it (ReplaceReportFiles, then the program's own ending),
 // is stopped at every system call it makes in turn: by each console
-// signal (SIGINT, SIGQUIT, SIGHUP, SIGTERM), by SIGKILL, and by a folder
-// that appears in place of a missing file. After each, the folder must hold
-// the earlier pair or the new pair, whole, and nothing else of the run's;
-// the exit status must say which (200: the earlier pair, 201: the new pair,
+// signal (SIGINT, SIGQUIT, SIGHUP, SIGTERM), by SIGKILL, by a folder that
+// appears in place of a missing file, and by the folder turning read-only
+// (every change refused from then on). After each, the folder must hold the
+// earlier pair or the new pair, whole, and nothing else of the run's; the
+// exit status must say which (200: the earlier pair, 201: the new pair,
 // 110: the unstable page without results, 2: the earlier pair after a
-// refusal). After SIGKILL, which no process can hold off, the next run must
-// complete or undo what was left before anything else. Names of the folder
-// that the program did not make never change.
+// refusal, 3: a replacement left for the next run). After SIGKILL, which no
+// process can hold off, and after a read-only folder, the next run must
+// complete or undo what was left before anything else, to the pair the
+// status said. Names of the folder that the program did not make never
+// change.
 //
 // The kill test: the program itself, on the largest model, ended at random
 // moments by a random signal, a few hundred times: never a mixed pair,
@@ -26,12 +29,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -137,13 +140,18 @@ struct Action {
   const char* name;
   int signal;              // 0: none
   const char* folderName;  // a folder made under this name (nullptr: none)
+  bool readOnly;           // every change of the folder refused from then on
 };
 
 constexpr Action Actions[] = {
-    {"SIGINT", SIGINT, nullptr},   {"SIGQUIT", SIGQUIT, nullptr},
-    {"SIGHUP", SIGHUP, nullptr},   {"SIGTERM", SIGTERM, nullptr},
-    {"SIGKILL", SIGKILL, nullptr}, {"folder results.json", 0, "results.json"},
-    {"folder report.html", 0, "report.html"},
+    {"SIGINT", SIGINT, nullptr, false},
+    {"SIGQUIT", SIGQUIT, nullptr, false},
+    {"SIGHUP", SIGHUP, nullptr, false},
+    {"SIGTERM", SIGTERM, nullptr, false},
+    {"SIGKILL", SIGKILL, nullptr, false},
+    {"folder results.json", 0, "results.json", false},
+    {"folder report.html", 0, "report.html", false},
+    {"folder made read-only", 0, nullptr, true},
 };
 
 // Shared with the child: the calls counted, the one to act at, and whether
@@ -154,13 +162,27 @@ struct Shared {
   int signal;
   char folderName[32];
   bool folderMade;
+  bool readOnly;
 };
 Shared* Walk = nullptr;
 
-void OnSystemCall(const char*) {
-  if (++Walk->calls != Walk->actAt) return;
-  if (Walk->signal != 0) kill(getpid(), Walk->signal);
-  if (Walk->folderName[0] != '\0') Walk->folderMade = mkdir(Walk->folderName, 0755) == 0;
+int OnSystemCall(const char*) {
+  ++Walk->calls;
+  if (Walk->calls == Walk->actAt) {
+    if (Walk->signal != 0) kill(getpid(), Walk->signal);
+    if (Walk->folderName[0] != '\0') Walk->folderMade = mkdir(Walk->folderName, 0755) == 0;
+  }
+  // Only the calls that change the folder take the refusal.
+  return Walk->readOnly && Walk->calls >= Walk->actAt ? EACCES : 0;
+}
+
+// The folder without what a run left of its own (a journal, temporary
+// files, second names), which the next run settles.
+Contents WithoutLeftovers(Contents contents) {
+  std::erase_if(contents, [](const auto& entry) {
+    return entry.first.starts_with(".planeframe-report-") && Bystanders.count(entry.first) == 0;
+  });
+  return contents;
 }
 
 // The replacement as planeframe-report runs it, and its ending.
@@ -196,7 +218,19 @@ std::string Judge(const Scenario& s, const Action& a, const ChildRun& run, const
   if (a.signal == SIGKILL) return "";  // judged after the next run has settled the folder
   Contents earlier = EarlierState(s);
   Contents fresh = NewState(s);
-  Contents files = after;
+  // A folder that refuses every change keeps what the run had made so far.
+  Contents files = a.readOnly ? WithoutLeftovers(after) : after;
+  if (a.readOnly) {
+    const int status = run.exitStatus;
+    if (status == 3) return "";  // judged after the next run has settled the folder
+    if (status == 2 && files == earlier &&
+        run.standardError.ends_with(": Permission denied\n")) {
+      return "";
+    }
+    if (status == (s.unstable ? 110 : 0) && files == fresh) return "";
+    return "status " + std::to_string(status) + " with " +
+           (files == earlier ? "the earlier pair" : files == fresh ? "the new pair" : "a mixed pair");
+  }
   if (folderMade) {
     // The folder that appeared stays, empty, where it appeared.
     if (after.count(a.folderName) == 0 || after.at(a.folderName) != "<folder>") {
@@ -243,6 +277,7 @@ TEST(ReportCommitWalk, EverySystemCallInterruptedLeavesOnePairWhole) {
   Walk = static_cast<Shared*>(shared);
   int wrong = 0;
   int runs = 0;
+  std::map<int, int> endings;  // exit status (-1: a signal) to runs
   for (const Scenario& s : Scenarios) {
     // The calls of the replacement undisturbed.
     Folder clean;
@@ -263,21 +298,27 @@ TEST(ReportCommitWalk, EverySystemCallInterruptedLeavesOnePairWhole) {
       for (unsigned k = 1; k <= calls; ++k) {
         Folder folder;
         Prepare(folder, s);
-        *Walk = Shared{0, k, a.signal, {}, false};
+        *Walk = Shared{0, k, a.signal, {}, false, a.readOnly};
         if (a.folderName != nullptr) std::snprintf(Walk->folderName, 32, "%s", a.folderName);
         const ChildRun run = RunInChild([&] { ReplaceAndEnd(s); }, folder.path);
         ++runs;
+        ++endings[run.exitStatus];
         std::string problem = Judge(s, a, run, Read(folder.path), Walk->folderMade);
-        if (problem.empty() && a.signal == SIGKILL) {
-          if (run.signal != SIGKILL) {
-            problem = "not killed";
-          } else {
-            const ChildRun next = RunInChild(SettleAndEnd, folder.path);
-            const Contents settled = Read(folder.path);
-            if (next.exitStatus != 0) problem = "the next run ended with " + std::to_string(next.exitStatus);
-            if (settled != EarlierState(s) && settled != NewState(s)) {
-              problem = "after the next run: neither the earlier nor the new pair";
-            }
+        if (problem.empty() && a.signal == SIGKILL && run.signal != SIGKILL) problem = "not killed";
+        if (problem.empty() && (a.signal == SIGKILL || a.readOnly)) {
+          // The next run, in a folder that takes changes again, settles
+          // what was left: to the pair the status said, or to either after
+          // a kill or status 3.
+          const Contents before = WithoutLeftovers(Read(folder.path));
+          *Walk = Shared{};
+          const ChildRun next = RunInChild(SettleAndEnd, folder.path);
+          const Contents settled = Read(folder.path);
+          const bool either = a.signal == SIGKILL || run.exitStatus == 3;
+          if (next.exitStatus != 0) {
+            problem = "the next run ended with " + std::to_string(next.exitStatus);
+          } else if (either ? settled != EarlierState(s) && settled != NewState(s)
+                            : settled != before) {
+            problem = "after the next run: not the pair the status said, or files left";
           }
         }
         if (!problem.empty() && ++wrong <= 10) {
@@ -289,6 +330,13 @@ TEST(ReportCommitWalk, EverySystemCallInterruptedLeavesOnePairWhole) {
     }
   }
   EXPECT_EQ(wrong, 0) << "of " << runs << " runs";
+  // Each ending the walk is to reach was reached.
+  for (const int status : {-1, 0, 2, 3, 110, 200, 201}) {
+    EXPECT_GT(endings[status], 0) << "no run ended with " << status;
+  }
+  std::printf("%d runs:", runs);
+  for (const auto& [status, count] : endings) std::printf(" %d ended with %d;", count, status);
+  std::printf("\n");
   munmap(shared, sizeof(Shared));
 }
 
