@@ -148,12 +148,20 @@
   };
   const canEncode = (text) => [...text].every((ch) => ch.codePointAt(0) < 0x80 || sjisBytes(ch));
   const byteLength = (text) => encodeLine(text).length;
+  // Lines of any length: their bytes are copied, never spread into a call.
   const encodeText = (text) => {
     const lines = text.split('\n');
     if (lines.length > 1 && lines[lines.length - 1] === '') lines.pop();
-    const out = [];
-    for (const line of lines) out.push(...encodeLine(line), 13, 10);
-    return Uint8Array.from(out);
+    const encoded = lines.map(encodeLine);
+    const out = new Uint8Array(encoded.reduce((size, bytes) => size + bytes.length + 2, 0));
+    let at = 0;
+    for (const bytes of encoded) {
+      out.set(bytes, at);
+      at += bytes.length;
+      out[at++] = 13;
+      out[at++] = 10;
+    }
+    return out;
   };
   const decodeFile = (bytes) => {
     const map = new Map();
