@@ -122,6 +122,13 @@ mergeInto(LibraryManager.library, {
     },
 
     start: function() {
+      // Node.js drains V8's background work whenever its event loop turns,
+      // as it does while the prompt waits: that would be the optimizing
+      // compiler redoing the whole program, about a second. The first
+      // tier's code is ample for a run.
+      var v8 = require('v8');
+      v8.setFlagsFromString('--no-wasm-tier-up');
+      v8.setFlagsFromString('--no-wasm-dynamic-tiering');
       var open = FS.open;
       FS.open = function(path, flags, mode, fd_start, fd_end) {
         var stream = open(path, flags, mode, fd_start, fd_end);
