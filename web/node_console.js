@@ -1,19 +1,19 @@
 // planeframe.js, the console program under Node.js: what a native process
 // gets from the system and emscripten's runtime does not give it.
 //
-// The lock. The POSIX platform locks input.dat (for reading) and output.dat
-// (for writing) with fcntl, so that another planeframe cannot write them
-// while this run lasts; emscripten only pretends to lock, and Node.js has no
-// call for it. Here every file the program opens is locked as the native
-// program locks it: a one-shot perl child shares the file's descriptor
-// and takes an open-file-description lock on it (Linux), which conflicts
-// with the native program's record locks and lasts as long as this
-// process keeps the file open, even when it is killed. A file that is held
-// is refused as the native program refuses it (failure 30 after the
-// system's text). Where no lock can be taken at all (not Linux, no perl),
-// the open is refused with "No locks available", failure 30: the run never
-// goes on unprotected. A file system that keeps no locks is used all the
-// same, as the native program uses it.
+// The lock. The POSIX platform locks input.dat and output.dat with fcntl (a
+// read lock on a file open for reading only, else a write lock), so that
+// no other planeframe writes them while this run lasts; emscripten only
+// pretends to lock, and Node.js has no call for it. Here every file the
+// program opens is locked as the native program locks it: a one-shot perl
+// child shares the file's descriptor and takes an open-file-description
+// lock on it (Linux), which conflicts with the native program's record
+// locks and lasts as long as this process keeps the file open, even when it
+// is killed. A file that is held is refused as the native program refuses
+// it (failure 30 after the system's text). Where no lock can be taken at
+// all (not Linux, no perl), the open is refused with "No locks available",
+// failure 30: the run never goes on unprotected. A file system that keeps
+// no locks is used all the same, as the native program uses it.
 //
 // Signals. Node.js ends at SIGINT, SIGQUIT, SIGHUP and SIGTERM without a word,
 // and opens its debugger at SIGUSR1. Here the four console signals go to the
