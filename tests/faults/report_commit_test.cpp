@@ -331,7 +331,7 @@ TEST(ReportCommitWalk, EverySystemCallInterruptedLeavesOnePairWhole) {
   }
   EXPECT_EQ(wrong, 0) << "of " << runs << " runs";
   // Each ending the walk is to reach was reached.
-  for (const int status : {-1, 0, 2, 3, 110, 200, 201}) {
+  for (const int status : {-1, 0, 2, ReportUnsettledStatus, 110, 200, 201}) {
     EXPECT_GT(endings[status], 0) << "no run ended with " << status;
   }
   std::printf("%d runs:", runs);
