@@ -10,6 +10,7 @@
 // own errors (the command line, a folder without "input.dat", a file that
 // cannot be written) exit with status 2. The two files are replaced whole
 // and together: after any failure both are as they were before.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
