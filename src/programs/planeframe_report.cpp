@@ -11,6 +11,7 @@
 // cannot be written) exit with status 2. The two files are replaced whole
 // and together (report/report_files.h): after any failure or interruption
 // both are as they were before, or both new, and the status says which.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
