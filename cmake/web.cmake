@@ -16,6 +16,11 @@
 # that the record layer and the figures use: the build supplies them.
 set(web_charconv -include ${PROJECT_SOURCE_DIR}/web/charconv_floating.h)
 target_compile_options(planeframe_core PRIVATE ${web_charconv})
+foreach(library planeframe_frame planeframe_model_file)
+  if(TARGET ${library})
+    target_compile_options(${library} PRIVATE ${web_charconv})
+  endif()
+endforeach()
 if(TARGET planeframe_report)
   target_compile_options(planeframe_report PRIVATE ${web_charconv})
   # A command-line program of files and folders: not for this build.

@@ -160,8 +160,8 @@ void StationsRow(JsonTextRow& row, const std::vector<EnvelopeStation>& stations,
   };
   row.Integer("member", member);
   column("x", row, [&](const EnvelopeStation& s) { AppendJsonNumber(out, s.x); });
-  for (const auto& [key, quantity] : Quantities) {
-    auto value = [quantity](const EnvelopeStation& s) -> const EnvelopeValue& {
+  for (const auto& [key, index] : Quantities) {
+    auto value = [quantity = index](const EnvelopeStation& s) -> const EnvelopeValue& {
       return quantity == MomentIndex ? s.M : quantity == ShearIndex ? s.V : s.N;
     };
     JsonTextRow inner = row.Open(key);
