@@ -29,8 +29,10 @@ constexpr double ShareOfGap = 0.42;
 // The share of a figure's largest value by which an interior extreme must
 // stand out from its member's ends to be written.
 constexpr double VisibleShare = 0.02;
-// How far along its member an end value's place lies from the joint.
-constexpr double EndInset = 16.0;
+// How far along its member an end value's place lies from the joint, and
+// the share of the member's length along which it may move from there.
+constexpr double EndInset = 3.0;
+constexpr double EndSlideShare = 0.4;
 
 double MomentAt(const ModelStore& s, int m, double x) { return SectionForcesAt(s, m, x).M; }
 double ShearAt(const ModelStore& s, int m, double x) { return SectionForcesAt(s, m, x).V; }
@@ -293,22 +295,30 @@ struct MemberDrawing {
     }
     figure.shapes.push_back({ShapeKind::Line, curve, "outline", m});
 
-    // A value written beyond the outline at reading station r; an end value
-    // a little inside the member, so that those of members meeting at a
-    // joint stay apart, each beside its own member.
+    // A value at reading station r: an interior one written beyond the
+    // outline at its point, an end value beside the member just inside the
+    // joint (PlaceLabels moves it along the member, never beside another).
     const double pageLength = std::hypot(b.x - a.x, b.y - a.y);
     const std::string zeroText = FieldText(*entry.field, 0.0);
     auto label = [&](std::size_t r, double inward, std::string text, LabelKind kind) {
       const double value = d.values[order[r]];
       const double away = drawn[r] < 0.0 ? -1.0 : 1.0;
-      const double shift = std::clamp(inward, -pageLength / 3.0, pageLength / 3.0);
       FigureLabel l;
       l.kind = kind;
       l.member = m;
-      l.anchor = {axis[r].x + shift * read.x, axis[r].y + shift * read.y};
-      l.target = {curve[r].x + shift * read.x, curve[r].y + shift * read.y};
       l.away = {away * left.x, away * left.y};
       l.gap = 3.0;
+      if (kind == LabelKind::EndValue && inward != 0.0) {
+        const double shift = std::clamp(inward, -pageLength / 3.0, pageLength / 3.0);
+        l.anchor = {axis[r].x + shift * read.x, axis[r].y + shift * read.y};
+        l.target = l.anchor;
+        const double toward = inward > 0.0 ? 1.0 : -1.0;
+        l.along = {toward * read.x, toward * read.y};
+        l.slide = std::max(0.0, EndSlideShare * pageLength - std::abs(shift));
+      } else {
+        l.anchor = axis[r];
+        l.target = curve[r];
+      }
       l.value = value;
       // Governing values always; values that print as zero give way first.
       const bool governs = std::find(governing.begin(), governing.end(), text) != governing.end();
@@ -404,7 +414,8 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
   for (int n = 1; n <= s.NodeCount; ++n) {
     figure.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
   }
-  figure.barriers = MemberBarriers(s, view);
+  figure.memberAxes = MemberBarriers(s, view);
+  figure.barriers = figure.memberAxes;
   PlaceLabels(figure);
   if (figure.valuesInTablesOnly > 0) {
     AddNote(figure, Fill(Label(LabelId::ValuesInTablesOnly, options.language),
@@ -488,7 +499,8 @@ Figure DescribeDeformedShape(const ModelStore& s, const DiagramEntry& entry, con
     label.style = "small node-number";
     figure.labels.push_back(std::move(label));
   }
-  figure.barriers = MemberBarriers(s, view);
+  figure.memberAxes = MemberBarriers(s, view);
+  figure.barriers = figure.memberAxes;
   PlaceLabels(figure);
   if (factor > 0.0 && most.node != 0) {
     char mm[32];

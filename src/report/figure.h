@@ -63,6 +63,12 @@ struct FigureLabel {
   Point target;      // where a leader line ends (a diagram's outline)
   Point away;        // unit direction from target in which the text sits
   double gap = 4.0;  // page units between target and the text's box
+  // A value at a member's end: the unit vector from the joint into the
+  // member (zero for other labels) and how far along it the label may move
+  // from its own place, beside the member, before it is led to its target
+  // from elsewhere.
+  Point along{0.0, 0.0};
+  double slide = 0.0;
   int priority = 1;
   std::string style;
   // The value it writes, in the figure's units and signs (0 for labels
@@ -99,6 +105,10 @@ struct Figure {
   std::vector<FigureLabel> labels; // drawn after every shape, each with a halo
   std::vector<KeepOut> keepOuts;
   std::vector<LabelBarrier> barriers;
+  // Each member's axis on the page, member m at index m - 1: a label of a
+  // member stands nearer its own axis than any other, or is joined to its
+  // target by a leader line.
+  std::vector<LabelBarrier> memberAxes;
   // Member-end values that found no place: the figure says how many.
   int valuesInTablesOnly = 0;
 };

@@ -253,16 +253,44 @@ std::vector<int> MemberLoadLabelOwner(const ModelStore& s, const FigureView& vie
       if (meet) owner[find(other)] = find(m);
     }
   }
-  // The longest member on the page of each run carries the label.
-  std::vector<int> longest(owner.size(), 0);
+  // Of the members of a run at least three quarters as long on the page as
+  // its longest, the one nearest the run's middle carries the label (the
+  // crown of an arch of segments).
   auto pageLength = [&](int m) {
     const Point a = NodeAt(s, view, s.MemberNodes(1, m));
     const Point b = NodeAt(s, view, s.MemberNodes(2, m));
     return std::hypot(b.x - a.x, b.y - a.y);
   };
+  auto middle = [&](int m) {
+    const Point a = NodeAt(s, view, s.MemberNodes(1, m));
+    const Point b = NodeAt(s, view, s.MemberNodes(2, m));
+    return Point{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+  };
+  std::vector<double> longestLength(owner.size(), 0.0);
+  std::vector<Point> centre(owner.size(), Point{0.0, 0.0});
+  std::vector<int> members(owner.size(), 0);
   for (int m = 1; m <= s.MemberCount; ++m) {
     const int root = find(m);
-    if (longest[root] == 0 || pageLength(m) > pageLength(longest[root]) + 1e-9) longest[root] = m;
+    longestLength[root] = std::max(longestLength[root], pageLength(m));
+    const Point p = middle(m);
+    centre[root].x += p.x;
+    centre[root].y += p.y;
+    ++members[root];
+  }
+  std::vector<int> longest(owner.size(), 0);
+  std::vector<double> offCentre(owner.size(), 0.0);
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const int root = find(m);
+    if (!(pageLength(m) >= 0.75 * longestLength[root])) continue;
+    const Point p = middle(m);
+    const double off = std::hypot(p.x - centre[root].x / members[root], p.y - centre[root].y / members[root]);
+    if (longest[root] == 0 || off < offCentre[root] - 1e-9) {
+      longest[root] = m;
+      offCentre[root] = off;
+    }
+  }
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    if (longest[find(m)] == 0) longest[find(m)] = m;  // lengths not finite
   }
   std::vector<int> result(owner.size());
   for (int m = 1; m <= s.MemberCount; ++m) result[m] = longest[find(m)];
@@ -408,7 +436,8 @@ Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const Dr
       f.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
     }
   }
-  f.barriers = MemberBarriers(s, view);
+  f.memberAxes = MemberBarriers(s, view);
+  f.barriers = f.memberAxes;
   PlaceLabels(f);
   return f;
 }
@@ -435,7 +464,8 @@ Figure DescribeNumbering(const ModelStore& s, const DrawingOptions& options) {
     label.node = n;
     f.labels.push_back(std::move(label));
   }
-  f.barriers = MemberBarriers(s, view);
+  f.memberAxes = MemberBarriers(s, view);
+  f.barriers = f.memberAxes;
   PlaceLabels(f);
   return f;
 }
@@ -505,7 +535,8 @@ Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options) {
   } else {
     AddNodes(f, s, view);
   }
-  f.barriers = MemberBarriers(s, view);
+  f.memberAxes = MemberBarriers(s, view);
+  f.barriers = f.memberAxes;
   PlaceLabels(f);
   return f;
 }

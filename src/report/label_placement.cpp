@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <numeric>
 #include <vector>
@@ -47,6 +48,29 @@ bool Crosses(const Rect& r, Point a, Point b) {
 // How far from its own place a label looks for room before a Must label
 // searches the whole figure and any other is left out.
 constexpr double ReachNear = 3.0 * LabelHeight;
+
+// The unit vector along v, or fallback for a zero or undefined one.
+Point Unit(Point v, Point fallback) {
+  const double norm = std::hypot(v.x, v.y);
+  if (!(norm > 0.0) || !std::isfinite(norm)) return fallback;
+  return {v.x / norm, v.y / norm};
+}
+
+// How much nearer its own member's axis than any other a label's centre
+// stands, page units, to count as beside its own member.
+constexpr double OwnMargin = 2.0;
+// Steps of a label moved along its member.
+constexpr double SlideStep = 3.0;
+// How far beyond its gap a label may stand from its target without a
+// leader line.
+constexpr double LeaderSlack = 4.0;
+
+// The distance from p to a w x h box round centre.
+double DistanceToBox(Point p, Point centre, double width, double height) {
+  const double dx = std::max(std::abs(p.x - centre.x) - width / 2.0, 0.0);
+  const double dy = std::max(std::abs(p.y - centre.y) - height / 2.0, 0.0);
+  return std::hypot(dx, dy);
+}
 
 // The distance from the centre of a w x h box to its edge along unit u.
 double Reach(Point u, double width, double height) {
@@ -182,6 +206,38 @@ bool LabelsOverlap(const FigureLabel& a, const FigureLabel& b) {
 
 void PlaceLabels(Figure& figure) { PlaceLabels(figure, LabelCellSize); }
 
+double DistanceToSegment(Point p, const LabelBarrier& segment) {
+  const double dx = segment.b.x - segment.a.x, dy = segment.b.y - segment.a.y;
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0.0 ? ((p.x - segment.a.x) * dx + (p.y - segment.a.y) * dy) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (segment.a.x + t * dx), p.y - (segment.a.y + t * dy));
+}
+
+int NearestMember(const Figure& figure, Point p, int except) {
+  int nearest = 0;
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < figure.memberAxes.size(); ++k) {
+    const int m = static_cast<int>(k) + 1;
+    if (m == except) continue;
+    const double d = DistanceToSegment(p, figure.memberAxes[k]);
+    if (d < best) {
+      best = d;
+      nearest = m;
+    }
+  }
+  return nearest;
+}
+
+bool StandsByItsMember(const Figure& figure, const FigureLabel& label, Point p, double margin) {
+  if (label.member < 1 || static_cast<std::size_t>(label.member) > figure.memberAxes.size()) return true;
+  const double own = DistanceToSegment(p, figure.memberAxes[static_cast<std::size_t>(label.member) - 1]);
+  if (!std::isfinite(own)) return true;  // a member that cannot be drawn: nothing to stand by
+  const int other = NearestMember(figure, p, label.member);
+  return other == 0 ||
+         own + margin <= DistanceToSegment(p, figure.memberAxes[static_cast<std::size_t>(other) - 1]);
+}
+
 void PlaceLabels(Figure& figure, double cellSize) {
   Obstacles taken(figure.width, figure.height, cellSize);
   for (const KeepOut& k : figure.keepOuts) taken.Add(Rect{k.left, k.top, k.right, k.bottom});
@@ -213,26 +269,47 @@ void PlaceLabels(Figure& figure, double cellSize) {
   for (std::size_t index : order) {
     FigureLabel& label = figure.labels[index];
     if (label.kind == LabelKind::Note) continue;
-    double ux = label.away.x, uy = label.away.y;
-    const double norm = std::hypot(ux, uy);
-    if (norm > 0.0) {
-      ux /= norm;
-      uy /= norm;
-    } else {
-      ux = 0.0;
-      uy = -1.0;
+    const Point u = Unit(label.away, {0.0, -1.0});
+    auto besideTarget = [&](Point direction) {
+      const double off = label.gap + Reach(direction, label.width, label.height);
+      return Point{label.target.x + direction.x * off, label.target.y + direction.y * off};
+    };
+    auto fits = [&](Point p, bool ownSide) {
+      return free(BoxAt(p, label.width, label.height)) &&
+             (!ownSide || StandsByItsMember(figure, label, p, OwnMargin));
+    };
+    bool placed = false;
+    bool slid = false;
+    Point own = besideTarget(u);
+    Point at = own;
+    // A value at a member's end: beside its member, just inside the joint,
+    // on its own side first; moved along the member while the place is
+    // taken or nearer another member.
+    const Point along = Unit(label.along, {0.0, 0.0});
+    if (label.slide > 0.0 && (along.x != 0.0 || along.y != 0.0)) {
+      const double in = Reach(along, label.width, label.height);
+      own = {besideTarget(u).x + along.x * in, besideTarget(u).y + along.y * in};
+      at = own;
+      for (double t = 0.0; t <= label.slide && !placed; t += SlideStep) {
+        for (const double side : {1.0, -1.0}) {
+          const Point beside = besideTarget({side * u.x, side * u.y});
+          const Point p{beside.x + along.x * (in + t), beside.y + along.y * (in + t)};
+          if (fits(p, true)) {
+            at = p;
+            placed = slid = true;
+            break;
+          }
+        }
+      }
     }
-    const Point own{label.target.x + ux * (label.gap + Reach({ux, uy}, label.width, label.height)),
-                    label.target.y + uy * (label.gap + Reach({ux, uy}, label.width, label.height))};
     // Rings round the own place, the side away from the target first and
     // the target's own side of it only: a Must label that finds nothing
-    // there searches the whole figure.
+    // there searches the whole figure, beside its own member first and
+    // then anywhere.
     const bool must = label.priority == MustPriority;
-    const double start = std::atan2(uy, ux);
-    bool placed = false;
-    Point at = own;
-    for (int pass = 0; pass < (must ? 2 : 1) && !placed; ++pass) {
-      const double reach = pass == 1 ? std::max(figure.width, figure.height) : ReachNear;
+    const double start = std::atan2(u.y, u.x);
+    for (int pass = 0; pass < (must ? 3 : 1) && !placed; ++pass) {
+      const double reach = pass >= 1 ? std::max(figure.width, figure.height) : ReachNear;
       for (double r = 0.0; r <= reach && !placed; r += r < 4.0 * LabelHeight ? 5.0 : 12.0) {
         const int steps =
             r == 0.0 ? 1 : std::clamp(static_cast<int>(2.0 * std::numbers::pi * r / 8.0), 8, 96);
@@ -241,8 +318,8 @@ void PlaceLabels(Figure& figure, double cellSize) {
           const int turn = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
           const double angle = start + 2.0 * std::numbers::pi * turn / steps;
           const Point p{own.x + r * std::cos(angle), own.y + r * std::sin(angle)};
-          if (pass == 0 && (p.x - label.target.x) * ux + (p.y - label.target.y) * uy < 0.0) continue;
-          if (free(BoxAt(p, label.width, label.height))) {
+          if (pass == 0 && (p.x - label.target.x) * u.x + (p.y - label.target.y) * u.y < 0.0) continue;
+          if (fits(p, pass < 2)) {
             at = p;
             placed = true;
           }
@@ -255,7 +332,11 @@ void PlaceLabels(Figure& figure, double cellSize) {
     }
     label.shown = true;
     label.at = at;
-    label.leader = std::hypot(at.x - own.x, at.y - own.y) > LabelHeight;
+    // A label that stands off its target, or nearer another member than
+    // its own, is led to its target; one slid along its own member beside
+    // it reads as belonging there.
+    label.leader = !slid && (DistanceToBox(label.target, at, label.width, label.height) > label.gap + LeaderSlack ||
+                             !StandsByItsMember(figure, label, at, 0.0));
     taken.Add(BoxAt(at, label.width, label.height));
   }
 }

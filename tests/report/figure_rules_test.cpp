@@ -17,108 +17,19 @@
 #include "report/label_placement.h"
 #include "report/member_curves.h"
 #include "report/text_format.h"
-#include "report_page_models.h"
+#include "shaped_frames.h"
 
 namespace planeframe {
 namespace {
 
-constexpr double E = 2.1e7;
+using shaped::EveryReversed;
+using shaped::NoneReversed;
+using shaped::OddReversed;
+using shaped::FrameShape;
+using shaped::Shapes;
+using shaped::Solve;
 
-// A frame typed with every member i -> j, or (reversed) j -> i for the
-// members that pass the test.
-struct Frame {
-  const char* name;
-  void (*build)(ModelStore& s, bool (*reversed)(int member));
-};
-
-int Member(ModelStore& s, bool (*reversed)(int), int i, int j, double a, double inertia) {
-  const int m = s.MemberCount + 1;
-  return reversed(m) ? frames::AddMember(s, j, i, a * E, inertia * E) : frames::AddMember(s, i, j, a * E, inertia * E);
-}
-
-// Twelve storeys of 3 m on one bay of 3 m: wind at every floor, every
-// beam loaded.
-void TallFrame(ModelStore& s, bool (*reversed)(int)) {
-  frames::AddNode(s, 0.0, 0.0, 1, 1, 1);
-  frames::AddNode(s, 3.0, 0.0, 1, 1, 1);
-  for (int f = 1; f <= 12; ++f) {
-    frames::AddNode(s, 0.0, 3.0 * f, 0, 0, 0);
-    frames::AddNode(s, 3.0, 3.0 * f, 0, 0, 0);
-  }
-  for (int f = 1; f <= 12; ++f) report_test::SetNodalLoad(s, 2 * f + 1, 1, 1.0);
-  for (int f = 1; f <= 12; ++f) {
-    const int l = 2 * f + 1, r = 2 * f + 2;
-    Member(s, reversed, l - 2, l, 0.04, 0.0005);
-    Member(s, reversed, r - 2, r, 0.04, 0.0005);
-    frames::AddMemberLoad(s, Member(s, reversed, l, r, 0.03, 0.0004), -2.0);
-  }
-}
-
-// Four bays of 5 m, three storeys of 3.5 m, a load on every member (the
-// columns' own along them), wind at every floor.
-void DenseFrame(ModelStore& s, bool (*reversed)(int)) {
-  for (int f = 0; f <= 3; ++f) {
-    for (int b = 0; b <= 4; ++b) {
-      const int fixed = f == 0 ? 1 : 0;
-      frames::AddNode(s, 5.0 * b, 3.5 * f, fixed, fixed, fixed);
-    }
-  }
-  auto node = [](int f, int b) { return 5 * f + b + 1; };
-  for (int f = 1; f <= 3; ++f) report_test::SetNodalLoad(s, node(f, 0), 1, 1.5);
-  for (int f = 1; f <= 3; ++f) {
-    for (int b = 0; b <= 4; ++b) {
-      frames::AddMemberLoad(s, Member(s, reversed, node(f - 1, b), node(f, b), 0.02, 0.0003), -0.3);
-    }
-    for (int b = 0; b < 4; ++b) {
-      frames::AddMemberLoad(s, Member(s, reversed, node(f, b), node(f, b + 1), 0.03, 0.0005), -1.0 - 0.5 * b);
-    }
-  }
-}
-
-// A portal on a pin and a roller with a canopy: three members at node 3.
-void CanopyPortal(ModelStore& s, bool (*reversed)(int)) {
-  frames::AddNode(s, 0.0, 0.0, 1, 1, 0);
-  frames::AddNode(s, 0.0, 4.0, 0, 0, 0);
-  frames::AddNode(s, 8.0, 4.0, 0, 0, 0);
-  frames::AddNode(s, 8.0, 0.0, 0, 1, 0);
-  frames::AddNode(s, 10.0, 4.0, 0, 0, 0);
-  report_test::SetNodalLoad(s, 2, 1, 1.0);
-  report_test::SetNodalLoad(s, 5, 2, -2.0);
-  Member(s, reversed, 1, 2, 0.02, 0.0003);
-  frames::AddMemberLoad(s, Member(s, reversed, 2, 3, 0.03, 0.0005), -1.0);
-  Member(s, reversed, 4, 3, 0.02, 0.0003);
-  frames::AddMemberLoad(s, Member(s, reversed, 3, 5, 0.015, 0.0001), -1.0);
-}
-
-// A gable portal under snow and wind: inclined rafters.
-void GablePortal(ModelStore& s, bool (*reversed)(int)) {
-  frames::AddNode(s, 0.0, 0.0, 1, 1, 1);
-  frames::AddNode(s, 0.0, 5.0, 0, 0, 0);
-  frames::AddNode(s, 8.0, 7.0, 0, 0, 0);
-  frames::AddNode(s, 16.0, 5.0, 0, 0, 0);
-  frames::AddNode(s, 16.0, 0.0, 1, 1, 1);
-  report_test::SetNodalLoad(s, 2, 1, 1.5);
-  report_test::SetNodalLoad(s, 3, 1, 0.8);
-  Member(s, reversed, 1, 2, 0.015, 0.0003);
-  frames::AddMemberLoad(s, Member(s, reversed, 2, 3, 0.012, 0.0002), -0.8);
-  frames::AddMemberLoad(s, Member(s, reversed, 3, 4, 0.012, 0.0002), -0.8);
-  Member(s, reversed, 5, 4, 0.015, 0.0003);
-}
-
-const Frame Frames[] = {
-    {"tall", TallFrame}, {"dense", DenseFrame}, {"canopy", CanopyPortal}, {"gable", GablePortal}};
-
-bool None(int) { return false; }
-bool Every(int) { return true; }
-bool Odd(int m) { return m % 2 == 1; }
-
-std::unique_ptr<ModelStore> Solve(const Frame& frame, bool (*reversed)(int)) {
-  auto s = std::make_unique<ModelStore>();
-  frame.build(*s, reversed);
-  frames::NumberAndAssemble(*s);
-  EXPECT_EQ(AnalyseModel(*s, frames::Workspace(), {}).failedPosition, 0) << frame.name;
-  return s;
-}
+constexpr shaped::Typing Typings[] = {NoneReversed, EveryReversed, OddReversed};
 
 std::vector<Figure> AllFigures(const ModelStore& s) {
   std::vector<Figure> figures;
@@ -129,20 +40,31 @@ std::vector<Figure> AllFigures(const ModelStore& s) {
   return figures;
 }
 
-double DistanceToMember(const ModelStore& s, const Figure& f, int m, Point p) {
-  // The member's axis is its first shape in a diagram; in any figure its
-  // end nodes' page points are those of the axis barrier.
-  const LabelBarrier& axis = f.barriers[static_cast<std::size_t>(m - 1)];
-  const double dx = axis.b.x - axis.a.x, dy = axis.b.y - axis.a.y;
-  const double length2 = dx * dx + dy * dy;
-  const double t = length2 > 0.0 ? std::clamp(((p.x - axis.a.x) * dx + (p.y - axis.a.y) * dy) / length2, 0.0, 1.0) : 0.0;
-  (void)s;
-  return std::hypot(p.x - (axis.a.x + t * dx), p.y - (axis.a.y + t * dy));
+double DistanceToMember(const Figure& f, int m, Point p) {
+  return DistanceToSegment(p, f.memberAxes[static_cast<std::size_t>(m - 1)]);
+}
+
+// The shown labels of members that a reader would take for another
+// member's: a label without a leader whose centre lies nearer another
+// member's axis than its own, or a leader that starts nearer another
+// member. Each is named with its text.
+std::vector<std::string> LabelsByAnotherMember(const Figure& f) {
+  std::vector<std::string> wrong;
+  for (const FigureLabel& l : f.labels) {
+    if (!l.shown || l.member == 0 || l.kind == LabelKind::Note) continue;
+    const Point from = l.leader ? l.target : l.at;
+    const int nearest = NearestMember(f, from);
+    if (nearest != l.member &&
+        DistanceToMember(f, nearest, from) < DistanceToMember(f, l.member, from)) {
+      wrong.push_back(l.text + " of member " + std::to_string(l.member) + " by member " + std::to_string(nearest));
+    }
+  }
+  return wrong;
 }
 
 TEST(FigureRules, EveryValueIsAnchoredOnItsOwnMemberAndNoLabelsOverlap) {
-  for (const Frame& frame : Frames) {
-    for (auto reversed : {None, Every, Odd}) {
+  for (const FrameShape& frame : Shapes()) {
+    for (auto reversed : Typings) {
       const auto s = Solve(frame, reversed);
       for (const Figure& f : AllFigures(*s)) {
         int leftOut = 0;
@@ -150,7 +72,7 @@ TEST(FigureRules, EveryValueIsAnchoredOnItsOwnMemberAndNoLabelsOverlap) {
           const FigureLabel& l = f.labels[a];
           if (l.kind == LabelKind::EndValue || l.kind == LabelKind::InteriorExtreme) {
             ASSERT_GE(l.member, 1);
-            EXPECT_LT(DistanceToMember(*s, f, l.member, l.anchor), 0.5) << frame.name << " " << f.title << " " << l.text;
+            EXPECT_LT(DistanceToMember(f, l.member, l.anchor), 0.5) << frame.name << " " << f.title << " " << l.text;
             if (!l.shown) ++leftOut;
           }
           if (!l.shown) continue;
@@ -172,9 +94,61 @@ TEST(FigureRules, EveryValueIsAnchoredOnItsOwnMemberAndNoLabelsOverlap) {
   }
 }
 
+// What a checker reads first: on frames of every shape, typed either way,
+// every number written for a member stands by that member (nearer its axis
+// than any other's) or is led to it.
+TEST(FigureRules, EveryNumberStandsByItsOwnMemberOrIsLedToIt) {
+  for (const FrameShape& frame : Shapes()) {
+    for (auto reversed : Typings) {
+      const auto s = Solve(frame, reversed);
+      for (const Figure& f : AllFigures(*s)) {
+        for (const std::string& wrong : LabelsByAnotherMember(f)) {
+          ADD_FAILURE() << frame.name << ", " << f.title << ": " << wrong;
+        }
+      }
+    }
+  }
+}
+
+// The check above catches the drawing it was made for: end values written
+// at the tip of the diagram, a little inside the member, as they once were,
+// put a beam's end moment beside the column at a beam-column joint.
+TEST(FigureRules, ValuesAtTheDiagramTipFailTheCheck) {
+  for (const char* name : {"two bays, two storeys", "twelve storeys"}) {
+    const FrameShape& frame = *std::find_if(Shapes().begin(), Shapes().end(),
+                                       [&](const FrameShape& shape) { return std::string(shape.name) == name; });
+    const auto s = Solve(frame, NoneReversed);
+    for (DiagramId id : {DiagramId::Moment, DiagramId::Shear}) {
+      Figure f = DescribeDiagram(*s, id, {});
+      ASSERT_TRUE(LabelsByAnotherMember(f).empty()) << name;
+      for (FigureLabel& l : f.labels) {
+        if (!l.shown || l.kind != LabelKind::EndValue || (l.along.x == 0.0 && l.along.y == 0.0)) continue;
+        // The outline's point at this end, moved 16 units into the member,
+        // and the label beyond it.
+        const Shape* outline = nullptr;
+        for (const auto& shape : f.shapes) {
+          if (shape.member == l.member && shape.style == "outline") outline = &shape;
+        }
+        ASSERT_NE(outline, nullptr);
+        const Point first = outline->points.front(), last = outline->points.back();
+        const LabelBarrier& axis = f.memberAxes[static_cast<std::size_t>(l.member - 1)];
+        const bool nearA = std::hypot(l.anchor.x - axis.a.x, l.anchor.y - axis.a.y) <
+                           std::hypot(l.anchor.x - axis.b.x, l.anchor.y - axis.b.y);
+        const Point end = nearA ? axis.a : axis.b;
+        const Point tip = std::hypot(first.x - end.x, first.y - end.y) < std::hypot(last.x - end.x, last.y - end.y)
+                              ? first : last;
+        const double away = 3.0 + std::abs(l.away.x) * l.width / 2.0 + std::abs(l.away.y) * l.height / 2.0;
+        l.at = {tip.x + 16.0 * l.along.x + away * l.away.x, tip.y + 16.0 * l.along.y + away * l.away.y};
+        l.leader = false;
+      }
+      EXPECT_GE(LabelsByAnotherMember(f).size(), 2u) << name << " " << f.title;
+    }
+  }
+}
+
 TEST(FigureRules, ReactionsGoverningValuesAndInteriorExtremesAreAlwaysShown) {
-  for (const Frame& frame : Frames) {
-    const auto s = Solve(frame, None);
+  for (const FrameShape& frame : Shapes()) {
+    const auto s = Solve(frame, NoneReversed);
     // Every reaction that does not print as zero, beside its node.
     const Figure reactions = DescribeReactions(*s, {});
     for (int n = 1; n <= s->NodeCount; ++n) {
@@ -221,8 +195,8 @@ TEST(FigureRules, ReactionsGoverningValuesAndInteriorExtremesAreAlwaysShown) {
 // place tried puts it; so do obstacles off the page or not finite.
 TEST(FigureRules, LabelsGoWhereTestingEveryObstaclePutsThem) {
   const double inf = std::numeric_limits<double>::infinity();
-  for (const Frame& frame : Frames) {
-    const auto s = Solve(frame, Odd);
+  for (const FrameShape& frame : Shapes()) {
+    const auto s = Solve(frame, OddReversed);
     for (const Figure& described : AllFigures(*s)) {
       Figure odd = described;
       odd.keepOuts.push_back({-50.0, -50.0, 30.0, 20.0});
@@ -254,9 +228,9 @@ TEST(FigureRules, LabelsGoWhereTestingEveryObstaclePutsThem) {
 // member, place) and equal shapes, to a tenth of a page unit (the twin's
 // analysis differs in the last bits).
 TEST(FigureRules, AModelAndItsReversedTwinGiveEqualDescriptions) {
-  for (const Frame& frame : Frames) {
-    const auto typed = Solve(frame, None);
-    for (auto reversed : {Every, Odd}) {
+  for (const FrameShape& frame : Shapes()) {
+    const auto typed = Solve(frame, NoneReversed);
+    for (auto reversed : {EveryReversed, OddReversed}) {
       const auto twin = Solve(frame, reversed);
       const std::vector<Figure> a = AllFigures(*typed);
       const std::vector<Figure> b = AllFigures(*twin);
