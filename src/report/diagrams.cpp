@@ -210,10 +210,13 @@ MemberDiagram SampleMember(const ModelStore& s, const DiagramEntry& entry, int m
 std::string ValueText(const DiagramEntry& entry, double value, Language language) {
   switch (entry.rule) {
     case OrdinateRule::TensionSide: return FieldText(*entry.field, std::abs(value));
-    case OrdinateRule::SignedLeft: return FieldText(*entry.field, value);
+    case OrdinateRule::SignedLeft: {
+      const std::string text = FieldText(*entry.field, value);
+      return PrintsAsZero(text) ? FieldText(*entry.field, 0.0) : text;
+    }
     case OrdinateRule::LetteredBelow: {
       const std::string text = FieldText(*entry.field, std::abs(value));
-      if (text == FieldText(*entry.field, 0.0)) return text;
+      if (PrintsAsZero(text)) return FieldText(*entry.field, 0.0);
       return text + " " +
              std::string(Label(value > 0.0 ? LabelId::CompressionLetter : LabelId::TensionLetter, language));
     }
@@ -225,7 +228,7 @@ std::string ValueText(const DiagramEntry& entry, double value, Language language
 // that writes one of them is always shown.
 std::vector<std::string> GoverningTexts(const ModelStore& s, const DiagramEntry& entry, double factor,
                                         Language language) {
-  const GoverningValues governing = FindGoverningValues(s);
+  const GoverningValues governing = FindGoverningValues(s, factor);
   std::vector<std::string> texts;
   auto add = [&](const GoverningValue& g) {
     if (g.member != 0) texts.push_back(ValueText(entry, factor * g.value, language));
@@ -286,14 +289,20 @@ struct MemberDrawing {
       curve.push_back({p.x + h * left.x, p.y + h * left.y});
       drawn.push_back(sign * d.values[k]);
     }
-    switch (entry.rule) {
-      case OrdinateRule::TensionSide: FillBySign(figure, m, axis, curve, drawn, "moment", "moment"); break;
-      case OrdinateRule::SignedLeft: FillBySign(figure, m, axis, curve, drawn, "positive", "negative"); break;
-      case OrdinateRule::LetteredBelow:  // drawn < 0 is compression
-        FillBySign(figure, m, axis, curve, drawn, "tension", "compression");
-        break;
+    // A member whose values all print as zero has no diagram and no sign:
+    // one zero in its middle.
+    const bool allZero = std::all_of(d.values.begin(), d.values.end(),
+                                     [&](double v) { return PrintsAsZero(FieldText(*entry.field, v)); });
+    if (!allZero) {
+      switch (entry.rule) {
+        case OrdinateRule::TensionSide: FillBySign(figure, m, axis, curve, drawn, "moment", "moment"); break;
+        case OrdinateRule::SignedLeft: FillBySign(figure, m, axis, curve, drawn, "positive", "negative"); break;
+        case OrdinateRule::LetteredBelow:  // drawn < 0 is compression
+          FillBySign(figure, m, axis, curve, drawn, "tension", "compression");
+          break;
+      }
+      figure.shapes.push_back({ShapeKind::Line, curve, "outline", m});
     }
-    figure.shapes.push_back({ShapeKind::Line, curve, "outline", m});
 
     // A value at reading station r: an interior one written beyond the
     // outline at its point, an end value beside the member just inside the
@@ -324,13 +333,13 @@ struct MemberDrawing {
       const bool governs = std::find(governing.begin(), governing.end(), text) != governing.end();
       l.priority = governs ? MustPriority : (text == zeroText ? 2 : 1);
       l.style = "value";
-      if (entry.rule == OrdinateRule::LetteredBelow && value != 0.0) {
+      if (entry.rule == OrdinateRule::LetteredBelow && !PrintsAsZero(text)) {
         l.style = value > 0.0 ? "value compression-text" : "value tension-text";
       }
       l.text = std::move(text);
       return l;
     };
-    if (std::all_of(d.values.begin(), d.values.end(), [](double v) { return v == 0.0; })) {
+    if (allZero) {
       figure.labels.push_back(label(order.size() / 2, 0.0, zeroText, LabelKind::EndValue));
       return;
     }
@@ -564,10 +573,14 @@ double RoundMagnification(double largest, double frameSize) {
   return power;
 }
 
-GoverningValues FindGoverningValues(const ModelStore& s) {
+GoverningValues FindGoverningValues(const ModelStore& s) { return FindGoverningValues(s, 1.0); }
+
+GoverningValues FindGoverningValues(const ModelStore& s, double factor) {
   GoverningValues g;
-  auto offer = [](GoverningValue& best, int m, double value, double x, double measure) {
-    if (std::isfinite(value) && measure > 0.0 && (best.member == 0 || measure > std::abs(best.value))) {
+  auto offer = [&](GoverningValue& best, int m, double value, double x, double measure) {
+    const FieldDescriptor& field = &best == &g.moment ? MomentField : ForceField;
+    if (std::isfinite(value) && measure > 0.0 && !PrintsAsZero(FieldText(field, factor * value)) &&
+        (best.member == 0 || measure > std::abs(best.value))) {
       best = {m, x, value};
     }
   };

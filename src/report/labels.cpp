@@ -132,6 +132,8 @@ constexpr Entry Table[] = {
      "The force and moment that each support exerts on the frame: arrows point the way they act, labels give their magnitude ({1}, {2}); zero reactions are not drawn.",
      "各支点が骨組に及ぼす力とモーメント。矢印が向き、数値が大きさ（{1}、{2}）を表します。0 の反力は描きません。"},
     {LabelId::FooterPage, "page", "ページ"},
+
+    {LabelId::NoneFound, "none", "なし"},
 };
 
 static_assert(std::size(Table) == static_cast<std::size_t>(LabelId::Count_),

@@ -35,6 +35,8 @@ enum class LabelId {
   ColumnMember, ColumnNode, ColumnFixed, ColumnLength, ColumnMax, ColumnMin, ColumnAtX,
   CaptionStructure, CaptionNumbering, CaptionDeformed, CaptionMoment, CaptionShear,
   CaptionAxial, CaptionReactions, FooterPage,
+  // Added later, each where a reader of the table finds it by its use
+  NoneFound,
   Count_  // the number of labels
 };
 

@@ -294,7 +294,7 @@ std::string WhereOnMember(const ModelStore& s, const GoverningValue& g, const Wo
 }
 
 void AppendSummary(std::string& out, const ModelStore& s, const Words& w) {
-  const GoverningValues g = FindGoverningValues(s);
+  const GoverningValues g = FindGoverningValues(s, w.Factor());
   OpenSection(out, "summary", w(LabelId::SummaryHeading));
   OpenTable(out, "summary", {w(LabelId::GoverningValue), w(LabelId::Value), w(LabelId::Where)});
   auto row = [&](LabelId name, const GoverningValue& v, const FieldDescriptor& field, const std::string& unit,
@@ -302,7 +302,7 @@ void AppendSummary(std::string& out, const ModelStore& s, const Words& w) {
     out += "<tr>";
     AppendCell(out, w(name));
     if (v.member == 0) {
-      AppendCell(out, "-");
+      AppendCell(out, w(LabelId::NoneFound));
       AppendCell(out, "");
     } else {
       const double value = w.Factor() * (magnitude ? std::abs(v.value) : v.value);
@@ -319,7 +319,7 @@ void AppendSummary(std::string& out, const ModelStore& s, const Words& w) {
   out += "<tr>";
   AppendCell(out, w(LabelId::LargestDisplacement));
   if (most.node == 0) {
-    AppendCell(out, "-");
+    AppendCell(out, w(LabelId::NoneFound));
     AppendCell(out, "");
   } else {
     char mm[40];

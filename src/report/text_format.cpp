@@ -42,6 +42,16 @@ bool ShowsNumber(std::string_view fieldText) {
          fieldText.find("NaN") == std::string_view::npos;
 }
 
+bool PrintsAsZero(std::string_view fieldText) {
+  bool digit = false;
+  for (char c : fieldText) {
+    if (c >= '1' && c <= '9') return false;
+    if (c == '0') digit = true;
+    if (c == '*' || c == 'I' || c == 'N') return false;
+  }
+  return digit;
+}
+
 std::string ShortNumber(double value, int digits) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";

@@ -273,3 +273,38 @@ TEST(DeformedShape, MagnificationIsARoundNumber) {
 
 }  // namespace
 }  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// A value that prints as 0.00 is zero on the figures and in the summary:
+// no sign letter or style, no fill, and it governs nothing; in kN the same
+// force may print and govern.
+TEST(FigureDiagram, ValuesThatPrintAsZeroHaveNoSignAndGovernNothing) {
+  auto s = Solved(PortalFrame);
+  // N1 = F(1), N2 = -F(4); S1 = F(2), S2 = -F(5).
+  for (int m : {1, 3}) {  // columns in compression
+    s->MemberEndForces(1, m) = 3.0;
+    s->MemberEndForces(4, m) = -3.0;
+  }
+  auto beamAxialForce = [&](double n) {
+    s->MemberEndForces(1, 2) = n;
+    s->MemberEndForces(4, 2) = -n;
+  };
+  beamAxialForce(-5.0e-5);
+  const Figure f = DescribeDiagram(*s, DiagramId::Axial, {});
+  const FigureLabel* beam = FindLabel(f, LabelKind::EndValue, 2);
+  ASSERT_NE(beam, nullptr);
+  EXPECT_EQ(beam->text, "0.00");
+  EXPECT_EQ(beam->style, "value");
+  EXPECT_EQ(beam->priority, 2);  // not governing
+  for (const Shape* shape : ShapesOf(f, 2)) EXPECT_EQ(shape->style, "axis");
+  EXPECT_EQ(FindGoverningValues(*s, 1.0).tension.member, 0);
+  EXPECT_EQ(Count(report_test::Page(*s), "<tr><td>largest tension N</td><td>none</td>"), 1);
+  beamAxialForce(-0.004);  // -0.00 tf, -0.04 kN
+  EXPECT_EQ(FindGoverningValues(*s, 1.0).tension.member, 0);
+  EXPECT_EQ(FindGoverningValues(*s, KilonewtonsPerTonneForce).tension.member, 2);
+}
+
+}  // namespace
+}  // namespace planeframe
