@@ -128,8 +128,10 @@ std::string NowText() {
 
   ReportPageInput page;
   page.model = &s;
-  page.titles[0] = DecodeStoredTitle(std::string_view(s.NodalLoadTitle, LoadTitleLength));
-  page.titles[1] = DecodeStoredTitle(std::string_view(s.MemberLoadTitle, LoadTitleLength));
+  page.titles[0] = DecodeStoredTitle(std::string_view(s.NodalLoadTitle, LoadTitleLength),
+                                     static_cast<std::size_t>(s.NodalLoadTitleRead));
+  page.titles[1] = DecodeStoredTitle(std::string_view(s.MemberLoadTitle, LoadTitleLength),
+                                     static_cast<std::size_t>(s.MemberLoadTitleRead));
   page.outcome = s.Solution;
   page.options = options;
   page.inputFile = "input.dat";
