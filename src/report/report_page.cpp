@@ -231,21 +231,21 @@ void AppendResultTables(std::string& out, const ModelStore& s, const Words& w) {
   const double f = w.Factor();
   const std::string force = w.Force();
   out += "<h3>" + EscapeHtml(w(LabelId::DisplacementsTable)) + "</h3>\n";
-  OpenTable(out, "displacements", {"NO.", "u(m)", "v(m)", "r(rad)"});
+  OpenTable(out, "displacements", {w(LabelId::ColumnNode), "u(m)", "v(m)", "r(rad)"});
   for (int n = 1; n <= s.NodeCount; ++n) {
     AppendRecordRow(out, DisplacementRowFormat,
                     {n, s.Displacements(3 * n - 2), s.Displacements(3 * n - 1), s.Displacements(3 * n)});
   }
   CloseTable(out);
   out += "<h3>" + EscapeHtml(w(LabelId::ReactionsTable)) + "</h3>\n";
-  OpenTable(out, "reactions", {"NO.", "Ru(" + force + ")", "Rv(" + force + ")", "M(" + w.Moment() + ")"});
+  OpenTable(out, "reactions", {w(LabelId::ColumnNode), "Ru(" + force + ")", "Rv(" + force + ")", "M(" + w.Moment() + ")"});
   for (int n = 1; n <= s.NodeCount; ++n) {
     AppendRecordRow(out, ReactionRowFormat,
                     {n, f * s.Reactions(3 * n - 2), f * s.Reactions(3 * n - 1), f * s.Reactions(3 * n)});
   }
   CloseTable(out);
   out += "<h3>" + EscapeHtml(w(LabelId::MemberForcesTable)) + "</h3>\n";
-  OpenTable(out, "member-forces", {"NO.", "N1(" + force + ")", "N2(" + force + ")", "S1(" + force + ")",
+  OpenTable(out, "member-forces", {w(LabelId::ColumnMember), "N1(" + force + ")", "N2(" + force + ")", "S1(" + force + ")",
                                    "S2(" + force + ")", "M1(" + w.Moment() + ")", "M2(" + w.Moment() + ")"});
   for (int m = 1; m <= s.MemberCount; ++m) {
     const MemberTableRow row = MemberTableRowOf(s, m);

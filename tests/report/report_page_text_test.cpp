@@ -120,3 +120,44 @@ TEST(ReportPageText, HeaderSummaryAndEquilibrium) {
 
 }  // namespace
 }  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// The code points of Japanese script (kana, CJK ideographs, full-width
+// forms) in a UTF-8 text.
+int JapaneseCharacters(std::string_view text) {
+  int count = 0;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const unsigned char b = static_cast<unsigned char>(text[k]);
+    if ((b & 0xF0) != 0xE0 || k + 2 >= text.size()) continue;
+    const unsigned code = (b & 0x0Fu) << 12 | (static_cast<unsigned char>(text[k + 1]) & 0x3Fu) << 6 |
+                          (static_cast<unsigned char>(text[k + 2]) & 0x3Fu);
+    if ((code >= 0x3000 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF)) ++count;
+  }
+  return count;
+}
+
+// Only output.dat keeps Japanese headings: the English page has no word of
+// Japanese, the Japanese page has the results file's headings.
+TEST(ReportPageText, TheEnglishPageIsInEnglish) {
+  const auto s = Solved(PortalFrame);
+  ReportPageInput input;
+  input.model = s.get();
+  input.titles[0].text = "WIND";
+  input.titles[1].text = "ROOF";
+  const std::string english = RenderReportPage(input);
+  EXPECT_EQ(JapaneseCharacters(english), 0);
+  for (const char* heading : {"<h3>Nodal displacements</h3>", "<h3>Support reactions</h3>",
+                              "<h3>Member end forces</h3>"}) {
+    EXPECT_EQ(Count(english, heading), 1) << heading;
+  }
+  input.options.language = Language::Japanese;
+  const std::string japanese = RenderReportPage(input);
+  for (const char* heading : {"<h3>節点変位</h3>", "<h3>支点反力</h3>", "<h3>断面力（部材端力）</h3>"}) {
+    EXPECT_EQ(Count(japanese, heading), 1) << heading;
+  }
+}
+
+}  // namespace
+}  // namespace planeframe
