@@ -82,8 +82,8 @@ constexpr Entry Table[] = {
     {LabelId::DirectionY, "along y", "y 方向"},
     {LabelId::EquilibriumHeading, "Equilibrium check", "つり合いの確認"},
     {LabelId::EquilibriumNote,
-     "Applied loads (nodal loads and member loads) and support reactions summed over the frame; moments about the origin, counterclockwise positive. Their sum is zero when the frame is in equilibrium.",
-     "作用荷重（節点荷重と部材荷重）と支点反力の総和。モーメントは原点まわり、反時計回りを正とします。つり合っていれば和は 0 です。"},
+     "Applied loads (nodal loads and member loads) and support reactions summed over the frame; moments about the origin, counterclockwise positive. Their sum is not exactly zero: the solution rounds the pivots and multipliers of its elimination to single precision (about seven significant digits), as the legacy program did. The relative residual is the sum divided by the sum of the magnitudes of its terms (of both forces for ΣX and ΣY); the frame is in equilibrium when it is at most {1}, the largest relative error that the accuracy guard lets a single-precision solution keep. A load missed or counted twice shows as a larger residual.",
+     "作用荷重（節点荷重と部材荷重）と支点反力の総和。モーメントは原点まわり、反時計回りを正とします。和は厳密には 0 になりません：解法は元のプログラムと同じく消去の枢軸と乗数を単精度（有効数字約 7 桁）に丸めるためです。相対残差は和を各項の絶対値の和（ΣX・ΣY は両方向の力の和）で割った値で、許容値 {1}（単精度解を採用する精度確認の相対誤差の上限）以下ならつり合っています。荷重の抜けや二重計上はこれより大きな残差として現れます。"},
     {LabelId::SumX, "ΣX", "ΣX"},
     {LabelId::SumY, "ΣY", "ΣY"},
     {LabelId::SumMoment, "ΣM (about the origin)", "ΣM（原点まわり）"},
@@ -134,6 +134,9 @@ constexpr Entry Table[] = {
     {LabelId::FooterPage, "page", "ページ"},
 
     {LabelId::NoneFound, "none", "なし"},
+    {LabelId::RelativeResidual, "relative residual", "相対残差"},
+    {LabelId::WithinTolerance, "within the tolerance", "許容値以内"},
+    {LabelId::BeyondTolerance, "beyond the tolerance: check the model", "許容値超過：モデルを確認してください"},
 };
 
 static_assert(std::size(Table) == static_cast<std::size_t>(LabelId::Count_),

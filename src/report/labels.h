@@ -36,7 +36,7 @@ enum class LabelId {
   CaptionStructure, CaptionNumbering, CaptionDeformed, CaptionMoment, CaptionShear,
   CaptionAxial, CaptionReactions, FooterPage,
   // Added later, each where a reader of the table finds it by its use
-  NoneFound,
+  NoneFound, RelativeResidual, WithinTolerance, BeyondTolerance,
   Count_  // the number of labels
 };
 

@@ -331,39 +331,22 @@ void AppendSummary(std::string& out, const ModelStore& s, const Words& w) {
   out += "</tr>\n";
   CloseTable(out);
 
-  // Applied loads against reactions: the nodal loads as given, each member
-  // load as its resultant w L at the member's middle.
-  double applied[3] = {0.0, 0.0, 0.0};
-  double reacted[3] = {0.0, 0.0, 0.0};
-  for (int n = 1; n <= s.NodeCount; ++n) {
-    const double x = s.NodeX(n), y = s.NodeY(n);
-    const double px = s.NodalLoads(3 * n - 2), py = s.NodalLoads(3 * n - 1), pm = s.NodalLoads(3 * n);
-    applied[0] += px;
-    applied[1] += py;
-    applied[2] += pm + x * py - y * px;
-    const double rx = s.Reactions(3 * n - 2), ry = s.Reactions(3 * n - 1), rm = s.Reactions(3 * n);
-    reacted[0] += rx;
-    reacted[1] += ry;
-    reacted[2] += rm + x * ry - y * rx;
-  }
-  for (int m = 1; m <= s.MemberCount; ++m) {
-    if (s.MemberUdl(m) == 0.0) continue;
-    const int i = s.MemberNodes(1, m), j = s.MemberNodes(2, m);
-    const double resultant = s.MemberUdl(m) * MeasureMember(s, m).length;
-    applied[1] += resultant;
-    applied[2] += resultant * (s.NodeX(i) + s.NodeX(j)) / 2.0;
-  }
+  const EquilibriumSums sums = SumEquilibrium(s);
   out += "<h3>" + EscapeHtml(w(LabelId::EquilibriumHeading)) + "</h3>\n<p>" +
-         EscapeHtml(w(LabelId::EquilibriumNote)) + "</p>\n";
-  OpenTable(out, "equilibrium", {"", w(LabelId::AppliedLoads), w(LabelId::Reactions), w(LabelId::Balance)});
-  const std::array<std::pair<LabelId, std::string>, 3> sums = {
+         EscapeHtml(Fill(w(LabelId::EquilibriumNote), {ScientificText(EquilibriumTolerance)})) + "</p>\n";
+  OpenTable(out, "equilibrium", {"", w(LabelId::AppliedLoads), w(LabelId::Reactions), w(LabelId::Balance),
+                                  w(LabelId::RelativeResidual), ""});
+  const std::array<std::pair<LabelId, std::string>, 3> names = {
       {{LabelId::SumX, w.Force()}, {LabelId::SumY, w.Force()}, {LabelId::SumMoment, w.Moment()}}};
   for (int k = 0; k < 3; ++k) {
     out += "<tr>";
-    AppendCell(out, std::string(w(sums[k].first)) + " (" + sums[k].second + ")");
-    AppendCell(out, FieldText(ReactionField, w.Factor() * applied[k]));
-    AppendCell(out, FieldText(ReactionField, w.Factor() * reacted[k]));
-    AppendCell(out, FieldText(ReactionField, w.Factor() * (applied[k] + reacted[k])));
+    AppendCell(out, std::string(w(names[k].first)) + " (" + names[k].second + ")");
+    AppendCell(out, FieldText(ReactionField, w.Factor() * sums.applied[k]));
+    AppendCell(out, FieldText(ReactionField, w.Factor() * sums.reacted[k]));
+    AppendCell(out, FieldText(ReactionField, w.Factor() * (sums.applied[k] + sums.reacted[k])));
+    const double relative = sums.RelativeResidual(k);
+    AppendCell(out, ScientificText(relative));
+    AppendCell(out, w(relative <= EquilibriumTolerance ? LabelId::WithinTolerance : LabelId::BeyondTolerance));
     out += "</tr>\n";
   }
   CloseTable(out);
@@ -371,6 +354,43 @@ void AppendSummary(std::string& out, const ModelStore& s, const Words& w) {
 }
 
 }  // namespace
+
+double EquilibriumSums::RelativeResidual(int k) const {
+  const double residual = std::abs(applied[k] + reacted[k]);
+  const double scale = k == 2 ? magnitude[2] : magnitude[0] + magnitude[1];
+  return scale > 0.0 ? residual / scale : 0.0;
+}
+
+EquilibriumSums SumEquilibrium(const ModelStore& s) {
+  EquilibriumSums sums;
+  auto add = [](double* sum, double* magnitude, int k, double term) {
+    sum[k] += term;
+    magnitude[k] += std::abs(term);
+  };
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const double x = s.NodeX(n), y = s.NodeY(n);
+    const double px = s.NodalLoads(3 * n - 2), py = s.NodalLoads(3 * n - 1), pm = s.NodalLoads(3 * n);
+    add(sums.applied, sums.magnitude, 0, px);
+    add(sums.applied, sums.magnitude, 1, py);
+    add(sums.applied, sums.magnitude, 2, pm);
+    add(sums.applied, sums.magnitude, 2, x * py);
+    add(sums.applied, sums.magnitude, 2, -y * px);
+    const double rx = s.Reactions(3 * n - 2), ry = s.Reactions(3 * n - 1), rm = s.Reactions(3 * n);
+    add(sums.reacted, sums.magnitude, 0, rx);
+    add(sums.reacted, sums.magnitude, 1, ry);
+    add(sums.reacted, sums.magnitude, 2, rm);
+    add(sums.reacted, sums.magnitude, 2, x * ry);
+    add(sums.reacted, sums.magnitude, 2, -y * rx);
+  }
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    if (s.MemberUdl(m) == 0.0) continue;
+    const int i = s.MemberNodes(1, m), j = s.MemberNodes(2, m);
+    const double resultant = s.MemberUdl(m) * MeasureMember(s, m).length;
+    add(sums.applied, sums.magnitude, 1, resultant);
+    add(sums.applied, sums.magnitude, 2, resultant * (s.NodeX(i) + s.NodeX(j)) / 2.0);
+  }
+  return sums;
+}
 
 std::string RenderReportPage(const ReportPageInput& input) {
   const ModelStore& s = *input.model;

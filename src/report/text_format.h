@@ -33,6 +33,11 @@ bool PrintsAsZero(std::string_view fieldText);
 // words, a zero without its sign.
 std::string ShortNumber(double value, int digits = 4);
 
+// A small positive ratio as a reader writes it: two significant digits
+// times a power of ten with a superscript exponent ("3.2 × 10⁻⁷"); "0"
+// for zero, ShortNumber's words for Infinity and NaN.
+std::string ScientificText(double value);
+
 // The fields of the results file that the figures and the page show,
 // taken from its record formats.
 inline constexpr const FieldDescriptor& DisplacementField = DisplacementRowFormat.descriptors[2];

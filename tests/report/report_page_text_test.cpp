@@ -161,3 +161,41 @@ TEST(ReportPageText, TheEnglishPageIsInEnglish) {
 
 }  // namespace
 }  // namespace planeframe
+
+#include "shaped_frames.h"
+
+namespace planeframe {
+namespace {
+
+// Every generated frame balances its loads within the stated tolerance,
+// though the single-precision elimination leaves a residual (up to
+// 5 x 10^-5 here); a load left out of the sum shows beyond it.
+TEST(ReportPageText, EquilibriumHoldsWithinItsTolerance) {
+  double largest = 0.0;
+  for (const shaped::FrameShape& shape : shaped::Shapes()) {
+    const auto s = shaped::Solve(shape, shaped::OddReversed);
+    const EquilibriumSums sums = SumEquilibrium(*s);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_LE(sums.RelativeResidual(k), EquilibriumTolerance) << shape.name << " " << k;
+      largest = std::max(largest, sums.RelativeResidual(k));
+    }
+    // The first nodal load (each frame has one) missed.
+    for (int g = 1; g <= 3 * s->NodeCount; ++g) {
+      if (s->NodalLoads(g) == 0.0) continue;
+      s->NodalLoads(g) = 0.0;
+      const EquilibriumSums missed = SumEquilibrium(*s);
+      EXPECT_GT(std::max({missed.RelativeResidual(0), missed.RelativeResidual(1), missed.RelativeResidual(2)}),
+                EquilibriumTolerance)
+          << shape.name;
+      break;
+    }
+  }
+  RecordProperty("largestRelativeResidual", std::to_string(largest));
+  EXPECT_EQ(ScientificText(3.21e-7), "3.2 × 10⁻⁷");
+  EXPECT_EQ(ScientificText(1.0e-3), "1.0 × 10⁻³");
+  EXPECT_EQ(ScientificText(0.0), "0");
+  EXPECT_EQ(ScientificText(2.5e12), "2.5 × 10¹²");
+}
+
+}  // namespace
+}  // namespace planeframe
