@@ -10,6 +10,7 @@
 #include "report/diagrams.h"
 #include "report/figure_view.h"
 #include "report/label_placement.h"
+#include "report/svg_writer.h"
 #include "report/text_format.h"
 
 namespace planeframe {
@@ -380,6 +381,43 @@ std::vector<std::string> MessageLines(std::string_view message) {
   return lines;
 }
 
+// Every line of the shapes drawn in these styles (loads, reactions,
+// supports, the unstable mark) as barriers, so that no label stands on an
+// arrow or a symbol.
+void KeepLabelsOffShapes(Figure& f) {
+  auto drawnIn = [](const std::string& style) {
+    for (const char* word : {"load", "reaction", "support", "unstable"}) {
+      const std::size_t at = style.find(word);
+      const std::size_t end = at + std::string_view(word).size();
+      if (at != std::string::npos && (at == 0 || style[at - 1] == ' ') &&
+          (end == style.size() || style[end] == ' ')) {
+        return true;
+      }
+    }
+    return false;
+  };
+  auto lines = [&](const std::vector<Point>& points, bool closed) {
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) f.barriers.push_back({points[k], points[k + 1]});
+    if (closed && points.size() > 2) f.barriers.push_back({points.back(), points.front()});
+  };
+  for (const Shape& shape : f.shapes) {
+    if (!drawnIn(shape.style) || shape.points.empty()) continue;
+    switch (shape.kind) {
+      case ShapeKind::Line:
+      case ShapeKind::Arrow: lines(shape.points, false); break;
+      case ShapeKind::Area: lines(shape.points, true); break;
+      case ShapeKind::MomentArrow: lines(MomentArrowArc(shape.points[0], shape.radius), false); break;
+      case ShapeKind::Circle: {
+        const Point c = shape.points[0];
+        const double r = shape.radius;
+        f.keepOuts.push_back({c.x - r, c.y - r, c.x + r, c.y + r});
+        break;
+      }
+      case ShapeKind::Box: break;
+    }
+  }
+}
+
 bool NumbersCrowd(const ModelStore& s, const FigureView& view) {
   constexpr int MostNumberedMembers = 40;
   return Crowded(s, view) || s.MemberCount > MostNumberedMembers;
@@ -438,6 +476,7 @@ Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const Dr
   }
   f.memberAxes = MemberBarriers(s, view);
   f.barriers = f.memberAxes;
+  KeepLabelsOffShapes(f);
   PlaceLabels(f);
   return f;
 }
@@ -537,6 +576,7 @@ Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options) {
   }
   f.memberAxes = MemberBarriers(s, view);
   f.barriers = f.memberAxes;
+  KeepLabelsOffShapes(f);
   PlaceLabels(f);
   return f;
 }

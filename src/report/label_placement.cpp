@@ -200,6 +200,10 @@ double LabelTextWidth(std::string_view text) {
   return width;
 }
 
+bool CrossesLabel(const FigureLabel& label, Point a, Point b) {
+  return Crosses(BoxAt(label.at, label.width, label.height), a, b);
+}
+
 bool LabelsOverlap(const FigureLabel& a, const FigureLabel& b) {
   return Overlap(BoxAt(a.at, a.width, a.height), BoxAt(b.at, b.width, b.height));
 }

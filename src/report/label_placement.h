@@ -49,6 +49,9 @@ int NearestMember(const Figure& figure, Point p, int except = 0);
 // no member).
 bool StandsByItsMember(const Figure& figure, const FigureLabel& label, Point p, double margin);
 
+// Whether segment ab passes through the inside of a shown label's box.
+bool CrossesLabel(const FigureLabel& label, Point a, Point b);
+
 // Whether two shown labels' boxes overlap (touching is not overlapping).
 bool LabelsOverlap(const FigureLabel& a, const FigureLabel& b);
 

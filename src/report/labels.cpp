@@ -137,6 +137,7 @@ constexpr Entry Table[] = {
     {LabelId::RelativeResidual, "relative residual", "相対残差"},
     {LabelId::WithinTolerance, "within the tolerance", "許容値以内"},
     {LabelId::BeyondTolerance, "beyond the tolerance: check the model", "許容値超過：モデルを確認してください"},
+    {LabelId::WholeMember, "member {1}, the whole member", "部材{1}、部材全長"},
 };
 
 static_assert(std::size(Table) == static_cast<std::size_t>(LabelId::Count_),

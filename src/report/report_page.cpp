@@ -286,7 +286,13 @@ void AppendExtremesTable(std::string& out, const ModelStore& s, const Words& w) 
 
 // Where a governing value lies: its member and its position from the
 // member's reading start node.
-std::string WhereOnMember(const ModelStore& s, const GoverningValue& g, const Words& w) {
+// A value constant along its member (its largest and smallest print alike)
+// has no position: the whole member, whichever way it was typed.
+std::string WhereOnMember(const ModelStore& s, const GoverningValue& g, const Extreme& along,
+                          const FieldDescriptor& field, const Words& w) {
+  if (FieldText(field, w.Factor() * along.max) == FieldText(field, w.Factor() * along.min)) {
+    return Fill(w(LabelId::WholeMember), {std::to_string(g.member)});
+  }
   const double length = MeasureMember(s, g.member).length;
   const double fromStart = ReadsBackwards(s, g.member) ? length - g.x : g.x;
   return Fill(w(LabelId::AtMemberPosition), {std::to_string(g.member), FieldText(PositionField, fromStart),
@@ -298,23 +304,25 @@ void AppendSummary(std::string& out, const ModelStore& s, const Words& w) {
   OpenSection(out, "summary", w(LabelId::SummaryHeading));
   OpenTable(out, "summary", {w(LabelId::GoverningValue), w(LabelId::Value), w(LabelId::Where)});
   auto row = [&](LabelId name, const GoverningValue& v, const FieldDescriptor& field, const std::string& unit,
-                 bool magnitude) {
+                 const Extreme& (*quantity)(const MemberExtremes&)) {
     out += "<tr>";
     AppendCell(out, w(name));
     if (v.member == 0) {
       AppendCell(out, w(LabelId::NoneFound));
       AppendCell(out, "");
     } else {
-      const double value = w.Factor() * (magnitude ? std::abs(v.value) : v.value);
-      AppendCell(out, FieldText(field, value) + " " + unit);
-      AppendCell(out, WhereOnMember(s, v, w));
+      AppendCell(out, FieldText(field, w.Factor() * std::abs(v.value)) + " " + unit);
+      AppendCell(out, WhereOnMember(s, v, quantity(FindMemberExtremes(s, v.member)), field, w));
     }
     out += "</tr>\n";
   };
-  row(LabelId::LargestMoment, g.moment, MomentField, w.Moment(), true);
-  row(LabelId::LargestShear, g.shear, ForceField, w.Force(), true);
-  row(LabelId::LargestCompression, g.compression, ForceField, w.Force(), true);
-  row(LabelId::LargestTension, g.tension, ForceField, w.Force(), true);
+  auto moment = [](const MemberExtremes& e) -> const Extreme& { return e.M; };
+  auto shear = [](const MemberExtremes& e) -> const Extreme& { return e.V; };
+  auto axial = [](const MemberExtremes& e) -> const Extreme& { return e.N; };
+  row(LabelId::LargestMoment, g.moment, MomentField, w.Moment(), moment);
+  row(LabelId::LargestShear, g.shear, ForceField, w.Force(), shear);
+  row(LabelId::LargestCompression, g.compression, ForceField, w.Force(), axial);
+  row(LabelId::LargestTension, g.tension, ForceField, w.Force(), axial);
   const LargestDisplacement most = FindLargestDisplacement(s);
   out += "<tr>";
   AppendCell(out, w(LabelId::LargestDisplacement));

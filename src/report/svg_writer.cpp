@@ -118,18 +118,19 @@ void WriteArrow(std::string& out, Point tail, Point head, std::string_view style
   WriteArrowHead(out, head, dx / length, dy / length, style);
 }
 
+// The arc of a moment arrow: angles counterclockwise on the page, leaving
+// a gap at the lower right so that it reads as a turning arrow, not as a
+// ring.
+constexpr int MomentArcSteps = 18;
+constexpr double MomentArcFrom = -50.0 * std::numbers::pi / 180.0;
+constexpr double MomentArcTo = 220.0 * std::numbers::pi / 180.0;
+
 void WriteMomentArrow(std::string& out, Point centre, double radius, bool counterclockwise,
                       std::string_view style) {
-  // Angles counterclockwise on the page; the arc leaves a gap at the lower
-  // right so that it reads as a turning arrow, not as a ring.
-  constexpr int Steps = 18;
-  constexpr double From = -50.0 * std::numbers::pi / 180.0;
-  constexpr double To = 220.0 * std::numbers::pi / 180.0;
-  Point points[Steps + 1];
-  for (int k = 0; k <= Steps; ++k) {
-    const double t = From + (To - From) * k / Steps;
-    points[k] = {centre.x + radius * std::cos(t), centre.y - radius * std::sin(t)};
-  }
+  constexpr int Steps = MomentArcSteps;
+  constexpr double From = MomentArcFrom;
+  constexpr double To = MomentArcTo;
+  const std::vector<Point> points = MomentArrowArc(centre, radius);
   WritePoly(out, "polyline", points, std::string(style) + " open");
   // The head sits at the end the arrow turns towards, along the tangent.
   const double t = counterclockwise ? To : From;
@@ -189,6 +190,15 @@ void OpenGroup(std::string& out, std::string_view groupStyle, int member) {
 }
 
 }  // namespace
+
+std::vector<Point> MomentArrowArc(Point centre, double radius) {
+  std::vector<Point> points;
+  for (int k = 0; k <= MomentArcSteps; ++k) {
+    const double t = MomentArcFrom + (MomentArcTo - MomentArcFrom) * k / MomentArcSteps;
+    points.push_back({centre.x + radius * std::cos(t), centre.y - radius * std::sin(t)});
+  }
+  return points;
+}
 
 std::string WriteSvg(const Figure& figure) {
   std::string out;

@@ -16,6 +16,7 @@
 #include "report/frame_figures.h"
 #include "report/label_placement.h"
 #include "report/member_curves.h"
+#include "report/svg_writer.h"
 #include "report/text_format.h"
 #include "shaped_frames.h"
 
@@ -142,6 +143,34 @@ TEST(FigureRules, ValuesAtTheDiagramTipFailTheCheck) {
         l.leader = false;
       }
       EXPECT_GE(LabelsByAnotherMember(f).size(), 2u) << name << " " << f.title;
+    }
+  }
+}
+
+// No label stands on a load, a reaction or their arrows; an interior
+// extreme stands beside its point or is led to it.
+TEST(FigureRules, LabelsStandClearOfArrowsAndBesideTheirPoints) {
+  for (const FrameShape& frame : Shapes()) {
+    const auto s = Solve(frame, OddReversed);
+    for (const Figure& f : AllFigures(*s)) {
+      std::vector<LabelBarrier> arrows;
+      for (const auto& shape : f.shapes) {
+        if (shape.style != "load" && shape.style != "reaction") continue;
+        std::vector<Point> points = shape.points;
+        if (shape.kind == ShapeKind::MomentArrow) points = MomentArrowArc(shape.points[0], shape.radius);
+        for (std::size_t k = 0; k + 1 < points.size(); ++k) arrows.push_back({points[k], points[k + 1]});
+      }
+      for (const FigureLabel& l : f.labels) {
+        if (!l.shown || l.kind == LabelKind::Note) continue;
+        for (const LabelBarrier& arrow : arrows) {
+          EXPECT_FALSE(CrossesLabel(l, arrow.a, arrow.b)) << frame.name << ", " << f.title << ": " << l.text;
+        }
+        if (l.kind == LabelKind::InteriorExtreme) {
+          const double dx = std::max(std::abs(l.target.x - l.at.x) - l.width / 2.0, 0.0);
+          const double dy = std::max(std::abs(l.target.y - l.at.y) - l.height / 2.0, 0.0);
+          EXPECT_TRUE(l.leader || std::hypot(dx, dy) <= l.gap + 4.01) << frame.name << ", " << f.title << ": " << l.text;
+        }
+      }
     }
   }
 }

@@ -199,3 +199,26 @@ TEST(ReportPageText, EquilibriumHoldsWithinItsTolerance) {
 
 }  // namespace
 }  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// A force constant along its member is given for the whole member, not at
+// the end it was typed from: a model and its twin typed j -> i say the same.
+TEST(ReportPageText, AConstantForceIsTheWholeMembers) {
+  auto typed = Solved(PortalFrame);
+  auto twin = std::make_unique<ModelStore>();
+  PortalFrame(*twin);
+  for (int m = 1; m <= 3; ++m) std::swap(twin->MemberNodes(1, m), twin->MemberNodes(2, m));
+  frames::NumberAndAssemble(*twin);
+  ASSERT_EQ(AnalyseModel(*twin, frames::Workspace(), {}).failedPosition, 0);
+  auto summary = [](const std::string& page) {
+    return page.substr(page.find("<section id=\"summary\">"), page.find("<h3>") - page.find("<section id=\"summary\">"));
+  };
+  const std::string a = summary(Page(*typed));
+  EXPECT_EQ(a, summary(Page(*twin)));
+  EXPECT_EQ(Count(a, "<td>largest compression N</td><td>5.09 tf</td><td>member 3, the whole member</td>"), 1) << a;
+}
+
+}  // namespace
+}  // namespace planeframe
