@@ -26,9 +26,15 @@ constexpr int CurveIntervals = 20;
 // between two parallel members side by side.
 constexpr double MaxOrdinate = 45.0;
 constexpr double ShareOfGap = 0.42;
+// The share of the room up to the line halving the angle between two
+// members at a joint that a diagram may fill.
+constexpr double MitreShare = 0.95;
 // The share of a figure's largest value by which an interior extreme must
 // stand out from its member's ends to be written.
 constexpr double VisibleShare = 0.02;
+// How far along a run of members (page units) a value at a joint where the
+// run goes straight on must be the largest to be written.
+constexpr double PeakReach = 80.0;
 // How far along its member an end value's place lies from the joint, and
 // the share of the member's length along which it may move from there.
 constexpr double EndInset = 3.0;
@@ -249,6 +255,100 @@ std::vector<std::string> GoverningTexts(const ModelStore& s, const DiagramEntry&
   return texts;
 }
 
+// Which end values of a member a diagram writes: written[1] at end i,
+// written[2] at end j.
+struct EndChoice {
+  bool written[3] = {false, true, true};
+};
+
+// Every end value when every value is asked for. Otherwise those that a
+// checker looks for: at supports, load points, free ends, corners, crowns
+// and joints of three members or more. Where a run of members goes
+// straight on through a joint (two members, within 30 degrees of a line),
+// one value when both sides print alike; and at such a joint that is none
+// of the above, only a peak: no value along the run within PeakReach page
+// units either way is larger, one is smaller as printed, and it is no zero.
+std::vector<EndChoice> ChooseEndLabels(const ModelStore& s, const DiagramEntry& entry,
+                                       const std::vector<MemberDiagram>& members, const FigureView& view,
+                                       const DrawingOptions& options) {
+  std::vector<EndChoice> choice(members.size());
+  if (options.labels == LabelChoice::Every) return choice;
+  // The members at each node, with the end by which they meet it.
+  std::vector<std::vector<std::pair<int, int>>> at(static_cast<std::size_t>(s.NodeCount) + 1);
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    for (int end = 1; end <= 2; ++end) {
+      const int n = s.MemberNodes(end, m);
+      if (ValidNode(s, n)) at[static_cast<std::size_t>(n)].push_back({m, end});
+    }
+  }
+  auto valueAt = [&](int m, int end) {
+    const MemberDiagram& d = members[static_cast<std::size_t>(m)];
+    return end == 1 ? d.values.front() : d.values.back();
+  };
+  auto drawn = [&](int m) { return members[static_cast<std::size_t>(m)].plot.drawn; };
+  // Whether the run goes straight on through node n, and the members there.
+  constexpr double StraightOn = -0.866;  // the cosine of 150 degrees
+  auto straight = [&](int n) {
+    const auto& meeting = at[static_cast<std::size_t>(n)];
+    if (meeting.size() != 2 || meeting[0].first == meeting[1].first) return false;
+    if (!drawn(meeting[0].first) || !drawn(meeting[1].first)) return false;
+    const int farA = s.MemberNodes(3 - meeting[0].second, meeting[0].first);
+    const int farB = s.MemberNodes(3 - meeting[1].second, meeting[1].first);
+    const double ax = s.NodeX(farA) - s.NodeX(n), ay = s.NodeY(farA) - s.NodeY(n);
+    const double bx = s.NodeX(farB) - s.NodeX(n), by = s.NodeY(farB) - s.NodeY(n);
+    return (ax * bx + ay * by) / (std::hypot(ax, ay) * std::hypot(bx, by)) <= StraightOn;
+  };
+  auto printed = [&](double value) { return FieldText(*entry.field, std::abs(value)); };
+  auto larger = [&](double x, double y) { return std::abs(x) > std::abs(y) && printed(x) != printed(y); };
+  auto drop = [&](int m, int end) { choice[static_cast<std::size_t>(m)].written[end] = false; };
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    if (!straight(n)) continue;
+    const auto [a, ea] = at[static_cast<std::size_t>(n)][0];
+    const auto [b, eb] = at[static_cast<std::size_t>(n)][1];
+    const int farA = s.MemberNodes(3 - ea, a), farB = s.MemberNodes(3 - eb, b);
+    bool remarkable = s.NodeY(n) > s.NodeY(farA) && s.NodeY(n) > s.NodeY(farB);  // a crown
+    for (int k = 1; k <= 3; ++k) {
+      remarkable = remarkable || s.NodeFix(k, n) != 0 || s.NodalLoads(3 * n - 3 + k) != 0.0;
+    }
+    const double here = std::max(std::abs(valueAt(a, ea)), std::abs(valueAt(b, eb)));
+    bool peak = !PrintsAsZero(printed(here));
+    bool belowSome = false;
+    // Along the run both ways: every end value within reach.
+    for (const auto& [first, firstEnd] : {std::pair{a, ea}, std::pair{b, eb}}) {
+      int m = first, end = firstEnd, node = n;
+      double travelled = 0.0;
+      while (peak) {
+        const int next = s.MemberNodes(3 - end, m);
+        const Point p = NodeAt(s, view, node), q = NodeAt(s, view, next);
+        travelled += std::hypot(q.x - p.x, q.y - p.y);
+        if (larger(valueAt(m, 3 - end), here)) peak = false;
+        if (larger(here, valueAt(m, 3 - end))) belowSome = true;
+        if (travelled > PeakReach || !straight(next) || next == n) break;
+        const auto& there = at[static_cast<std::size_t>(next)];
+        const auto& onward = there[0].first == m ? there[1] : there[0];
+        if (larger(valueAt(onward.first, onward.second), here)) peak = false;
+        m = onward.first;
+        end = onward.second;
+        node = next;
+      }
+    }
+    peak = peak && belowSome;
+    if (!remarkable && !peak) {
+      drop(a, ea);
+      drop(b, eb);
+    } else if (ValueText(entry, valueAt(a, ea), options.language) ==
+               ValueText(entry, valueAt(b, eb), options.language)) {
+      // One value where the run goes on alike: the lower-numbered member's.
+      if (a < b) {
+        drop(b, eb);
+      } else {
+        drop(a, ea);
+      }
+    }
+  }
+  return choice;
+}
+
 // What one member adds to its diagram: its axis, fills and outline, and the
 // labels of its end values and interior extremes.
 struct MemberDrawing {
@@ -259,6 +359,54 @@ struct MemberDrawing {
   double ordinate;  // page units per unit of value
   double largest;   // the figure's largest value drawn
   const std::vector<std::string>& governing;
+  const std::vector<EndChoice>& ends;
+  const std::vector<LabelBarrier>& axes;  // every member's axis on the page, member m at m - 1
+
+  // How deep the diagram of member m may be drawn at axis point p towards
+  // the unit direction out (page units): where members come close, each
+  // fill keeps to its share of the gap (ShareOfGap of the distance to the
+  // next member's axis that way), and at each of its end joints to its side
+  // of the line halving the angle to a member on that side, so that the
+  // fills of neighbouring members never cross.
+  double RoomAt(int m, Point p, Point out) const {
+    double room = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < axes.size(); ++k) {
+      if (static_cast<int>(k) + 1 == m) continue;
+      // The ray p + t out against the segment a + u (b - a).
+      const Point a = axes[k].a, b = axes[k].b;
+      const double ex = b.x - a.x, ey = b.y - a.y;
+      const double denominator = out.x * ey - out.y * ex;
+      if (std::abs(denominator) < 1e-12) continue;
+      const double wx = a.x - p.x, wy = a.y - p.y;
+      const double t = (wx * ey - wy * ex) / denominator;
+      const double u = (wx * out.y - wy * out.x) / denominator;
+      if (t > 1e-6 && u >= 0.0 && u <= 1.0) room = std::min(room, ShareOfGap * t);
+    }
+    for (int end = 1; end <= 2; ++end) {
+      const int joint = s.MemberNodes(end, m);
+      const Point j = NodeAt(s, view, joint);
+      const Point far = NodeAt(s, view, s.MemberNodes(3 - end, m));
+      const double length = std::hypot(far.x - j.x, far.y - j.y);
+      if (!(length > 0.0)) continue;
+      const Point along{(far.x - j.x) / length, (far.y - j.y) / length};
+      const double from = (p.x - j.x) * along.x + (p.y - j.y) * along.y;
+      for (int other = 1; other <= s.MemberCount; ++other) {
+        if (other == m) continue;
+        int otherFar = 0;
+        if (s.MemberNodes(1, other) == joint) otherFar = s.MemberNodes(2, other);
+        if (s.MemberNodes(2, other) == joint) otherFar = s.MemberNodes(1, other);
+        if (otherFar == 0) continue;
+        const Point q = NodeAt(s, view, otherFar);
+        const double otherLength = std::hypot(q.x - j.x, q.y - j.y);
+        if (!(otherLength > 0.0)) continue;
+        const Point toward{(q.x - j.x) / otherLength, (q.y - j.y) / otherLength};
+        if (toward.x * out.x + toward.y * out.y <= 1e-9) continue;  // on the other side
+        const double angle = std::acos(std::clamp(toward.x * along.x + toward.y * along.y, -1.0, 1.0));
+        room = std::min(room, MitreShare * std::max(from, 0.0) * std::tan(angle / 2.0));
+      }
+    }
+    return room;
+  }
 
   void Add(Figure& figure, int m, const MemberDiagram& d) const {
     const Point a = NodeAt(s, view, s.MemberNodes(1, m));
@@ -284,7 +432,11 @@ struct MemberDrawing {
     for (std::size_t k : order) {
       const double t = length > 0.0 ? d.xs[k] / length : 0.0;
       const Point p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-      const double h = ordinate * sign * d.values[k];
+      double h = ordinate * sign * d.values[k];
+      if (h != 0.0) {
+        const double side = h > 0.0 ? 1.0 : -1.0;
+        h = side * std::min(std::abs(h), RoomAt(m, p, {side * left.x, side * left.y}));
+      }
       axis.push_back(p);
       curve.push_back({p.x + h * left.x, p.y + h * left.y});
       drawn.push_back(sign * d.values[k]);
@@ -339,15 +491,22 @@ struct MemberDrawing {
       l.text = std::move(text);
       return l;
     };
+    const EndChoice& written = ends[static_cast<std::size_t>(m)];
     if (allZero) {
-      figure.labels.push_back(label(order.size() / 2, 0.0, zeroText, LabelKind::EndValue));
+      if (written.written[1] || written.written[2]) {
+        figure.labels.push_back(label(order.size() / 2, 0.0, zeroText, LabelKind::EndValue));
+      }
       return;
     }
     const std::size_t last = order.size() - 1;
     const Language language = options.language;
-    figure.labels.push_back(label(0, EndInset, ValueText(entry, d.values[order[0]], language), LabelKind::EndValue));
-    figure.labels.push_back(
-        label(last, -EndInset, ValueText(entry, d.values[order[last]], language), LabelKind::EndValue));
+    if (written.written[backwards ? 2 : 1]) {
+      figure.labels.push_back(label(0, EndInset, ValueText(entry, d.values[order[0]], language), LabelKind::EndValue));
+    }
+    if (written.written[backwards ? 1 : 2]) {
+      figure.labels.push_back(
+          label(last, -EndInset, ValueText(entry, d.values[order[last]], language), LabelKind::EndValue));
+    }
     if (!entry.labelInteriorExtremes || s.MemberUdl(m) == 0.0) return;
     // An interior extreme that stands out beyond both end values by a
     // visible share of the figure's largest value (on a frame divided into
@@ -363,9 +522,8 @@ struct MemberDrawing {
         figure.shapes.push_back({ShapeKind::Circle, {curve[r]}, "extreme", m, 2.5});
         const double fromStart = backwards ? length - x : x;
         FigureLabel l = label(r, 0.0,
-                              Fill(Label(LabelId::AtFromNode, language),
-                                   {ValueText(entry, inside, language), FieldText(PositionField, fromStart),
-                                    std::to_string(ReadingStartNode(s, m))}),
+                              Fill(Label(LabelId::AtFromStart, language),
+                                   {ValueText(entry, inside, language), FieldText(PositionField, fromStart)}),
                               LabelKind::InteriorExtreme);
         l.priority = MustPriority;
         figure.labels.push_back(std::move(l));
@@ -418,7 +576,10 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
   const double depth = std::min(MaxOrdinate, ShareOfGap * ParallelGap(s, view));
   Figure figure = OpenDiagramFigure(entry, options, "member-diagram", view);
   const std::vector<std::string> governing = GoverningTexts(s, entry, factor, options.language);
-  const MemberDrawing drawing{s, entry, view, options, largest > 0.0 ? depth / largest : 0.0, largest, governing};
+  const std::vector<EndChoice> ends = ChooseEndLabels(s, entry, members, view, options);
+  const std::vector<LabelBarrier> axes = MemberBarriers(s, view);
+  const MemberDrawing drawing{s,       entry,     view, options, largest > 0.0 ? depth / largest : 0.0,
+                              largest, governing, ends, axes};
   for (int m = 1; m <= s.MemberCount; ++m) drawing.Add(figure, m, members[m]);
   for (int n = 1; n <= s.NodeCount; ++n) {
     figure.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
@@ -496,7 +657,9 @@ Figure DescribeDeformedShape(const ModelStore& s, const DiagramEntry& entry, con
     }
   }
   const LargestDisplacement most = FindLargestDisplacement(s);
+  const int step = NumberingStep(s, view, options.labels == LabelChoice::Every);
   for (int n = 1; n <= s.NodeCount; ++n) {
+    if (!NumberedAt(n, s.NodeCount, step) && n != most.node) continue;
     FigureLabel label;
     label.text = std::to_string(n);
     label.kind = LabelKind::NodeNumber;

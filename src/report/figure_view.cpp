@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace planeframe {
 
@@ -94,6 +95,25 @@ Point FrameSide(const ModelStore& s, const FigureView& view, int n) {
 }
 
 bool ValidNode(const ModelStore& s, int n) { return n >= 1 && n <= s.NodeCount; }
+
+int NumberingStep(const ModelStore& s, const FigureView& view, bool everyNumber) {
+  if (everyNumber) return 1;
+  // Room for a number is about two labels' height along a member.
+  constexpr double Room = 28.0;
+  double shortest = std::numeric_limits<double>::infinity();
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const Point a = NodeAt(s, view, s.MemberNodes(1, m));
+    const Point b = NodeAt(s, view, s.MemberNodes(2, m));
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length > 0.0) shortest = std::min(shortest, length);
+  }
+  if (!(shortest < Room)) return 1;
+  return 5.0 * shortest >= Room ? 5 : 10;
+}
+
+bool NumberedAt(int number, int count, int step) {
+  return step <= 1 || number == 1 || number == count || number % step == 0;
+}
 
 std::vector<LabelBarrier> MemberBarriers(const ModelStore& s, const FigureView& view) {
   std::vector<LabelBarrier> barriers;

@@ -56,6 +56,13 @@ Point FrameSide(const ModelStore& s, const FigureView& view, int n);
 
 bool ValidNode(const ModelStore& s, int n);
 
+// Where nodes crowd on the page, only every step-th node and member is
+// numbered (and the first and the last): 1 where numbers fit beside each
+// node (or every number is asked for), else 5, or 10 on a frame of many
+// short members.
+int NumberingStep(const ModelStore& s, const FigureView& view, bool everyNumber);
+bool NumberedAt(int number, int count, int step);
+
 // Every member's axis, as a barrier that labels do not cross.
 std::vector<LabelBarrier> MemberBarriers(const ModelStore& s, const FigureView& view);
 

@@ -485,7 +485,9 @@ Figure DescribeNumbering(const ModelStore& s, const DrawingOptions& options) {
   const FigureView view = FrameView(NodeBox(s), FigureMargin);
   Figure f = FrameFigure(view, LabelId::FigureNumbering, options.language);
   AddMembers(f, s, view, "member faint");
+  const int step = NumberingStep(s, view, options.labels == LabelChoice::Every);
   for (int m = 1; m <= s.MemberCount; ++m) {
+    if (!NumberedAt(m, s.MemberCount, step)) continue;
     const auto [a, b] = ReadingEnds(s, view, m);
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     const Point d = length > 0.0 ? Point{(b.x - a.x) / length, (b.y - a.y) / length} : Point{1.0, 0.0};
@@ -498,6 +500,7 @@ Figure DescribeNumbering(const ModelStore& s, const DrawingOptions& options) {
   for (int n = 1; n <= s.NodeCount; ++n) {
     const Point p = NodeAt(s, view, n);
     f.shapes.push_back({ShapeKind::Circle, {p}, "joint", 0, 2.5});
+    if (!NumberedAt(n, s.NodeCount, step)) continue;
     FigureLabel label = MakeLabel(Number(n), LabelKind::NodeNumber, p, {-0.6, -0.8}, MustPriority,
                                   "small node-number");
     label.node = n;

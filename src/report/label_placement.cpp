@@ -72,6 +72,21 @@ double DistanceToBox(Point p, Point centre, double width, double height) {
   return std::hypot(dx, dy);
 }
 
+// The point of a w x h box round centre nearest to p: where a leader line
+// from p meets the box.
+Point NearestOnBox(Point p, Point centre, double width, double height) {
+  return {std::clamp(p.x, centre.x - width / 2.0, centre.x + width / 2.0),
+          std::clamp(p.y, centre.y - height / 2.0, centre.y + height / 2.0)};
+}
+
+// Whether segments ab and cd cross at a point inside both (touching ends
+// and overlapping collinear segments do not cross).
+bool SegmentsCross(Point a, Point b, Point c, Point d) {
+  auto side = [](Point p, Point q, Point r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+  const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+  return ((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0));
+}
+
 // The distance from the centre of a w x h box to its edge along unit u.
 double Reach(Point u, double width, double height) {
   return std::abs(u.x) * width / 2.0 + std::abs(u.y) * height / 2.0;
@@ -200,6 +215,10 @@ double LabelTextWidth(std::string_view text) {
   return width;
 }
 
+Point LeaderEnd(const FigureLabel& label) {
+  return NearestOnBox(label.target, label.at, label.width, label.height);
+}
+
 bool CrossesLabel(const FigureLabel& label, Point a, Point b) {
   return Crosses(BoxAt(label.at, label.width, label.height), a, b);
 }
@@ -262,6 +281,8 @@ void PlaceLabels(Figure& figure, double cellSize) {
     return figure.labels[x].priority < figure.labels[y].priority;
   });
 
+  std::vector<Rect> labelBoxes;
+  std::vector<LabelBarrier> leaders;
   const Rect page{0.0, 0.0, figure.width, figure.height};
   auto free = [&](const Rect& r) {
     if (r.left < page.left || r.top < page.top || r.right > page.right || r.bottom > page.bottom) {
@@ -306,14 +327,40 @@ void PlaceLabels(Figure& figure, double cellSize) {
         }
       }
     }
-    // Rings round the own place, the side away from the target first and
-    // the target's own side of it only: a Must label that finds nothing
-    // there searches the whole figure, beside its own member first and
-    // then anywhere.
+    // A place off the target, or nearer another member than its own, needs a
+    // leader line; one slid along its own member beside it reads as
+    // belonging there. A leader may not cross a label or another leader.
+    auto needsLeader = [&](Point p) {
+      return DistanceToBox(label.target, p, label.width, label.height) > label.gap + LeaderSlack ||
+             !StandsByItsMember(figure, label, p, 0.0);
+    };
+    auto leaderClear = [&](Point p) {
+      const Point end = NearestOnBox(label.target, p, label.width, label.height);
+      for (const Rect& box : labelBoxes) {
+        if (Crosses(box, label.target, end)) return false;
+      }
+      for (const LabelBarrier& leader : leaders) {
+        if (SegmentsCross(leader.a, leader.b, label.target, end)) return false;
+      }
+      return true;
+    };
+    // Rings round the own place: first beside its own member on the side
+    // away from the target, then anywhere near with a leader; a Must label
+    // that finds nothing there searches the whole figure alike, and at the
+    // last lets its leader cross.
+    struct Pass {
+      bool whole, halfPlane, owned, crossing;
+    };
+    static constexpr Pass Passes[] = {{false, true, true, false},
+                                      {false, false, false, false},
+                                      {true, false, true, false},
+                                      {true, false, false, false},
+                                      {true, false, false, true}};
     const bool must = label.priority == MustPriority;
     const double start = std::atan2(u.y, u.x);
-    for (int pass = 0; pass < (must ? 3 : 1) && !placed; ++pass) {
-      const double reach = pass >= 1 ? std::max(figure.width, figure.height) : ReachNear;
+    for (int pass = 0; pass < (must ? 5 : 2) && !placed; ++pass) {
+      const Pass& rule = Passes[pass];
+      const double reach = rule.whole ? std::max(figure.width, figure.height) : ReachNear;
       for (double r = 0.0; r <= reach && !placed; r += r < 4.0 * LabelHeight ? 5.0 : 12.0) {
         const int steps =
             r == 0.0 ? 1 : std::clamp(static_cast<int>(2.0 * std::numbers::pi * r / 8.0), 8, 96);
@@ -322,11 +369,11 @@ void PlaceLabels(Figure& figure, double cellSize) {
           const int turn = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
           const double angle = start + 2.0 * std::numbers::pi * turn / steps;
           const Point p{own.x + r * std::cos(angle), own.y + r * std::sin(angle)};
-          if (pass == 0 && (p.x - label.target.x) * u.x + (p.y - label.target.y) * u.y < 0.0) continue;
-          if (fits(p, pass < 2)) {
-            at = p;
-            placed = true;
-          }
+          if (rule.halfPlane && (p.x - label.target.x) * u.x + (p.y - label.target.y) * u.y < 0.0) continue;
+          if (!fits(p, rule.owned)) continue;
+          if (!rule.crossing && needsLeader(p) && !leaderClear(p)) continue;
+          at = p;
+          placed = true;
         }
       }
     }
@@ -336,11 +383,13 @@ void PlaceLabels(Figure& figure, double cellSize) {
     }
     label.shown = true;
     label.at = at;
-    // A label that stands off its target, or nearer another member than
-    // its own, is led to its target; one slid along its own member beside
-    // it reads as belonging there.
-    label.leader = !slid && (DistanceToBox(label.target, at, label.width, label.height) > label.gap + LeaderSlack ||
-                             !StandsByItsMember(figure, label, at, 0.0));
+    label.leader = !slid && needsLeader(at);
+    if (label.leader) {
+      const LabelBarrier leader{label.target, NearestOnBox(label.target, at, label.width, label.height)};
+      leaders.push_back(leader);
+      taken.Add(leader);
+    }
+    labelBoxes.push_back(BoxAt(at, label.width, label.height));
     taken.Add(BoxAt(at, label.width, label.height));
   }
 }

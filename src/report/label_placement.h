@@ -49,6 +49,10 @@ int NearestMember(const Figure& figure, Point p, int except = 0);
 // no member).
 bool StandsByItsMember(const Figure& figure, const FigureLabel& label, Point p, double margin);
 
+// Where a shown label's leader line meets its box: the box's point nearest
+// its target.
+Point LeaderEnd(const FigureLabel& label);
+
 // Whether segment ab passes through the inside of a shown label's box.
 bool CrossesLabel(const FigureLabel& label, Point a, Point b);
 

@@ -120,8 +120,8 @@ constexpr Entry Table[] = {
      "Undeformed frame dashed; deformed shape solid, from the elastic curve of each member (end displacements and rotations with the member's own load), magnified by the round factor written on the drawing.",
      "破線は変形前、実線は変形後の形（各部材の弾性曲線：端部の変位・回転と部材荷重による変形）。拡大率は図中に記載。"},
     {LabelId::CaptionMoment,
-     "Drawn on the tension side of each member; the values are magnitudes ({1}), so the picture and the numbers do not depend on the direction in which a member was typed. Values at both member ends; each loaded member's largest value inside the span with its position x from the named node.",
-     "曲げモーメントは各部材の引張側に描き、数値は大きさ（{1}）を示します。このため部材の入力方向（i→j）によって図も数値も変わりません。部材両端の値と、荷重を受ける部材の中間の最大値とその位置（記載の節点からの距離 x）を示します。"},
+     "Drawn on the tension side of each member; the values are magnitudes ({1}), so the picture and the numbers do not depend on the direction in which a member was typed. Values at the member ends; each loaded member's largest value inside the span with its position x from the member's left end (its lower end when vertical).",
+     "曲げモーメントは各部材の引張側に描き、数値は大きさ（{1}）を示します。このため部材の入力方向（i→j）によって図も数値も変わりません。部材端の値と、荷重を受ける部材の中間の最大値とその位置（部材の左端、鉛直材では下端からの距離 x）を示します。"},
     {LabelId::CaptionShear,
      "Positive shear turns a piece of the member clockwise (the sign of S1 and S2 in the member table, whatever the direction in which the member was typed). Positive values drawn above a member read from left to right, and to the left of a vertical member read from bottom to top ({1}).",
      "せん断力は部材の微小部分を時計回りに回す向きを正とします（部材表の S1・S2 の符号で、部材の入力方向によりません）。正の値は、左から右へ見た部材の上側、下から上へ見た鉛直部材の左側に描きます（{1}）。"},
@@ -138,6 +138,7 @@ constexpr Entry Table[] = {
     {LabelId::WithinTolerance, "within the tolerance", "許容値以内"},
     {LabelId::BeyondTolerance, "beyond the tolerance: check the model", "許容値超過：モデルを確認してください"},
     {LabelId::WholeMember, "member {1}, the whole member", "部材{1}、部材全長"},
+    {LabelId::AtFromStart, "{1} (x = {2} m)", "{1}（x = {2} m）"},
 };
 
 static_assert(std::size(Table) == static_cast<std::size_t>(LabelId::Count_),

@@ -36,7 +36,7 @@ enum class LabelId {
   CaptionStructure, CaptionNumbering, CaptionDeformed, CaptionMoment, CaptionShear,
   CaptionAxial, CaptionReactions, FooterPage,
   // Added later, each where a reader of the table finds it by its use
-  NoneFound, RelativeResidual, WithinTolerance, BeyondTolerance, WholeMember,
+  NoneFound, RelativeResidual, WithinTolerance, BeyondTolerance, WholeMember, AtFromStart,
   Count_  // the number of labels
 };
 

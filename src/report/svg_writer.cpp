@@ -7,6 +7,7 @@
 #include <numbers>
 #include <span>
 
+#include "report/label_placement.h"
 #include "report/text_format.h"
 
 namespace planeframe {
@@ -230,10 +231,7 @@ std::string WriteSvg(const Figure& figure) {
   out += "<g class=\"labels\">\n";
   for (const FigureLabel& label : figure.labels) {
     if (!label.shown || !label.leader) continue;
-    // From the target to the nearest point of the label's box.
-    const Point end{std::clamp(label.target.x, label.at.x - label.width / 2.0, label.at.x + label.width / 2.0),
-                    std::clamp(label.target.y, label.at.y - label.height / 2.0, label.at.y + label.height / 2.0)};
-    WriteLine(out, label.target, end, "leader");
+    WriteLine(out, label.target, LeaderEnd(label), "leader");
   }
   for (const FigureLabel& label : figure.labels) {
     if (!label.shown) continue;

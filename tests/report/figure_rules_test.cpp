@@ -293,3 +293,173 @@ TEST(FigureRules, AModelAndItsReversedTwinGiveEqualDescriptions) {
 
 }  // namespace
 }  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+std::string FindLabelText(const Figure& f, int member) {
+  for (const FigureLabel& l : f.labels) {
+    if (l.kind == LabelKind::EndValue && l.member == member) return l.text;
+  }
+  return {};
+}
+
+const FrameShape& ShapeNamed(const char* name) {
+  return *std::find_if(Shapes().begin(), Shapes().end(),
+                       [&](const FrameShape& shape) { return std::string(shape.name) == name; });
+}
+
+// Whether a point lies inside a polygon (even-odd rule).
+bool Inside(const std::vector<Point>& polygon, Point p) {
+  bool inside = false;
+  for (std::size_t k = 0, j = polygon.size() - 1; k < polygon.size(); j = k++) {
+    const Point a = polygon[k], b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+double DistanceToOutline(const std::vector<Point>& polygon, Point p) {
+  double d = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0, j = polygon.size() - 1; k < polygon.size(); j = k++) {
+    d = std::min(d, DistanceToSegment(p, {polygon[j], polygon[k]}));
+  }
+  return d;
+}
+
+// Whether two fills share a region: a point of a fine grid inside both,
+// clear of both outlines by half a unit (fills that meet along a line
+// share none).
+bool FillsOverlap(const std::vector<Point>& a, const std::vector<Point>& b) {
+  auto box = [](const std::vector<Point>& polygon) {
+    KeepOut r{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+              -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (const Point& p : polygon) {
+      r.left = std::min(r.left, p.x);
+      r.top = std::min(r.top, p.y);
+      r.right = std::max(r.right, p.x);
+      r.bottom = std::max(r.bottom, p.y);
+    }
+    return r;
+  };
+  const KeepOut ra = box(a), rb = box(b);
+  const double left = std::max(ra.left, rb.left), right = std::min(ra.right, rb.right);
+  const double top = std::max(ra.top, rb.top), bottom = std::min(ra.bottom, rb.bottom);
+  for (double y = top; y <= bottom; y += 0.5) {
+    for (double x = left; x <= right; x += 0.5) {
+      const Point p{x, y};
+      if (Inside(a, p) && Inside(b, p) && DistanceToOutline(a, p) > 0.5 && DistanceToOutline(b, p) > 0.5) return true;
+    }
+  }
+  return false;
+}
+
+// The fills of two members never share a region, on frames of every shape:
+// where members come close or meet at an angle each keeps to its side.
+TEST(FigureRules, FillsOfNeighbouringMembersNeverCross) {
+  for (const FrameShape& frame : Shapes()) {
+    const auto s = Solve(frame, NoneReversed);
+    for (DiagramId id : {DiagramId::Moment, DiagramId::Shear, DiagramId::Axial}) {
+      const Figure f = DescribeDiagram(*s, id, {});
+      std::vector<const planeframe::Shape*> fills;
+      for (const auto& shape : f.shapes) {
+        if (shape.kind == ShapeKind::Area) fills.push_back(&shape);
+      }
+      for (std::size_t x = 0; x < fills.size(); ++x) {
+        for (std::size_t y = x + 1; y < fills.size(); ++y) {
+          if (fills[x]->member == fills[y]->member) continue;
+          EXPECT_FALSE(FillsOverlap(fills[x]->points, fills[y]->points))
+              << frame.name << ", " << f.title << ": members " << fills[x]->member << " and " << fills[y]->member;
+        }
+      }
+    }
+  }
+}
+
+// A large frame writes the values a checker looks for, one value where a
+// run of members goes straight on alike, and numbers every 5th or 10th
+// node; asked for every value it writes both ends of every member and every
+// number.
+TEST(FigureRules, LargeFramesLabelSelectivelyAndEveryValueOnRequest) {
+  const auto s = Solve(ShapeNamed("tied arch of 100 nodes"), OddReversed);
+  DrawingOptions every;
+  every.labels = LabelChoice::Every;
+  for (DiagramId id : {DiagramId::Moment, DiagramId::Shear, DiagramId::Axial}) {
+    const Figure selective = DescribeDiagram(*s, id, {});
+    const Figure all = DescribeDiagram(*s, id, every);
+    auto ends = [](const Figure& f) {
+      return std::count_if(f.labels.begin(), f.labels.end(),
+                           [](const FigureLabel& l) { return l.kind == LabelKind::EndValue; });
+    };
+    EXPECT_LT(ends(selective), 40) << selective.title;
+    // Every member both ends, but a member whose values all print as zero
+    // has one zero.
+    EXPECT_GE(ends(all), s->MemberCount + 1) << all.title;
+    for (int m = 1; m <= s->MemberCount; ++m) {
+      const auto own = std::count_if(all.labels.begin(), all.labels.end(), [&](const FigureLabel& l) {
+        return l.kind == LabelKind::EndValue && l.member == m;
+      });
+      EXPECT_TRUE(own == 2 || (own == 1 && PrintsAsZero(FindLabelText(all, m)))) << all.title << " " << m;
+    }
+    // Where the arch goes straight on, never both sides of a joint alike.
+    for (int n = 2; n <= 60; ++n) {
+      std::vector<std::string> texts;
+      for (const FigureLabel& l : selective.labels) {
+        if (l.kind != LabelKind::EndValue || (l.member != n - 1 && l.member != n)) continue;
+        // The label at this joint: its anchor nearer node n than the member's other end.
+        const Point joint = selective.memberAxes[static_cast<std::size_t>(n - 1)].a;
+        const LabelBarrier& axis = selective.memberAxes[static_cast<std::size_t>(l.member - 1)];
+        const Point other = std::hypot(axis.a.x - joint.x, axis.a.y - joint.y) < 1e-6 ? axis.b : axis.a;
+        if (std::hypot(l.anchor.x - joint.x, l.anchor.y - joint.y) < std::hypot(l.anchor.x - other.x, l.anchor.y - other.y)) {
+          texts.push_back(l.text);
+        }
+      }
+      EXPECT_FALSE(texts.size() == 2 && texts[0] == texts[1]) << selective.title << " node " << n << " " << texts[0];
+    }
+  }
+  // The supports, the crown and the load points keep their values.
+  const Figure moment = DescribeDiagram(*s, DiagramId::Moment, {});
+  for (int node : {1, 16, 31, 61}) {
+    const bool written = std::any_of(moment.labels.begin(), moment.labels.end(), [&](const FigureLabel& l) {
+      if (l.kind != LabelKind::EndValue) return false;
+      const int m = l.member;
+      return s->MemberNodes(1, m) == node || s->MemberNodes(2, m) == node;
+    });
+    EXPECT_TRUE(written) << "node " << node;
+  }
+  // Numbers: every 5th or 10th (and the first and last), or all.
+  for (const Figure& f : {DescribeNumbering(*s, {}), DescribeDiagram(*s, DiagramId::Deformed, {})}) {
+    for (const FigureLabel& l : f.labels) {
+      if (l.kind == LabelKind::NodeNumber && l.priority != MustPriority) {
+        EXPECT_TRUE(l.node == 1 || l.node == s->NodeCount || l.node % 5 == 0) << f.title << " " << l.node;
+      }
+    }
+  }
+  const Figure numbers = DescribeNumbering(*s, {});
+  EXPECT_LE(std::count_if(numbers.labels.begin(), numbers.labels.end(),
+                          [](const FigureLabel& l) { return l.kind == LabelKind::NodeNumber; }),
+            22);
+  const Figure allNumbers = DescribeNumbering(*s, every);
+  EXPECT_EQ(std::count_if(allNumbers.labels.begin(), allNumbers.labels.end(),
+                          [](const FigureLabel& l) { return l.kind == LabelKind::NodeNumber; }),
+            s->NodeCount);
+}
+
+// No leader line crosses another, or a label other than its own.
+TEST(FigureRules, LeadersCrossNoLeaderAndNoLabel) {
+  for (const FrameShape& frame : Shapes()) {
+    const auto s = Solve(frame, OddReversed);
+    for (const Figure& f : AllFigures(*s)) {
+      for (const FigureLabel& l : f.labels) {
+        if (!l.shown || !l.leader) continue;
+        for (const FigureLabel& other : f.labels) {
+          if (&other == &l || !other.shown) continue;
+          EXPECT_FALSE(CrossesLabel(other, l.target, LeaderEnd(l))) << frame.name << ", " << f.title << ": " << l.text << " over " << other.text;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace planeframe

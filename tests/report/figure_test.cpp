@@ -78,7 +78,7 @@ TEST(FigureDiagram, InteriorExtremeOfALoadedMemberIsWrittenWithItsPosition) {
     const FigureLabel* sag = FindLabel(p, LabelKind::InteriorExtreme, 2);
     ASSERT_NE(sag, nullptr) << reversed;
     EXPECT_TRUE(sag->shown);
-    EXPECT_EQ(sag->text, "4.17 (x = 2.61 m from node 2)") << reversed;
+    EXPECT_EQ(sag->text, "4.17 (x = 2.61 m)") << reversed;
   }
 }
 
