@@ -41,10 +41,12 @@ namespace {
 constexpr int UsageStatus = 2;
 
 constexpr const char* UsageLine =
-    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [DIR]\n";
+    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [--labels some|all]\n"
+    "                         [DIR]\n";
 
 constexpr const char* HelpText =
-    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [DIR]\n"
+    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [--labels some|all]\n"
+    "                         [DIR]\n"
     "\n"
     "Reads DIR/input.dat (DIR: the current directory when not given) as\n"
     "planeframe does, without echoing it, analyses the frame and writes\n"
@@ -70,6 +72,11 @@ constexpr const char* HelpText =
     "  --units tf|kN  forces in tf and tf.m as in the input (default), or in kN\n"
     "                 and kN.m (1 tf = 9.80665 kN), on the page and in\n"
     "                 results.json; output.dat is never converted\n"
+    "  --labels some|all  on the diagrams, the values a checker looks for\n"
+    "                 (default: supports, load points, corners, crowns, joints\n"
+    "                 of three members or more, the peaks along a run of\n"
+    "                 members) and every 5th or 10th number where nodes crowd,\n"
+    "                 or every member's both end values and every number\n"
     "  --help         show this text and exit\n"
     "  --version      show the version and exit\n";
 
@@ -189,16 +196,19 @@ int main(int argc, char** argv) {
   planeframe::DrawingOptions options;
   for (int k = 1; k < argc; ++k) {
     const std::string_view argument = argv[k];
-    if (!optionsEnded && (argument == "--lang" || argument == "--units")) {
+    if (!optionsEnded && (argument == "--lang" || argument == "--units" || argument == "--labels")) {
       const std::string_view value = k + 1 < argc ? std::string_view(argv[k + 1]) : std::string_view();
       if (argument == "--lang" && (value == "ja" || value == "en")) {
         options.language = value == "ja" ? planeframe::Language::Japanese : planeframe::Language::English;
         languageGiven = true;
       } else if (argument == "--units" && (value == "tf" || value == "kN")) {
         options.units = value == "kN" ? planeframe::ForceUnit::Kilonewton : planeframe::ForceUnit::TonneForce;
+      } else if (argument == "--labels" && (value == "some" || value == "all")) {
+        options.labels = value == "all" ? planeframe::LabelChoice::Every : planeframe::LabelChoice::Selective;
       } else {
         WriteError("planeframe-report: " + std::string(argument) + " takes " +
-                   (argument == "--lang" ? "ja or en" : "tf or kN") + "\n" + planeframe::UsageLine);
+                   (argument == "--lang" ? "ja or en" : argument == "--units" ? "tf or kN" : "some or all") +
+                   "\n" + planeframe::UsageLine);
         return UsageStatus;
       }
       ++k;
