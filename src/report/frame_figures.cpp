@@ -10,6 +10,7 @@
 #include "report/diagrams.h"
 #include "report/figure_view.h"
 #include "report/label_placement.h"
+#include "report/mechanism.h"
 #include "report/svg_writer.h"
 #include "report/text_format.h"
 
@@ -359,26 +360,55 @@ void AddUnstableMark(Figure& f, const ModelStore& s, const FigureView& view, con
   f.labels.push_back(std::move(label));
 }
 
-// The message under the frame, in lines that fit the figure's width.
-std::vector<std::string> MessageLines(std::string_view message) {
-  constexpr std::size_t LineLength = 90;
+// The message under the frame, in lines no wider than width page units:
+// broken at blanks, or between any two characters of Japanese script.
+std::vector<std::string> MessageLines(std::string_view message, double width) {
   std::vector<std::string> lines;
   std::string line;
-  std::size_t start = 0;
-  while (start < message.size()) {
-    std::size_t end = message.find(' ', start);
-    if (end == std::string_view::npos) end = message.size();
-    const std::string_view word = message.substr(start, end - start);
-    if (!line.empty() && line.size() + 1 + word.size() > LineLength) {
+  std::size_t lastBreak = std::string::npos;  // in line: where it may be broken
+  for (std::size_t k = 0; k < message.size();) {
+    const unsigned char b = static_cast<unsigned char>(message[k]);
+    const std::size_t length = b < 0x80 ? 1 : (b >= 0xF0 ? 4 : (b >= 0xE0 ? 3 : 2));
+    const std::string_view character = message.substr(k, length);
+    k += length;
+    const bool wide = length == 3 && b >= 0xE3;
+    if (wide) lastBreak = line.size();
+    line += character;
+    if (character == " ") lastBreak = line.size();
+    if (LabelTextWidth(line) > width && lastBreak != std::string::npos && lastBreak > 0) {
+      std::string rest = line.substr(lastBreak);
+      line.resize(lastBreak);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
       lines.push_back(line);
-      line.clear();
+      while (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+      line = rest;
+      lastBreak = std::string::npos;
     }
-    if (!line.empty()) line += ' ';
-    line += word;
-    start = end + 1;
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+// The displaced frame of an unstable structure's mode without stiffness
+// (FindMechanism), its largest translation a tenth of the frame's size:
+// each member moves without deforming, so a straight line.
+void AddMechanism(Figure& f, const ModelStore& s, const FigureView& view, const std::vector<double>& mode) {
+  const FrameBox box = NodeBox(s);
+  const double size = std::max(box.maxX - box.minX, box.maxY - box.minY);
+  const double factor = size > 0.0 ? 0.1 * size : 1.0;
+  auto displaced = [&](int n) {
+    return view.At(s.NodeX(n) + factor * mode[static_cast<std::size_t>(3 * n - 3)],
+                   s.NodeY(n) + factor * mode[static_cast<std::size_t>(3 * n - 2)]);
+  };
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const bool backwards = ReadsBackwards(s, m);
+    const int a = s.MemberNodes(backwards ? 2 : 1, m), b = s.MemberNodes(backwards ? 1 : 2, m);
+    if (!ValidNode(s, a) || !ValidNode(s, b)) continue;
+    f.shapes.push_back({ShapeKind::Line, {displaced(a), displaced(b)}, "mechanism", m});
+  }
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    f.shapes.push_back({ShapeKind::Circle, {displaced(n)}, "mechanism-joint", 0, 2.0});
+  }
 }
 
 // Every line of the shapes drawn in these styles (loads, reactions,
@@ -438,6 +468,13 @@ bool NumbersNeedOwnFigure(const ModelStore& s) {
   return NumbersCrowd(s, FrameView(NodeBox(s), FigureMargin));
 }
 
+std::string UnstableMessage(const UnstableMark& mark, Language language) {
+  if (language == Language::English || mark.freedom < 1 || mark.freedom > 3) return mark.message;
+  static constexpr LabelId FreedomNames[3] = {LabelId::FreedomU, LabelId::FreedomV, LabelId::FreedomRotation};
+  return Fill(Label(LabelId::UnstableMessage, language),
+              {Label(FreedomNames[mark.freedom - 1], language), std::to_string(mark.node)});
+}
+
 UnstableMark UnstableMarkOf(const ModelStore& s) {
   if (s.Solution.failedPosition == 0) return {};
   const NodeFreedom at = FreedomAtPosition(s, s.Solution.failedPosition);
@@ -451,11 +488,19 @@ Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const Dr
   const bool marked = ValidNode(s, mark.node);
   const bool numbered = !NumbersCrowd(s, view);
   const double frameHeight = view.height;
-  const std::vector<std::string> lines = marked ? MessageLines(mark.message) : std::vector<std::string>{};
+  const std::vector<double> mode = marked ? FindMechanism(s) : std::vector<double>{};
+  std::vector<std::string> lines;
+  if (marked) lines = MessageLines(UnstableMessage(mark, options.language), view.width - 24.0);
+  if (!mode.empty()) {
+    for (std::string& line : MessageLines(Label(LabelId::MechanismNote, options.language), view.width - 24.0)) {
+      lines.push_back(std::move(line));
+    }
+  }
   view.height += 16.0 * static_cast<double>(lines.size());
   Figure f = FrameFigure(view, LabelId::FigureStructure, options.language);
   AddMembers(f, s, view, "member");
   AddSupports(f, s, view);
+  if (!mode.empty()) AddMechanism(f, s, view, mode);
   if (marked) {
     AddUnstableMark(f, s, view, mark, options.language);
     for (std::size_t k = 0; k < lines.size(); ++k) {

@@ -139,6 +139,12 @@ constexpr Entry Table[] = {
     {LabelId::BeyondTolerance, "beyond the tolerance: check the model", "許容値超過：モデルを確認してください"},
     {LabelId::WholeMember, "member {1}, the whole member", "部材{1}、部材全長"},
     {LabelId::AtFromStart, "{1} (x = {2} m)", "{1}（x = {2} m）"},
+    {LabelId::UnstableMessage,
+     "the structure is unstable (a mechanism or a missing support): it has no stiffness against {1} at node {2}",
+     "構造が不安定です（機構または支点の不足）：節点{2}の{1}に剛性がありません"},
+    {LabelId::MechanismNote,
+     "Red dashed: how the structure can move without deforming (a mode that its stiffness does not resist), drawn to no scale.",
+     "赤の破線：構造が変形せずに動ける形（剛性が抵抗しない変形モード、縮尺は任意）。"},
 };
 
 static_assert(std::size(Table) == static_cast<std::size_t>(LabelId::Count_),

@@ -37,6 +37,7 @@ enum class LabelId {
   CaptionAxial, CaptionReactions, FooterPage,
   // Added later, each where a reader of the table finds it by its use
   NoneFound, RelativeResidual, WithinTolerance, BeyondTolerance, WholeMember, AtFromStart,
+  UnstableMessage, MechanismNote,
   Count_  // the number of labels
 };
 

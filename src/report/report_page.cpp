@@ -71,6 +71,8 @@ svg text.load-text { fill: #a93226; }
 svg text.reaction-text { fill: #145a32; font-weight: bold; }
 svg .unstable { stroke: #e00000; fill: #e00000; stroke-width: 2.5; }
 svg .unstable.open { fill: none; }
+svg .mechanism { stroke: #e00000; stroke-width: 2; stroke-dasharray: 7 4; fill: none; }
+svg .mechanism-joint { fill: #e00000; }
 svg text.unstable-text { fill: #e00000; font-weight: bold; }
 svg text.not-drawn { fill: #7d3c98; font-weight: bold; }
 svg .undeformed { stroke: #888; stroke-width: 1.3; stroke-dasharray: 6 4; }
@@ -454,7 +456,7 @@ std::string RenderReportPage(const ReportPageInput& input) {
   page += "</p>\n</header>\n";
   if (unstable) {
     page += "<p class=\"unstable-message\">";
-    page += EscapeHtml(input.unstable.message);
+    page += EscapeHtml(UnstableMessage(input.unstable, w.language));
     page += "</p>\n<p>";
     page += EscapeHtml(w(LabelId::UnstableNoResults));
     page += "</p>\n";
