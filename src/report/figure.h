@@ -46,6 +46,7 @@ enum class LabelKind {
   MemberNumber,
   Mark,             // a value that is not drawn (asterisks, NaN) or a message
   Note,             // a line about the whole figure (scale, values left out)
+  Dimension,        // a bay's or a storey's length beside its dimension line
 };
 
 // Lower priorities are placed first; Must labels are always shown (moved

@@ -411,6 +411,62 @@ void AddMechanism(Figure& f, const ModelStore& s, const FigureView& view, const 
   }
 }
 
+// The levels of the nodes along one axis (x or y, m), each once, ascending.
+std::vector<double> Levels(const ModelStore& s, bool alongX) {
+  std::vector<double> levels;
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const double v = alongX ? s.NodeX(n) : s.NodeY(n);
+    if (std::isfinite(v)) levels.push_back(v);
+  }
+  std::sort(levels.begin(), levels.end());
+  std::vector<double> distinct;
+  for (double v : levels) {
+    if (distinct.empty() || v - distinct.back() > 1e-6) distinct.push_back(v);
+  }
+  return distinct;
+}
+
+// The bays under the frame and the storeys on its right as chains of
+// dimension lines between the levels of the nodes, each interval with its
+// length in m; a chain of more than MostIntervals, or with an interval too
+// short on the page for its text, gives the overall length alone.
+void AddDimensions(Figure& f, const ModelStore& s, const FigureView& view) {
+  constexpr int MostIntervals = 12;
+  constexpr double Off = 50.0;   // page units from the outermost node
+  constexpr double Tick = 4.0;
+  const FrameBox box = NodeBox(s);
+  if (!box.any) return;
+  for (const bool alongX : {true, false}) {
+    std::vector<double> levels = Levels(s, alongX);
+    if (levels.size() < 2) continue;
+    auto page = [&](double v) { return alongX ? view.At(v, box.minY).x : view.At(box.maxX, v).y; };
+    bool fits = levels.size() - 1 <= MostIntervals;
+    for (std::size_t k = 1; k < levels.size() && fits; ++k) {
+      const std::string text = ShortNumber(levels[k] - levels[k - 1], 4) + " m";
+      const double room = std::abs(page(levels[k]) - page(levels[k - 1]));
+      fits = room >= (alongX ? LabelTextWidth(text) + 6.0 : LabelHeight + 4.0);
+    }
+    if (!fits) levels = {levels.front(), levels.back()};
+    // The line: under the frame for the bays, right of it for the storeys.
+    const double at = alongX ? view.At(0.0, box.minY).y + Off : view.At(box.maxX, 0.0).x + Off;
+    auto point = [&](double along, double across) { return alongX ? Point{along, at + across} : Point{at + across, along}; };
+    f.shapes.push_back({ShapeKind::Line, {point(page(levels.front()), 0.0), point(page(levels.back()), 0.0)}, "dimension"});
+    for (double v : levels) {
+      f.shapes.push_back({ShapeKind::Line, {point(page(v), -Tick), point(page(v), Tick)}, "dimension"});
+    }
+    for (std::size_t k = 1; k < levels.size(); ++k) {
+      FigureLabel label = MakeLabel(ShortNumber(levels[k] - levels[k - 1], 4) + " m", LabelKind::Dimension, {}, {},
+                                    MustPriority, "dimension-text");
+      label.value = levels[k] - levels[k - 1];
+      const double middle = (page(levels[k]) + page(levels[k - 1])) / 2.0;
+      const double width = LabelTextWidth(label.text);
+      label.at = alongX ? point(middle, LabelHeight / 2.0 + 1.0) : point(middle, width / 2.0 + 3.0);
+      label.anchor = label.target = label.at;
+      f.labels.push_back(std::move(label));
+    }
+  }
+}
+
 // Every line of the shapes drawn in these styles (loads, reactions,
 // supports, the unstable mark) as barriers, so that no label stands on an
 // arrow or a symbol.
@@ -510,6 +566,7 @@ Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const Dr
     }
   }
   if (numbered) AddMemberNumbers(f, s, view);
+  AddDimensions(f, s, view);
   AddMemberLoads(f, s, view, options);
   AddNodalLoads(f, s, view, options);
   if (numbered) {

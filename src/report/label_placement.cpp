@@ -270,7 +270,7 @@ void PlaceLabels(Figure& figure, double cellSize) {
     label.height = LabelHeight;
     label.shown = false;
     label.leader = false;
-    if (label.kind == LabelKind::Note) {
+    if (label.kind == LabelKind::Note || label.kind == LabelKind::Dimension) {
       label.shown = true;
       taken.Add(BoxAt(label.at, label.width, label.height));
     }
@@ -293,7 +293,7 @@ void PlaceLabels(Figure& figure, double cellSize) {
 
   for (std::size_t index : order) {
     FigureLabel& label = figure.labels[index];
-    if (label.kind == LabelKind::Note) continue;
+    if (label.kind == LabelKind::Note || label.kind == LabelKind::Dimension) continue;
     const Point u = Unit(label.away, {0.0, -1.0});
     auto besideTarget = [&](Point direction) {
       const double off = label.gap + Reach(direction, label.width, label.height);

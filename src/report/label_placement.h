@@ -16,7 +16,7 @@
 //   is then shown at its own place all the same; any other label that finds
 //   no free place within reach is not shown, and an EndValue so left out is
 //   counted in the figure's valuesInTablesOnly;
-// - Note labels keep the place given to them.
+// - Note and Dimension labels keep the place given to them.
 // No two shown labels overlap unless a Must label found no place at all.
 #pragma once
 

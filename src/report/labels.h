@@ -38,6 +38,8 @@ enum class LabelId {
   // Added later, each where a reader of the table finds it by its use
   NoneFound, RelativeResidual, WithinTolerance, BeyondTolerance, WholeMember, AtFromStart,
   UnstableMessage, MechanismNote,
+  LargestBeamDeflection, DeflectionValue, BeamWhere, CantileverWhere, DriftHeading, DriftNote, ColumnStorey,
+  ColumnLevels, ColumnDrift, ColumnColumn,
   Count_  // the number of labels
 };
 

@@ -10,6 +10,7 @@
 #include "report/diagrams.h"
 #include "report/frame_figures.h"
 #include "report/member_curves.h"
+#include "report/serviceability.h"
 #include "report/svg_writer.h"
 #include "report/text_format.h"
 #include "textio/formatted_io.h"
@@ -73,6 +74,8 @@ svg .unstable { stroke: #e00000; fill: #e00000; stroke-width: 2.5; }
 svg .unstable.open { fill: none; }
 svg .mechanism { stroke: #e00000; stroke-width: 2; stroke-dasharray: 7 4; fill: none; }
 svg .mechanism-joint { fill: #e00000; }
+svg .dimension { stroke: #666; stroke-width: 0.8; }
+svg text.dimension-text { fill: #444; font-size: 10px; }
 svg text.unstable-text { fill: #e00000; font-weight: bold; }
 svg text.not-drawn { fill: #7d3c98; font-weight: bold; }
 svg .undeformed { stroke: #888; stroke-width: 1.3; stroke-dasharray: 6 4; }
@@ -286,6 +289,15 @@ void AppendExtremesTable(std::string& out, const ModelStore& s, const Words& w) 
   CloseTable(out);
 }
 
+// A ratio such as a span over a deflection, as whole units (488), or
+// "∞"-free words for what is not finite.
+std::string RatioText(double ratio) {
+  if (!std::isfinite(ratio)) return ShortNumber(ratio);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", ratio);
+  return text;
+}
+
 // Where a governing value lies: its member and its position from the
 // member's reading start node.
 // A value constant along its member (its largest and smallest print alike)
@@ -339,7 +351,41 @@ void AppendSummary(std::string& out, const ModelStore& s, const Words& w) {
                          {std::to_string(most.node), w(most.direction == 1 ? LabelId::DirectionX : LabelId::DirectionY)}));
   }
   out += "</tr>\n";
+  // The beam that deflects most for its span.
+  const BeamDeflection beam = FindLargestBeamDeflection(s);
+  out += "<tr>";
+  AppendCell(out, w(LabelId::LargestBeamDeflection));
+  if (beam.member == 0) {
+    AppendCell(out, w(LabelId::NoneFound));
+    AppendCell(out, "");
+  } else {
+    char mm[40];
+    std::snprintf(mm, sizeof mm, "%.2f", 1000.0 * beam.deflection);
+    AppendCell(out, Fill(w(LabelId::DeflectionValue), {mm, RatioText(beam.span / beam.deflection)}));
+    AppendCell(out, Fill(w(beam.cantilever ? LabelId::CantileverWhere : LabelId::BeamWhere),
+                         {std::to_string(beam.member), ShortNumber(beam.span, 4)}));
+  }
+  out += "</tr>\n";
   CloseTable(out);
+
+  // Storey drift angles, storey by storey from the lowest.
+  const std::vector<StoreyDrift> drifts = FindStoreyDrifts(s);
+  if (!drifts.empty()) {
+    out += "<h3>" + EscapeHtml(w(LabelId::DriftHeading)) + "</h3>\n<p>" + EscapeHtml(w(LabelId::DriftNote)) +
+           "</p>\n";
+    OpenTable(out, "storey-drifts", {w(LabelId::ColumnStorey), w(LabelId::ColumnLevels), w(LabelId::ColumnDrift),
+                                     w(LabelId::ColumnColumn)});
+    for (std::size_t k = 0; k < drifts.size(); ++k) {
+      const StoreyDrift& d = drifts[k];
+      out += "<tr>";
+      AppendCell(out, std::to_string(k + 1));
+      AppendCell(out, ShortNumber(d.bottom, 6) + " – " + ShortNumber(d.top, 6));
+      AppendCell(out, d.angle > 0.0 ? "1/" + RatioText(1.0 / d.angle) : "0");
+      AppendCell(out, std::to_string(d.member));
+      out += "</tr>\n";
+    }
+    CloseTable(out);
+  }
 
   const EquilibriumSums sums = SumEquilibrium(s);
   out += "<h3>" + EscapeHtml(w(LabelId::EquilibriumHeading)) + "</h3>\n<p>" +

@@ -308,3 +308,81 @@ TEST(FigureDiagram, ValuesThatPrintAsZeroHaveNoSignAndGovernNothing) {
 
 }  // namespace
 }  // namespace planeframe
+
+#include "report/frame_figures.h"
+#include "report/serviceability.h"
+#include "shaped_frames.h"
+
+namespace planeframe {
+namespace {
+
+// The structure's bays and storeys as dimension chains; a chain too dense
+// for its texts gives its overall length.
+TEST(FigureStructure, BaysAndStoreysAreDimensioned) {
+  struct Case {
+    const char* shape;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"two bays, two storeys", {"6 m", "6 m", "4 m", "3.5 m"}},
+      {"gable", {"8 m", "8 m", "5 m", "2 m"}},
+      {"tied arch of 100 nodes", {"36 m", "7.2 m"}},
+      {"continuous beam", {"20 m"}},  // twelve members of 1.5 or 2 m, too short for their texts
+  };
+  for (const Case& c : cases) {
+    const auto& shapes = shaped::Shapes();
+    const auto& shape = *std::find_if(shapes.begin(), shapes.end(), [&](const shaped::FrameShape& f) {
+      return std::string(f.name) == c.shape;
+    });
+    const auto s = shaped::Solve(shape, shaped::NoneReversed);
+    const Figure f = DescribeStructure(*s, {}, {});
+    std::vector<std::string> texts;
+    for (const FigureLabel& l : f.labels) {
+      if (l.kind == LabelKind::Dimension) texts.push_back(l.text);
+    }
+    EXPECT_EQ(texts, c.texts) << c.shape;
+  }
+}
+
+// A beam's deflection against its span from the line through its ends, a
+// cantilever's from the tangent at its root, typed either way; the storey
+// drift of each storey's columns.
+TEST(Serviceability, BeamDeflectionsAndStoreyDrifts) {
+  struct Case {
+    const char* name;
+    int fixTip;          // the free or roller end's restraints: 0 free (a cantilever), 1 roller
+    bool reversed;
+    double deflection;   // m
+  } cases[] = {
+      {"simple beam", 1, false, 5.0 * 256.0 / (384.0 * 100.0)},  // 5 w L^4 / 384 EI
+      {"simple beam typed j -> i", 1, true, 5.0 * 256.0 / (384.0 * 100.0)},
+      {"cantilever", 0, false, 256.0 / (8.0 * 100.0)},  // w L^4 / 8 EI
+      {"cantilever typed j -> i", 0, true, 256.0 / (8.0 * 100.0)},
+  };
+  for (const Case& c : cases) {
+    auto s = std::make_unique<ModelStore>();
+    frames::AddNode(*s, 0.0, 0.0, 1, 1, c.fixTip == 0 ? 1 : 0);
+    frames::AddNode(*s, 4.0, 0.0, 0, c.fixTip, 0);
+    frames::AddMemberLoad(*s, c.reversed ? frames::AddMember(*s, 2, 1, 1.0e6, 100.0) : frames::AddMember(*s, 1, 2, 1.0e6, 100.0), -1.0);
+    frames::NumberAndAssemble(*s);
+    ASSERT_EQ(AnalyseModel(*s, frames::Workspace(), {}).failedPosition, 0) << c.name;
+    const BeamDeflection beam = FindLargestBeamDeflection(*s);
+    EXPECT_EQ(beam.member, 1) << c.name;
+    EXPECT_NEAR(beam.deflection, c.deflection, 1e-6 * c.deflection) << c.name;
+    EXPECT_EQ(beam.cantilever, c.fixTip == 0) << c.name;
+    EXPECT_TRUE(FindStoreyDrifts(*s).empty()) << c.name;
+  }
+  const auto frame = Solved(PortalFrame);
+  const std::vector<StoreyDrift> drifts = FindStoreyDrifts(*frame);
+  ASSERT_EQ(drifts.size(), 1u);
+  const double left = std::abs(frame->Displacements(4) - frame->Displacements(1)) / 4.0;
+  const double right = std::abs(frame->Displacements(7) - frame->Displacements(10)) / 4.0;
+  EXPECT_EQ(drifts[0].bottom, 0.0);
+  EXPECT_EQ(drifts[0].top, 4.0);
+  EXPECT_DOUBLE_EQ(drifts[0].angle, std::max(left, right));
+  EXPECT_EQ(drifts[0].member, left >= right ? 1 : 3);
+  const auto tall = shaped::Solve(shaped::Shapes()[4], shaped::NoneReversed);  // three bays, four storeys
+  EXPECT_EQ(FindStoreyDrifts(*tall).size(), 4u);
+}
+
+}  // namespace
+}  // namespace planeframe
