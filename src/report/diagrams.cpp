@@ -572,7 +572,7 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
     if (!members[m].plot.drawn) continue;
     for (double value : members[m].values) largest = std::max(largest, std::abs(value));
   }
-  FigureView view = FrameView(NodeBox(s), DiagramMargin);
+  FigureView view = FrameView(NodeBox(s), DiagramMargin, MedianMemberLength(s));
   const double depth = std::min(MaxOrdinate, ShareOfGap * ParallelGap(s, view));
   Figure figure = OpenDiagramFigure(entry, options, "member-diagram", view);
   const std::vector<std::string> governing = GoverningTexts(s, entry, factor, options.language);
@@ -586,6 +586,7 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
   }
   figure.memberAxes = MemberBarriers(s, view);
   figure.barriers = figure.memberAxes;
+  ReserveBandCuts(figure, s, view);
   PlaceLabels(figure);
   if (figure.valuesInTablesOnly > 0) {
     AddNote(figure, Fill(Label(LabelId::ValuesInTablesOnly, options.language),
@@ -641,7 +642,7 @@ Figure DescribeDeformedShape(const ModelStore& s, const DiagramEntry& entry, con
       box.Add(x + factor * d.u, y + factor * d.v);
     }
   }
-  FigureView view = FrameView(box, DiagramMargin);
+  FigureView view = FrameView(box, DiagramMargin, MedianMemberLength(s));
   Figure figure = OpenDiagramFigure(entry, options, "member-deflection", view);
   for (int m = 1; m <= s.MemberCount; ++m) {
     Point a = NodeAt(s, view, s.MemberNodes(1, m));
@@ -673,6 +674,7 @@ Figure DescribeDeformedShape(const ModelStore& s, const DiagramEntry& entry, con
   }
   figure.memberAxes = MemberBarriers(s, view);
   figure.barriers = figure.memberAxes;
+  ReserveBandCuts(figure, s, view);
   PlaceLabels(figure);
   if (factor > 0.0 && most.node != 0) {
     char mm[32];

@@ -99,6 +99,17 @@ struct LabelBarrier {
 struct Figure {
   double width = 0.0;
   double height = 0.0;
+  // The page y shown at the top: a band of a taller figure shows the
+  // window from viewTop to viewTop + height.
+  double viewTop = 0.0;
+  // Where a figure too tall for a printed page is cut into bands (page y,
+  // top down), and, for a band, which of how many it is.
+  std::vector<double> bandCuts;
+  // The model's y (m) at the top of the frame, at each cut and at the
+  // bottom of the frame, for the bands' captions.
+  std::vector<double> bandLevels;
+  int band = 0;
+  int bands = 0;
   std::string title;      // what the figure shows, for readers without sight
   std::string style;      // classes of the whole figure, e.g. "diagram diagram-M"
   std::string groupStyle; // shapes of one member grouped under this class

@@ -38,6 +38,30 @@ FigureView FitView(const FrameBox& box, double margin, double maxWidth, double m
 // The view of every figure of the frame: its proportions, a tall frame a
 // tall figure, a wide one the page's width.
 FigureView FrameView(const FrameBox& box, double margin);
+// The same for a frame whose members are typically typicalLength m long
+// (MedianMemberLength): no wider than A4 portrait prints at full size (so
+// that every label prints at its own size), no taller than two figures to
+// a page hold, unless that draws the typical member shorter than a legible
+// length: then as tall as that takes (up to a limit), and cut into bands
+// (BandCuts) to print.
+FigureView FrameView(const FrameBox& box, double margin, double typicalLength);
+double MedianMemberLength(const ModelStore& s);
+
+// Where a figure taller than a printed page is cut into bands: page y
+// between two levels of nodes (a storey's middle), each band at most
+// MaxBandHeight high; none for a figure that fits.
+inline constexpr double MaxBandHeight = 860.0;
+std::vector<double> BandCuts(const ModelStore& s, const FigureView& view, double figureHeight);
+
+// Reserves the figure's band cuts (BandCuts): sets figure.bandCuts and
+// keeps labels off a strip along each cut, so that no label is cut in two.
+void ReserveBandCuts(Figure& figure, const ModelStore& s, const FigureView& view);
+
+// The bands of a figure cut at figure.bandCuts, top first: each the whole
+// description seen through a window (viewTop, height), holding the shapes
+// that reach into it and the labels that stand in it; the figure itself
+// when it has no cuts.
+std::vector<Figure> SplitIntoBands(const Figure& figure);
 
 // " wide" for a figure of a frame at least twice as wide as it is high,
 // which takes the page's whole width (the page's style sheet stretches it

@@ -521,7 +521,7 @@ Figure FrameFigure(const FigureView& view, LabelId title, Language language) {
 }  // namespace
 
 bool NumbersNeedOwnFigure(const ModelStore& s) {
-  return NumbersCrowd(s, FrameView(NodeBox(s), FigureMargin));
+  return NumbersCrowd(s, FrameView(NodeBox(s), FigureMargin, MedianMemberLength(s)));
 }
 
 std::string UnstableMessage(const UnstableMark& mark, Language language) {
@@ -540,7 +540,7 @@ UnstableMark UnstableMarkOf(const ModelStore& s) {
 }
 
 Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const DrawingOptions& options) {
-  FigureView view = FrameView(NodeBox(s), FigureMargin);
+  FigureView view = FrameView(NodeBox(s), FigureMargin, MedianMemberLength(s));
   const bool marked = ValidNode(s, mark.node);
   const bool numbered = !NumbersCrowd(s, view);
   const double frameHeight = view.height;
@@ -579,12 +579,13 @@ Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const Dr
   f.memberAxes = MemberBarriers(s, view);
   f.barriers = f.memberAxes;
   KeepLabelsOffShapes(f);
+  ReserveBandCuts(f, s, view);
   PlaceLabels(f);
   return f;
 }
 
 Figure DescribeNumbering(const ModelStore& s, const DrawingOptions& options) {
-  const FigureView view = FrameView(NodeBox(s), FigureMargin);
+  const FigureView view = FrameView(NodeBox(s), FigureMargin, MedianMemberLength(s));
   Figure f = FrameFigure(view, LabelId::FigureNumbering, options.language);
   AddMembers(f, s, view, "member faint");
   const int step = NumberingStep(s, view, options.labels == LabelChoice::Every);
@@ -610,12 +611,13 @@ Figure DescribeNumbering(const ModelStore& s, const DrawingOptions& options) {
   }
   f.memberAxes = MemberBarriers(s, view);
   f.barriers = f.memberAxes;
+  ReserveBandCuts(f, s, view);
   PlaceLabels(f);
   return f;
 }
 
 Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options) {
-  const FigureView view = FrameView(NodeBox(s), FigureMargin + 20.0);
+  const FigureView view = FrameView(NodeBox(s), FigureMargin + 20.0, MedianMemberLength(s));
   Figure f = FrameFigure(view, LabelId::FigureReactions, options.language);
   AddMembers(f, s, view, "member faint");
   constexpr double Reach = 48.0;
@@ -682,6 +684,7 @@ Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options) {
   f.memberAxes = MemberBarriers(s, view);
   f.barriers = f.memberAxes;
   KeepLabelsOffShapes(f);
+  ReserveBandCuts(f, s, view);
   PlaceLabels(f);
   return f;
 }

@@ -95,8 +95,8 @@ constexpr Entry Table[] = {
     {LabelId::MembersHeading, "Members", "部材"},
     {LabelId::ResultsHeading, "Results tables", "計算結果表"},
     {LabelId::ResultsNote,
-     "The figures of output.dat, digit for digit (in kN: the same formatting of the values times 9.80665). Member end forces in the member's axes: N positive in compression, S the shear forces, M1 and M2 the bending moments at ends i and j.",
-     "output.dat と同じ桁の数値（kN 表示では 9.80665 倍した値を同じ書式で表示）。部材端力は部材座標系：N は圧縮を正、S はせん断力、M1・M2 は i 端・j 端の曲げモーメント。"},
+     "The figures of output.dat, digit for digit (in kN: the same formatting of the values times 9.80665); reactions that print as zero at nodes one after another share one row (2–99: nodes 2 to 99). Member end forces in the member's axes: N positive in compression, S the shear forces, M1 and M2 the bending moments at ends i and j.",
+     "output.dat と同じ桁の数値（kN 表示では 9.80665 倍した値を同じ書式で表示）。反力が 0 と表示される連続した節点は 1 行にまとめます（2–99 は節点 2～99）。部材端力は部材座標系：N は圧縮を正、S はせん断力、M1・M2 は i 端・j 端の曲げモーメント。"},
     {LabelId::DisplacementsTable, "Nodal displacements", "節点変位"},
     {LabelId::ReactionsTable, "Support reactions", "支点反力"},
     {LabelId::MemberForcesTable, "Member end forces", "断面力（部材端力）"},
@@ -159,6 +159,9 @@ constexpr Entry Table[] = {
     {LabelId::ColumnLevels, "y (m)", "y (m)"},
     {LabelId::ColumnDrift, "drift angle", "層間変形角"},
     {LabelId::ColumnColumn, "column", "柱"},
+    {LabelId::BandCaption, "Part {1} of {2}: y = {3} to {4} m.", "{2} 分割の {1}：y = {3}～{4} m。"},
+    {LabelId::SheetLoadCase, "load case: the nodal and member loads of input.dat  ·  units m, {1}, {2}",
+     "荷重ケース：input.dat の節点荷重と部材荷重  ·  単位 m、{1}、{2}"},
 };
 
 static_assert(std::size(Table) == static_cast<std::size_t>(LabelId::Count_),

@@ -39,7 +39,8 @@ enum class LabelId {
   NoneFound, RelativeResidual, WithinTolerance, BeyondTolerance, WholeMember, AtFromStart,
   UnstableMessage, MechanismNote,
   LargestBeamDeflection, DeflectionValue, BeamWhere, CantileverWhere, DriftHeading, DriftNote, ColumnStorey,
-  ColumnLevels, ColumnDrift, ColumnColumn,
+  ColumnLevels, ColumnDrift, ColumnColumn, BandCaption,
+  SheetLoadCase,
   Count_  // the number of labels
 };
 

@@ -8,6 +8,7 @@
 #include "model/member_geometry.h"
 #include "model/member_table.h"
 #include "report/diagrams.h"
+#include "report/figure_view.h"
 #include "report/frame_figures.h"
 #include "report/member_curves.h"
 #include "report/serviceability.h"
@@ -19,8 +20,7 @@ namespace planeframe {
 
 namespace {
 
-constexpr std::string_view PageStyle = R"(@page { size: A4 portrait; margin: 12mm 12mm 16mm; }
-@page { @bottom-right { content: counter(page) " / " counter(pages); font: 8pt sans-serif; } }
+constexpr std::string_view PageStyle = R"(@page { size: A4 portrait; margin: 16mm 12mm 16mm; }
 body { font: 10.5pt/1.4 "DejaVu Sans", "VL Gothic", "Noto Sans CJK JP", Arial, sans-serif; color: #111; max-width: 1100px; margin: 0 auto; padding: 6px 12px; }
 h1 { font-size: 16pt; margin: 0 0 4px; }
 h2 { font-size: 12.5pt; margin: 18px 0 6px; border-bottom: 1px solid #999; break-after: avoid; page-break-after: avoid; }
@@ -36,7 +36,7 @@ p { margin: 4px 0; }
 .guard-note { border-left: 4px solid #e67e22; padding-left: 8px; }
 section { break-inside: auto; }
 figure { margin: 0 0 10px; break-inside: avoid; page-break-inside: avoid; }
-figure svg { display: block; max-width: 100%; height: auto; border: 1px solid #ccc; background: #fff; margin: 0 auto; }
+figure svg { display: block; box-sizing: border-box; max-width: 100%; height: auto; border: 1px solid #ccc; background: #fff; margin: 0 auto; }
 figure svg.wide { width: 100%; }
 figcaption { font-size: 9pt; color: #333; margin-top: 3px; }
 table { border-collapse: collapse; font: 9pt "DejaVu Sans Mono", "VL Gothic", monospace; margin: 4px 0 10px; }
@@ -48,13 +48,15 @@ tr { break-inside: avoid; page-break-inside: avoid; }
 footer { margin-top: 20px; font-size: 8.5pt; color: #555; border-top: 1px solid #ccc; padding-top: 4px; }
 @media print {
   body { max-width: none; padding: 0; font-size: 9.5pt; }
-  figure svg { max-height: 230mm; width: auto; }
+  figure svg { width: auto; }
   figure svg.wide { width: 100%; }
   h2 { break-before: auto; }
+  table { font-size: 8pt; }
+  th { white-space: normal; }
   footer { display: none; }
 }
 svg text { font: 11px "DejaVu Sans", "VL Gothic", Arial, sans-serif; fill: #111; paint-order: stroke; stroke: #fff; stroke-width: 3.5px; stroke-linejoin: round; }
-svg text.small { font-size: 9.5px; }
+svg text.small { font-size: 10px; }
 svg .member { stroke: #222; stroke-width: 2.5; }
 svg .faint { stroke: #aaa; stroke-width: 2; }
 svg .member-number { fill: #fff; stroke: #222; stroke-width: 1; }
@@ -98,6 +100,27 @@ svg.diagram-N .outline { stroke: #555; }
 svg.diagram-N text.compression-text { fill: #922b21; font-weight: bold; }
 svg.diagram-N text.tension-text { fill: #1a4f8a; font-style: italic; }
 )";
+
+// text as a CSS string in quotes, safe inside the page's <style>: quotes,
+// backslashes and "<" as escapes, line ends and other controls left out.
+std::string CssString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (c == '"') {
+      out += "\\22 ";
+    } else if (c == '\\') {
+      out += "\\5C ";
+    } else if (c == '<') {
+      out += "\\3C ";
+    } else if (b < 0x20 || b == 0x7F) {
+      continue;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
 
 // Shorthands for the page's words in its language.
 struct Words {
@@ -160,12 +183,25 @@ void OpenSection(std::string& out, std::string_view id, std::string_view heading
 
 void CloseSection(std::string& out) { out += "</section>\n"; }
 
-void AppendFigure(std::string& out, const Figure& figure, std::string_view caption) {
-  out += "<figure>\n";
-  out += WriteSvg(figure);
-  out += "<figcaption>";
-  out += EscapeHtml(caption);
-  out += "</figcaption>\n</figure>\n";
+// A figure and its caption; a figure too tall for a printed page in its
+// bands, top first, each named by its levels, the caption under the last.
+void AppendFigure(std::string& out, const Figure& figure, std::string_view caption, Language language) {
+  for (const Figure& band : SplitIntoBands(figure)) {
+    out += band.bands > 1 ? "<figure class=\"band\">\n" : "<figure>\n";
+    out += WriteSvg(band);
+    out += "<figcaption>";
+    if (band.bands > 1) {
+      const auto k = static_cast<std::size_t>(band.band);
+      std::string part = Fill(Label(LabelId::BandCaption, language),
+                              {std::to_string(band.band), std::to_string(band.bands),
+                               ShortNumber(band.bandLevels[k], 4), ShortNumber(band.bandLevels[k - 1], 4)});
+      if (band.band == band.bands) part += " " + std::string(caption);
+      out += EscapeHtml(part);
+    } else {
+      out += EscapeHtml(caption);
+    }
+    out += "</figcaption>\n</figure>\n";
+  }
 }
 
 std::string RestraintText(const ModelStore& s, int n) {
@@ -244,7 +280,26 @@ void AppendResultTables(std::string& out, const ModelStore& s, const Words& w) {
   CloseTable(out);
   out += "<h3>" + EscapeHtml(w(LabelId::ReactionsTable)) + "</h3>\n";
   OpenTable(out, "reactions", {w(LabelId::ColumnNode), "Ru(" + force + ")", "Rv(" + force + ")", "M(" + w.Moment() + ")"});
+  // Rows that print as zero, one after another, folded into one row that
+  // names the nodes from the first to the last.
+  const std::string zero = FieldText(ReactionField, 0.0);
+  auto printsZero = [&](int n) {
+    for (int k = 1; k <= 3; ++k) {
+      if (FieldText(ReactionField, f * s.Reactions(3 * n - 3 + k)) != zero) return false;
+    }
+    return true;
+  };
   for (int n = 1; n <= s.NodeCount; ++n) {
+    int last = n;
+    while (printsZero(n) && last < s.NodeCount && printsZero(last + 1)) ++last;
+    if (last > n) {
+      out += "<tr class=\"folded\">";
+      AppendCell(out, std::to_string(n) + "–" + std::to_string(last));
+      for (int k = 1; k <= 3; ++k) AppendCell(out, zero);
+      out += "</tr>\n";
+      n = last;
+      continue;
+    }
     AppendRecordRow(out, ReactionRowFormat,
                     {n, f * s.Reactions(3 * n - 2), f * s.Reactions(3 * n - 1), f * s.Reactions(3 * n)});
   }
@@ -468,13 +523,26 @@ std::string RenderReportPage(const ReportPageInput& input) {
   }
   page += "</title>\n<style>\n";
   page += PageStyle;
-  // The printed footer names the file and the date on every page.
-  page += "@page { @bottom-left { content: \"";
-  for (char c : input.inputFile + (input.written.empty() ? "" : "  " + input.written)) {
-    if (c == '"' || c == '\\' || c == '<' || c == '\n' || c == '}') continue;
-    page += c;
-  }
-  page += "\"; font: 8pt sans-serif; } }\n</style>\n</head>\n<body>\n<header>\n<h1>";
+  // Every printed sheet names itself: the titles and the load case at the
+  // top, the file with its folder, the date, the program and page n of N at
+  // the bottom.
+  const std::string sheetFile = input.folder.empty() ? input.inputFile
+                                                     : input.folder + (input.folder.ends_with('/') || input.folder.ends_with('\\') ? "" : "/") +
+                                                           input.inputFile;
+  std::string stamp = input.written;
+  if (!input.version.empty()) stamp += (stamp.empty() ? "" : "  ") + std::string("planeframe-report ") + input.version;
+  page += "@page {\n  @top-left { content: " +
+          CssString(input.titles[0].text + (input.titles[0].cut ? "…" : "") + "  /  " + input.titles[1].text +
+                    (input.titles[1].cut ? "…" : "")) +
+          "; }\n  @top-right { content: " +
+          CssString(Fill(w(LabelId::SheetLoadCase), {w.Force(), w.Moment()})) + "; }\n  @bottom-left { content: " +
+          CssString(sheetFile) + "; }\n  @bottom-right { content: " +
+          CssString(stamp + "  ·  " + std::string(w(LabelId::FooterPage)) + " ") +
+          " counter(page) \" / \" counter(pages); }\n}\n"
+          "@page { @top-left { font: 7.5pt sans-serif; vertical-align: bottom; } @top-right { font: 7.5pt sans-serif; "
+          "vertical-align: bottom; text-align: right; } @bottom-left { font: 7.5pt sans-serif; vertical-align: top; } "
+          "@bottom-right { font: 7.5pt sans-serif; vertical-align: top; text-align: right; } }\n";
+  page += "</style>\n</head>\n<body>\n<header>\n<h1>";
   page += EscapeHtml(w(LabelId::PageTitle));
   page += "</h1>\n<p class=\"titles\">";
   page += EscapeHtml(w(LabelId::NodalLoadTitle));
@@ -516,9 +584,9 @@ std::string RenderReportPage(const ReportPageInput& input) {
 
   OpenSection(page, "structure", w(LabelId::StructureHeading));
   AppendFigure(page, DescribeStructure(s, unstable ? input.unstable : UnstableMark{}, input.options),
-               Fill(w(LabelId::CaptionStructure), {w.Force(), w.Moment()}));
+               Fill(w(LabelId::CaptionStructure), {w.Force(), w.Moment()}), w.language);
   if (NumbersNeedOwnFigure(s)) {
-    AppendFigure(page, DescribeNumbering(s, input.options), w(LabelId::CaptionNumbering));
+    AppendFigure(page, DescribeNumbering(s, input.options), w(LabelId::CaptionNumbering), w.language);
   }
   AppendModelTables(page, s, w);
   CloseSection(page);
@@ -531,13 +599,13 @@ std::string RenderReportPage(const ReportPageInput& input) {
       }
       OpenSection(page, entry.sectionId, heading);
       AppendFigure(page, DescribeDiagram(s, entry.id, input.options),
-                   Fill(w(entry.caption), {entry.isMoment ? w.Moment() : w.Force()}));
+                   Fill(w(entry.caption), {entry.isMoment ? w.Moment() : w.Force()}), w.language);
       CloseSection(page);
     }
 
     OpenSection(page, "reactions", w(LabelId::SupportReactions));
     AppendFigure(page, DescribeReactions(s, input.options),
-                 Fill(w(LabelId::CaptionReactions), {w.Force(), w.Moment()}));
+                 Fill(w(LabelId::CaptionReactions), {w.Force(), w.Moment()}), w.language);
     CloseSection(page);
 
     OpenSection(page, "results-tables", w(LabelId::ResultsHeading));

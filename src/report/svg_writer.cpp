@@ -203,7 +203,9 @@ std::vector<Point> MomentArrowArc(Point centre, double radius) {
 
 std::string WriteSvg(const Figure& figure) {
   std::string out;
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 ";
+  AppendCoordinate(out, figure.viewTop);
+  out += ' ';
   AppendCoordinate(out, figure.width);
   out += ' ';
   AppendCoordinate(out, figure.height);

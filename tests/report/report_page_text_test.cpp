@@ -222,3 +222,41 @@ TEST(ReportPageText, AConstantForceIsTheWholeMembers) {
 
 }  // namespace
 }  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// Every printed sheet names the model, its file and folder, the date, the
+// program and the page, in the style sheet's page rules, where no text of
+// the input can end a string or the style; rows of zero reactions fold.
+TEST(ReportPageText, EverySheetNamesItselfAndZeroReactionsFold) {
+  auto s = std::make_unique<ModelStore>();
+  frames::BuildLongFrame(*s);
+  frames::NumberAndAssemble(*s);
+  ASSERT_EQ(AnalyseModel(*s, frames::Workspace(), {}).failedPosition, 0);
+  ReportPageInput input;
+  input.model = s.get();
+  input.titles[0].text = "A\"B\\C</style><b>";
+  input.titles[1] = {"ROOF", true};
+  input.inputFile = "input.dat";
+  input.folder = "/home/frames/long";
+  input.written = "2026-12-14 09:30";
+  input.version = "9.8.7";
+  const std::string page = RenderReportPage(input);
+  const std::string style = page.substr(0, page.find("</style>"));
+  for (const char* text : {"@top-left { content: \"A\\22 B\\5C C\\3C /style>\\3C b>  /  ROOF…\"; }",
+                           "@bottom-left { content: \"/home/frames/long/input.dat\"; }",
+                           "content: \"2026-12-14 09:30  planeframe-report 9.8.7  ·  page \" counter(page) \" / \" counter(pages);",
+                           "load case: the nodal and member loads of input.dat  ·  units m, tf, tf·m"}) {
+    EXPECT_EQ(Count(style, text), 1) << text;
+  }
+  EXPECT_EQ(Count(page, "</style>"), 1);
+  // Supports at nodes 1 and 50 only: the reactions of 2 to 49 and of 51
+  // to 100 print as zero.
+  EXPECT_EQ(Count(page, "<tr class=\"folded\"><td>2–49</td><td>0.0000</td><td>0.0000</td><td>0.0000</td></tr>"), 1);
+  EXPECT_EQ(Count(page, "<tr class=\"folded\"><td>51–100</td>"), 1);
+  EXPECT_EQ(Count(page, "class=\"folded\""), 2);
+}
+
+}  // namespace
+}  // namespace planeframe
