@@ -93,7 +93,8 @@ FigureView FrameView(const FrameBox& box, double margin, double typicalLength) {
   return view;
 }
 
-std::vector<double> BandCuts(const ModelStore& s, const FigureView& view, double figureHeight) {
+std::vector<double> BandCuts(const ModelStore& s, const FigureView& view, double figureHeight,
+                             const std::vector<std::pair<double, double>>& taken) {
   std::vector<double> cuts;
   if (!(figureHeight > MaxBandHeight)) return cuts;
   // The middles between the levels of the nodes, top down.
@@ -103,9 +104,22 @@ std::vector<double> BandCuts(const ModelStore& s, const FigureView& view, double
     if (std::isfinite(y)) levels.push_back(y);
   }
   std::sort(levels.begin(), levels.end());
+  auto clear = [&](double y) {
+    for (const auto& [top, bottom] : taken) {
+      if (y + LabelHeightForBands > top && y - LabelHeightForBands < bottom) return false;
+    }
+    return true;
+  };
   std::vector<double> middles;
   for (std::size_t k = 1; k < levels.size(); ++k) {
-    if (levels[k] - levels[k - 1] > 1.0) middles.push_back((levels[k] + levels[k - 1]) / 2.0);
+    if (levels[k] - levels[k - 1] <= 1.0) continue;
+    for (double share : {0.5, 0.35, 0.65, 0.25, 0.75}) {
+      const double y = levels[k - 1] + share * (levels[k] - levels[k - 1]);
+      if (clear(y)) {
+        middles.push_back(y);
+        break;
+      }
+    }
   }
   // As many bands as the height needs, of about equal height: each cut at
   // the storey's middle nearest its share of the height, within a band's
@@ -133,7 +147,14 @@ std::vector<double> BandCuts(const ModelStore& s, const FigureView& view, double
 }
 
 void ReserveBandCuts(Figure& figure, const ModelStore& s, const FigureView& view) {
-  figure.bandCuts = BandCuts(s, view, figure.height);
+  std::vector<std::pair<double, double>> taken;
+  for (const FigureLabel& label : figure.labels) {
+    if (label.kind == LabelKind::Note || label.kind == LabelKind::Dimension) {
+      const double half = LabelHeightForBands;  // a label's half height and a little
+      taken.push_back({label.at.y - half, label.at.y + half});
+    }
+  }
+  figure.bandCuts = BandCuts(s, view, figure.height, taken);
   figure.bandLevels.clear();
   if (figure.bandCuts.empty()) return;
   const FrameBox box = NodeBox(s);

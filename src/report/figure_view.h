@@ -3,6 +3,7 @@
 // every figure asks for.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "model/model_store.h"
@@ -48,10 +49,13 @@ FigureView FrameView(const FrameBox& box, double margin, double typicalLength);
 double MedianMemberLength(const ModelStore& s);
 
 // Where a figure taller than a printed page is cut into bands: page y
-// between two levels of nodes (a storey's middle), each band at most
-// MaxBandHeight high; none for a figure that fits.
+// between two levels of nodes (a storey's middle, or nearer a floor where
+// a label keeps its place across the middle: the page y ranges taken),
+// bands of about equal height, each at most MaxBandHeight high; none for a
+// figure that fits.
 inline constexpr double MaxBandHeight = 860.0;
-std::vector<double> BandCuts(const ModelStore& s, const FigureView& view, double figureHeight);
+std::vector<double> BandCuts(const ModelStore& s, const FigureView& view, double figureHeight,
+                             const std::vector<std::pair<double, double>>& taken = {});
 
 // Reserves the figure's band cuts (BandCuts): sets figure.bandCuts and
 // keeps labels off a strip along each cut, so that no label is cut in two.

@@ -43,7 +43,7 @@ bool Crowded(const ModelStore& s, const FigureView& view) {
   for (int m = 1; m <= s.MemberCount; ++m) {
     const Point a = NodeAt(s, view, s.MemberNodes(1, m));
     const Point b = NodeAt(s, view, s.MemberNodes(2, m));
-    if (std::hypot(b.x - a.x, b.y - a.y) < 4.0 * NodeRadius) return true;
+    if (std::hypot(b.x - a.x, b.y - a.y) < 5.0 * NodeRadius) return true;
   }
   return false;
 }

@@ -263,6 +263,10 @@ bool StandsByItsMember(const Figure& figure, const FigureLabel& label, Point p, 
 
 void PlaceLabels(Figure& figure, double cellSize) {
   Obstacles taken(figure.width, figure.height, cellSize);
+  // The boxes of the labels shown so far and their leader lines: a leader
+  // crosses neither.
+  std::vector<Rect> labelBoxes;
+  std::vector<LabelBarrier> leaders;
   for (const KeepOut& k : figure.keepOuts) taken.Add(Rect{k.left, k.top, k.right, k.bottom});
   for (const LabelBarrier& line : figure.barriers) taken.Add(line);
   for (FigureLabel& label : figure.labels) {
@@ -273,6 +277,7 @@ void PlaceLabels(Figure& figure, double cellSize) {
     if (label.kind == LabelKind::Note || label.kind == LabelKind::Dimension) {
       label.shown = true;
       taken.Add(BoxAt(label.at, label.width, label.height));
+      labelBoxes.push_back(BoxAt(label.at, label.width, label.height));
     }
   }
   std::vector<std::size_t> order(figure.labels.size());
@@ -281,8 +286,6 @@ void PlaceLabels(Figure& figure, double cellSize) {
     return figure.labels[x].priority < figure.labels[y].priority;
   });
 
-  std::vector<Rect> labelBoxes;
-  std::vector<LabelBarrier> leaders;
   const Rect page{0.0, 0.0, figure.width, figure.height};
   auto free = [&](const Rect& r) {
     if (r.left < page.left || r.top < page.top || r.right > page.right || r.bottom > page.bottom) {

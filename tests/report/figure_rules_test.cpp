@@ -16,6 +16,7 @@
 #include "report/frame_figures.h"
 #include "report/label_placement.h"
 #include "report/member_curves.h"
+#include "report/figure_view.h"
 #include "report/svg_writer.h"
 #include "report/text_format.h"
 #include "shaped_frames.h"
@@ -458,6 +459,50 @@ TEST(FigureRules, LeadersCrossNoLeaderAndNoLabel) {
         }
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// A frame too tall for a printed sheet comes in bands cut between storeys,
+// each no taller than a sheet holds: every label in exactly one band, none
+// across a cut; a frame that fits is one band.
+TEST(FigureRules, TallFramesComeInBandsBetweenStoreys) {
+  const auto tall = Solve(ShapeNamed("twelve storeys"), NoneReversed);
+  for (const Figure& f : AllFigures(*tall)) {
+    ASSERT_FALSE(f.bandCuts.empty()) << f.title;
+    const std::vector<Figure> bands = SplitIntoBands(f);
+    ASSERT_EQ(bands.size(), f.bandCuts.size() + 1) << f.title;
+    std::size_t labels = 0;
+    for (const Figure& band : bands) {
+      EXPECT_LE(band.height, MaxBandHeight) << f.title;
+      for (const FigureLabel& l : band.labels) {
+        if (l.shown) ++labels;
+      }
+    }
+    EXPECT_EQ(labels, static_cast<std::size_t>(std::count_if(f.labels.begin(), f.labels.end(),
+                                                             [](const FigureLabel& l) { return l.shown; })))
+        << f.title;
+    for (double cut : f.bandCuts) {
+      // Between two floors, not at one.
+      for (const LabelBarrier& axis : f.memberAxes) {
+        EXPECT_GT(std::abs(axis.a.y - cut), 20.0) << f.title;
+      }
+      for (const FigureLabel& l : f.labels) {
+        if (l.shown) {
+          EXPECT_FALSE(l.at.y - l.height / 2.0 < cut && l.at.y + l.height / 2.0 > cut) << f.title << " " << l.text;
+        }
+      }
+    }
+  }
+  const auto portal = Solve(ShapeNamed("portal"), NoneReversed);
+  for (const Figure& f : AllFigures(*portal)) {
+    EXPECT_TRUE(f.bandCuts.empty()) << f.title;
+    EXPECT_EQ(SplitIntoBands(f).size(), 1u);
   }
 }
 
