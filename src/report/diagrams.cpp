@@ -1,6 +1,7 @@
 #include "report/diagrams.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -361,13 +362,17 @@ struct MemberDrawing {
   const std::vector<std::string>& governing;
   const std::vector<EndChoice>& ends;
   const std::vector<LabelBarrier>& axes;  // every member's axis on the page, member m at m - 1
+  // The page direction in which each member's fill stands out at its end i
+  // ([m][1]) and end j ([m][2]); zero where it has none (a value that
+  // prints as zero, a member not drawn).
+  const std::vector<std::array<Point, 3>>& fillSides;
 
   // How deep the diagram of member m may be drawn at axis point p towards
   // the unit direction out (page units): where members come close, each
   // fill keeps to its share of the gap (ShareOfGap of the distance to the
   // next member's axis that way), and at each of its end joints to its side
-  // of the line halving the angle to a member on that side, so that the
-  // fills of neighbouring members never cross.
+  // of the line halving the angle to a member on that side whose own fill
+  // there faces it, so that the fills of neighbouring members never cross.
   double RoomAt(int m, Point p, Point out) const {
     double room = std::numeric_limits<double>::infinity();
     for (std::size_t k = 0; k < axes.size(); ++k) {
@@ -401,6 +406,10 @@ struct MemberDrawing {
         if (!(otherLength > 0.0)) continue;
         const Point toward{(q.x - j.x) / otherLength, (q.y - j.y) / otherLength};
         if (toward.x * out.x + toward.y * out.y <= 1e-9) continue;  // on the other side
+        // A neighbour whose fill at the joint stands away from this member
+        // leaves it the room up to its axis.
+        const Point theirs = fillSides[static_cast<std::size_t>(other)][s.MemberNodes(1, other) == joint ? 1 : 2];
+        if (theirs.x * along.x + theirs.y * along.y <= 1e-9) continue;
         const double angle = std::acos(std::clamp(toward.x * along.x + toward.y * along.y, -1.0, 1.0));
         room = std::min(room, MitreShare * std::max(from, 0.0) * std::tan(angle / 2.0));
       }
@@ -578,8 +587,23 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
   const std::vector<std::string> governing = GoverningTexts(s, entry, factor, options.language);
   const std::vector<EndChoice> ends = ChooseEndLabels(s, entry, members, view, options);
   const std::vector<LabelBarrier> axes = MemberBarriers(s, view);
-  const MemberDrawing drawing{s,       entry,     view, options, largest > 0.0 ? depth / largest : 0.0,
-                              largest, governing, ends, axes};
+  std::vector<std::array<Point, 3>> fillSides(static_cast<std::size_t>(s.MemberCount) + 1);
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const MemberDiagram& d = members[static_cast<std::size_t>(m)];
+    if (!d.plot.drawn) continue;
+    const bool backwards = ReadsBackwards(s, m);
+    const Point along = PageDirection(s, view, m);
+    const Point read = backwards ? Point{-along.x, -along.y} : along;
+    const Point left{read.y, -read.x};
+    for (int end = 1; end <= 2; ++end) {
+      const double value = end == 1 ? d.values.front() : d.values.back();
+      if (PrintsAsZero(FieldText(*entry.field, value))) continue;
+      const double side = DrawnSign(entry.rule, backwards) * value > 0.0 ? 1.0 : -1.0;
+      fillSides[static_cast<std::size_t>(m)][static_cast<std::size_t>(end)] = {side * left.x, side * left.y};
+    }
+  }
+  const MemberDrawing drawing{s,       entry,     view, options,  largest > 0.0 ? depth / largest : 0.0,
+                              largest, governing, ends, axes, fillSides};
   for (int m = 1; m <= s.MemberCount; ++m) drawing.Add(figure, m, members[m]);
   for (int n = 1; n <= s.NodeCount; ++n) {
     figure.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
