@@ -267,8 +267,9 @@ struct EndChoice {
 // and joints of three members or more. Where a run of members goes
 // straight on through a joint (two members, within 30 degrees of a line),
 // one value when both sides print alike; and at such a joint that is none
-// of the above, only a peak: no value along the run within PeakReach page
-// units either way is larger, one is smaller as printed, and it is no zero.
+// of the above, only a peak: the value as drawn (on its side of the run)
+// highest or lowest of those along the run within PeakReach page units
+// either way, beyond one of them as printed, and no zero.
 std::vector<EndChoice> ChooseEndLabels(const ModelStore& s, const DiagramEntry& entry,
                                        const std::vector<MemberDiagram>& members, const FigureView& view,
                                        const DrawingOptions& options) {
@@ -299,8 +300,10 @@ std::vector<EndChoice> ChooseEndLabels(const ModelStore& s, const DiagramEntry& 
     const double bx = s.NodeX(farB) - s.NodeX(n), by = s.NodeY(farB) - s.NodeY(n);
     return (ax * bx + ay * by) / (std::hypot(ax, ay) * std::hypot(bx, by)) <= StraightOn;
   };
-  auto printed = [&](double value) { return FieldText(*entry.field, std::abs(value)); };
-  auto larger = [&](double x, double y) { return std::abs(x) > std::abs(y) && printed(x) != printed(y); };
+  auto printed = [&](double value) { return FieldText(*entry.field, value); };
+  // x above y as drawn and as printed.
+  auto above = [&](double x, double y) { return x > y && printed(x) != printed(y); };
+  auto drawnAt = [&](int m, int end) { return DrawnSign(entry.rule, ReadsBackwards(s, m)) * valueAt(m, end); };
   auto drop = [&](int m, int end) { choice[static_cast<std::size_t>(m)].written[end] = false; };
   for (int n = 1; n <= s.NodeCount; ++n) {
     if (!straight(n)) continue;
@@ -311,29 +314,37 @@ std::vector<EndChoice> ChooseEndLabels(const ModelStore& s, const DiagramEntry& 
     for (int k = 1; k <= 3; ++k) {
       remarkable = remarkable || s.NodeFix(k, n) != 0 || s.NodalLoads(3 * n - 3 + k) != 0.0;
     }
-    const double here = std::max(std::abs(valueAt(a, ea)), std::abs(valueAt(b, eb)));
-    bool peak = !PrintsAsZero(printed(here));
-    bool belowSome = false;
-    // Along the run both ways: every end value within reach.
+    // The values as drawn (the side of the member they stand on, whichever
+    // way it was typed), compared with those along the run as printed.
+    const double sideA = drawnAt(a, ea), sideB = drawnAt(b, eb);
+    const double high = std::max(sideA, sideB), low = std::min(sideA, sideB);
+    bool highest = true, lowest = true, aboveSome = false, belowSome = false;
     for (const auto& [first, firstEnd] : {std::pair{a, ea}, std::pair{b, eb}}) {
       int m = first, end = firstEnd, node = n;
       double travelled = 0.0;
-      while (peak) {
+      for (;;) {
         const int next = s.MemberNodes(3 - end, m);
         const Point p = NodeAt(s, view, node), q = NodeAt(s, view, next);
         travelled += std::hypot(q.x - p.x, q.y - p.y);
-        if (larger(valueAt(m, 3 - end), here)) peak = false;
-        if (larger(here, valueAt(m, 3 - end))) belowSome = true;
-        if (travelled > PeakReach || !straight(next) || next == n) break;
-        const auto& there = at[static_cast<std::size_t>(next)];
-        const auto& onward = there[0].first == m ? there[1] : there[0];
-        if (larger(valueAt(onward.first, onward.second), here)) peak = false;
+        std::vector<double> there{drawnAt(m, 3 - end)};
+        const bool onwards = travelled <= PeakReach && straight(next) && next != n;
+        const auto& meeting = at[static_cast<std::size_t>(next)];
+        const auto& onward = meeting.size() == 2 && meeting[0].first == m ? meeting[1] : meeting[0];
+        if (onwards) there.push_back(drawnAt(onward.first, onward.second));
+        for (double v : there) {
+          highest = highest && !above(v, high);
+          lowest = lowest && !above(low, v);
+          aboveSome = aboveSome || above(high, v);
+          belowSome = belowSome || above(v, low);
+        }
+        if (!onwards) break;
         m = onward.first;
         end = onward.second;
         node = next;
       }
     }
-    peak = peak && belowSome;
+    const bool peak = (highest && aboveSome && !PrintsAsZero(printed(high))) ||
+                      (lowest && belowSome && !PrintsAsZero(printed(low)));
     if (!remarkable && !peak) {
       drop(a, ea);
       drop(b, eb);

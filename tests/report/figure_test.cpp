@@ -386,3 +386,34 @@ TEST(Serviceability, BeamDeflectionsAndStoreyDrifts) {
 
 }  // namespace
 }  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// Where a beam goes straight on through a joint, the value there is
+// written once, and only where it is a peak of the diagram as drawn: the
+// sagging moment at the middle of a fixed-fixed beam in two members.
+TEST(FigureDiagram, AStraightJointWritesItsPeakOnce) {
+  const auto s = Solved([](ModelStore& m) {
+    frames::AddNode(m, 0.0, 0.0, 1, 1, 1);
+    frames::AddNode(m, 2.0, 0.0, 0, 0, 0);
+    frames::AddNode(m, 4.0, 0.0, 1, 1, 1);
+    frames::AddMemberLoad(m, frames::AddMember(m, 1, 2, 1000.0, 100.0), -1.0);
+    frames::AddMemberLoad(m, frames::AddMember(m, 3, 2, 1000.0, 100.0), -1.0);  // typed j -> i
+  });
+  std::vector<std::string> moments, shears;
+  for (const FigureLabel& l : DescribeDiagram(*s, DiagramId::Moment, {}).labels) {
+    if (l.kind == LabelKind::EndValue) moments.push_back(l.text);
+  }
+  for (const FigureLabel& l : DescribeDiagram(*s, DiagramId::Shear, {}).labels) {
+    if (l.kind == LabelKind::EndValue) shears.push_back(l.text);
+  }
+  std::sort(moments.begin(), moments.end());
+  EXPECT_EQ(moments, (std::vector<std::string>{"0.67", "1.33", "1.33"}));
+  // V runs straight from 2.00 to -2.00: nothing to write at the middle.
+  std::sort(shears.begin(), shears.end());
+  EXPECT_EQ(shears, (std::vector<std::string>{"-2.00", "2.00"}));
+}
+
+}  // namespace
+}  // namespace planeframe
