@@ -10,8 +10,8 @@ namespace planeframe {
 void ReadLoads(ModelStore& s, Echo echo) {
   // A title keeps its content from the start of the run (zero bytes) when
   // its line gives no value.
-  auto readTitle = [echo](char (&title)[LoadTitleLength]) {
-    ReadFreeForm(InputUnit, title);
+  auto readTitle = [echo](char (&title)[LoadTitleLength], std::int32_t& read) {
+    read = static_cast<std::int32_t>(ReadFreeForm(InputUnit, title));
     if (echo == Echo::On) WriteFreeForm(ConsoleOutputUnit, std::string_view(title, LoadTitleLength));
   };
 
@@ -20,7 +20,7 @@ void ReadLoads(ModelStore& s, Echo echo) {
     s.NodalLoads(g) = 0.0;
   }
 
-  readTitle(s.NodalLoadTitle);
+  readTitle(s.NodalLoadTitle, s.NodalLoadTitleRead);
   std::int32_t node = 0;
   std::int32_t direction = 0;
   double value = 0.0;
@@ -40,7 +40,7 @@ void ReadLoads(ModelStore& s, Echo echo) {
   for (int m = 1; m <= s.MemberCount; ++m) s.MemberUdl(m) = 0.0;
   s.MemberLoadCount = 0;
 
-  readTitle(s.MemberLoadTitle);
+  readTitle(s.MemberLoadTitle, s.MemberLoadTitleRead);
   std::int32_t member = 0;
   double w = 0.0;
   MemberNumbers loadLine{};

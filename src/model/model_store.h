@@ -117,6 +117,10 @@ struct ModelStore {
   DofReals NodalLoads;     // by global freedom
   char NodalLoadTitle[LoadTitleLength];
   char MemberLoadTitle[LoadTitleLength];
+  // The length of the value each title line gave, before it was cut to
+  // LoadTitleLength bytes (0 where it gave none): whether a title was cut.
+  std::int32_t NodalLoadTitleRead;
+  std::int32_t MemberLoadTitleRead;
   DofNumbers FreeDofList;  // ascending global freedoms, 1..FreeDofCount
   DofNumbers FixedDofList; // ascending global freedoms, 1..FixedDofCount
   DofNumbers DofOrder;     // position of a global freedom, free ones first

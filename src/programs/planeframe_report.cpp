@@ -49,10 +49,12 @@ namespace {
 constexpr int UsageStatus = 2;
 
 constexpr const char* UsageLine =
-    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [DIR | MODEL.json]\n";
+    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [--labels some|all]\n"
+    "                         [DIR | MODEL.json]\n";
 
 constexpr const char* HelpText =
-    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [DIR | MODEL.json]\n"
+    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [--labels some|all]\n"
+    "                         [DIR | MODEL.json]\n"
     "       planeframe-report --convert SRC DST\n"
     "\n"
     "Reads DIR/input.dat (DIR: the current directory when not given) as\n"
@@ -90,6 +92,11 @@ constexpr const char* HelpText =
     "                 results.json; output.dat is never converted. For a model\n"
     "                 file: its forces, whatever their unit, in tf or kN\n"
     "                 (default: the model's own units); lengths stay as given\n"
+    "  --labels some|all  on the diagrams of an input.dat, the values a checker\n"
+    "                 looks for (default: supports, load points, corners, crowns,\n"
+    "                 joints of three members or more, the peaks along a run of\n"
+    "                 members) and every 5th or 10th number where nodes crowd,\n"
+    "                 or every member's both end values and every number\n"
     "  --help         show this text and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -145,8 +152,10 @@ std::string NowText() {
 
   ReportPageInput page;
   page.model = &s;
-  page.titles[0] = DecodeStoredTitle(std::string_view(s.NodalLoadTitle, LoadTitleLength));
-  page.titles[1] = DecodeStoredTitle(std::string_view(s.MemberLoadTitle, LoadTitleLength));
+  page.titles[0] = DecodeStoredTitle(std::string_view(s.NodalLoadTitle, LoadTitleLength),
+                                     static_cast<std::size_t>(s.NodalLoadTitleRead));
+  page.titles[1] = DecodeStoredTitle(std::string_view(s.MemberLoadTitle, LoadTitleLength),
+                                     static_cast<std::size_t>(s.MemberLoadTitleRead));
   page.outcome = s.Solution;
   page.options = options;
   page.inputFile = "input.dat";
@@ -271,7 +280,7 @@ int main(int argc, char** argv) {
   planeframe::DrawingOptions options;
   for (int k = 1; k < argc; ++k) {
     const std::string_view argument = argv[k];
-    if (!optionsEnded && (argument == "--lang" || argument == "--units")) {
+    if (!optionsEnded && (argument == "--lang" || argument == "--units" || argument == "--labels")) {
       const std::string_view value = k + 1 < argc ? std::string_view(argv[k + 1]) : std::string_view();
       if (argument == "--lang" && (value == "ja" || value == "en")) {
         options.language = value == "ja" ? planeframe::Language::Japanese : planeframe::Language::English;
@@ -279,9 +288,12 @@ int main(int argc, char** argv) {
       } else if (argument == "--units" && (value == "tf" || value == "kN")) {
         options.units = value == "kN" ? planeframe::ForceUnit::Kilonewton : planeframe::ForceUnit::TonneForce;
         units = options.units;
+      } else if (argument == "--labels" && (value == "some" || value == "all")) {
+        options.labels = value == "all" ? planeframe::LabelChoice::Every : planeframe::LabelChoice::Selective;
       } else {
         WriteError("planeframe-report: " + std::string(argument) + " takes " +
-                   (argument == "--lang" ? "ja or en" : "tf or kN") + "\n" + planeframe::UsageLine);
+                   (argument == "--lang" ? "ja or en" : argument == "--units" ? "tf or kN" : "some or all") +
+                   "\n" + planeframe::UsageLine);
         return UsageStatus;
       }
       ++k;

@@ -86,8 +86,8 @@ int RefusedLine(std::string_view message, std::uint32_t status) {
   return fetched;
 }
 
-StoredTitle Title(const char (&title)[LoadTitleLength]) {
-  return DecodeStoredTitle(std::string_view(title, LoadTitleLength));
+StoredTitle Title(const char (&title)[LoadTitleLength], std::int32_t read) {
+  return DecodeStoredTitle(std::string_view(title, LoadTitleLength), static_cast<std::size_t>(read));
 }
 
 void MakeSummary(const MemoryRunOutcome& outcome) {
@@ -108,7 +108,8 @@ void MakeSummary(const MemoryRunOutcome& outcome) {
   summary["singlePrecisionError"] = State.analysed ? s.Solution.singlePrecisionError : 0.0;
   summary["version"] = PLANEFRAME_VERSION;
   if (State.analysed || State.unstable) {
-    summary["titles"] = {Title(s.NodalLoadTitle).text, Title(s.MemberLoadTitle).text};
+    summary["titles"] = {Title(s.NodalLoadTitle, s.NodalLoadTitleRead).text,
+                         Title(s.MemberLoadTitle, s.MemberLoadTitleRead).text};
   }
   State.parts[SummaryPart] = summary.dump();
 }
@@ -117,8 +118,8 @@ ReportPageInput PageInput() {
   const ModelStore& s = Model;
   ReportPageInput page;
   page.model = &s;
-  page.titles[0] = Title(s.NodalLoadTitle);
-  page.titles[1] = Title(s.MemberLoadTitle);
+  page.titles[0] = Title(s.NodalLoadTitle, s.NodalLoadTitleRead);
+  page.titles[1] = Title(s.MemberLoadTitle, s.MemberLoadTitleRead);
   page.outcome = s.Solution;
   page.options = State.options;
   page.inputFile = "input.dat";
@@ -183,8 +184,8 @@ void MakePart(int part) {
       return;
     case ResultsJsonPart:
       if (State.analysed) {
-        out = ResultsJson(s, s.Solution, Title(s.NodalLoadTitle).text,
-                          Title(s.MemberLoadTitle).text, PLANEFRAME_VERSION,
+        out = ResultsJson(s, s.Solution, Title(s.NodalLoadTitle, s.NodalLoadTitleRead).text,
+                          Title(s.MemberLoadTitle, s.MemberLoadTitleRead).text, PLANEFRAME_VERSION,
                           State.options.units);
       }
       return;

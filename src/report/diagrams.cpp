@@ -1,6 +1,7 @@
 #include "report/diagrams.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -26,11 +27,19 @@ constexpr int CurveIntervals = 20;
 // between two parallel members side by side.
 constexpr double MaxOrdinate = 45.0;
 constexpr double ShareOfGap = 0.42;
+// The share of the room up to the line halving the angle between two
+// members at a joint that a diagram may fill.
+constexpr double MitreShare = 0.95;
 // The share of a figure's largest value by which an interior extreme must
 // stand out from its member's ends to be written.
 constexpr double VisibleShare = 0.02;
-// How far along its member an end value's place lies from the joint.
-constexpr double EndInset = 16.0;
+// How far along a run of members (page units) a value at a joint where the
+// run goes straight on must be the largest to be written.
+constexpr double PeakReach = 80.0;
+// How far along its member an end value's place lies from the joint, and
+// the share of the member's length along which it may move from there.
+constexpr double EndInset = 3.0;
+constexpr double EndSlideShare = 0.4;
 
 double MomentAt(const ModelStore& s, int m, double x) { return SectionForcesAt(s, m, x).M; }
 double ShearAt(const ModelStore& s, int m, double x) { return SectionForcesAt(s, m, x).V; }
@@ -208,10 +217,13 @@ MemberDiagram SampleMember(const ModelStore& s, const DiagramEntry& entry, int m
 std::string ValueText(const DiagramEntry& entry, double value, Language language) {
   switch (entry.rule) {
     case OrdinateRule::TensionSide: return FieldText(*entry.field, std::abs(value));
-    case OrdinateRule::SignedLeft: return FieldText(*entry.field, value);
+    case OrdinateRule::SignedLeft: {
+      const std::string text = FieldText(*entry.field, value);
+      return PrintsAsZero(text) ? FieldText(*entry.field, 0.0) : text;
+    }
     case OrdinateRule::LetteredBelow: {
       const std::string text = FieldText(*entry.field, std::abs(value));
-      if (text == FieldText(*entry.field, 0.0)) return text;
+      if (PrintsAsZero(text)) return FieldText(*entry.field, 0.0);
       return text + " " +
              std::string(Label(value > 0.0 ? LabelId::CompressionLetter : LabelId::TensionLetter, language));
     }
@@ -223,7 +235,7 @@ std::string ValueText(const DiagramEntry& entry, double value, Language language
 // that writes one of them is always shown.
 std::vector<std::string> GoverningTexts(const ModelStore& s, const DiagramEntry& entry, double factor,
                                         Language language) {
-  const GoverningValues governing = FindGoverningValues(s);
+  const GoverningValues governing = FindGoverningValues(s, factor);
   std::vector<std::string> texts;
   auto add = [&](const GoverningValue& g) {
     if (g.member != 0) texts.push_back(ValueText(entry, factor * g.value, language));
@@ -244,6 +256,111 @@ std::vector<std::string> GoverningTexts(const ModelStore& s, const DiagramEntry&
   return texts;
 }
 
+// Which end values of a member a diagram writes: written[1] at end i,
+// written[2] at end j.
+struct EndChoice {
+  bool written[3] = {false, true, true};
+};
+
+// Every end value when every value is asked for. Otherwise those that a
+// checker looks for: at supports, load points, free ends, corners, crowns
+// and joints of three members or more. Where a run of members goes
+// straight on through a joint (two members, within 30 degrees of a line),
+// one value when both sides print alike; and at such a joint that is none
+// of the above, only a peak: the value as drawn (on its side of the run)
+// highest or lowest of those along the run within PeakReach page units
+// either way, beyond one of them as printed, and no zero.
+std::vector<EndChoice> ChooseEndLabels(const ModelStore& s, const DiagramEntry& entry,
+                                       const std::vector<MemberDiagram>& members, const FigureView& view,
+                                       const DrawingOptions& options) {
+  std::vector<EndChoice> choice(members.size());
+  if (options.labels == LabelChoice::Every) return choice;
+  // The members at each node, with the end by which they meet it.
+  std::vector<std::vector<std::pair<int, int>>> at(static_cast<std::size_t>(s.NodeCount) + 1);
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    for (int end = 1; end <= 2; ++end) {
+      const int n = s.MemberNodes(end, m);
+      if (ValidNode(s, n)) at[static_cast<std::size_t>(n)].push_back({m, end});
+    }
+  }
+  auto valueAt = [&](int m, int end) {
+    const MemberDiagram& d = members[static_cast<std::size_t>(m)];
+    return end == 1 ? d.values.front() : d.values.back();
+  };
+  auto drawn = [&](int m) { return members[static_cast<std::size_t>(m)].plot.drawn; };
+  // Whether the run goes straight on through node n, and the members there.
+  constexpr double StraightOn = -0.866;  // the cosine of 150 degrees
+  auto straight = [&](int n) {
+    const auto& meeting = at[static_cast<std::size_t>(n)];
+    if (meeting.size() != 2 || meeting[0].first == meeting[1].first) return false;
+    if (!drawn(meeting[0].first) || !drawn(meeting[1].first)) return false;
+    const int farA = s.MemberNodes(3 - meeting[0].second, meeting[0].first);
+    const int farB = s.MemberNodes(3 - meeting[1].second, meeting[1].first);
+    const double ax = s.NodeX(farA) - s.NodeX(n), ay = s.NodeY(farA) - s.NodeY(n);
+    const double bx = s.NodeX(farB) - s.NodeX(n), by = s.NodeY(farB) - s.NodeY(n);
+    return (ax * bx + ay * by) / (std::hypot(ax, ay) * std::hypot(bx, by)) <= StraightOn;
+  };
+  auto printed = [&](double value) { return FieldText(*entry.field, value); };
+  // x above y as drawn and as printed.
+  auto above = [&](double x, double y) { return x > y && printed(x) != printed(y); };
+  auto drawnAt = [&](int m, int end) { return DrawnSign(entry.rule, ReadsBackwards(s, m)) * valueAt(m, end); };
+  auto drop = [&](int m, int end) { choice[static_cast<std::size_t>(m)].written[end] = false; };
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    if (!straight(n)) continue;
+    const auto [a, ea] = at[static_cast<std::size_t>(n)][0];
+    const auto [b, eb] = at[static_cast<std::size_t>(n)][1];
+    const int farA = s.MemberNodes(3 - ea, a), farB = s.MemberNodes(3 - eb, b);
+    bool remarkable = s.NodeY(n) > s.NodeY(farA) && s.NodeY(n) > s.NodeY(farB);  // a crown
+    for (int k = 1; k <= 3; ++k) {
+      remarkable = remarkable || s.NodeFix(k, n) != 0 || s.NodalLoads(3 * n - 3 + k) != 0.0;
+    }
+    // The values as drawn (the side of the member they stand on, whichever
+    // way it was typed), compared with those along the run as printed.
+    const double sideA = drawnAt(a, ea), sideB = drawnAt(b, eb);
+    const double high = std::max(sideA, sideB), low = std::min(sideA, sideB);
+    bool highest = true, lowest = true, aboveSome = false, belowSome = false;
+    for (const auto& [first, firstEnd] : {std::pair{a, ea}, std::pair{b, eb}}) {
+      int m = first, end = firstEnd, node = n;
+      double travelled = 0.0;
+      for (;;) {
+        const int next = s.MemberNodes(3 - end, m);
+        const Point p = NodeAt(s, view, node), q = NodeAt(s, view, next);
+        travelled += std::hypot(q.x - p.x, q.y - p.y);
+        std::vector<double> there{drawnAt(m, 3 - end)};
+        const bool onwards = travelled <= PeakReach && straight(next) && next != n;
+        const auto& meeting = at[static_cast<std::size_t>(next)];
+        const auto& onward = meeting.size() == 2 && meeting[0].first == m ? meeting[1] : meeting[0];
+        if (onwards) there.push_back(drawnAt(onward.first, onward.second));
+        for (double v : there) {
+          highest = highest && !above(v, high);
+          lowest = lowest && !above(low, v);
+          aboveSome = aboveSome || above(high, v);
+          belowSome = belowSome || above(v, low);
+        }
+        if (!onwards) break;
+        m = onward.first;
+        end = onward.second;
+        node = next;
+      }
+    }
+    const bool peak = (highest && aboveSome && !PrintsAsZero(printed(high))) ||
+                      (lowest && belowSome && !PrintsAsZero(printed(low)));
+    if (!remarkable && !peak) {
+      drop(a, ea);
+      drop(b, eb);
+    } else if (ValueText(entry, valueAt(a, ea), options.language) ==
+               ValueText(entry, valueAt(b, eb), options.language)) {
+      // One value where the run goes on alike: the lower-numbered member's.
+      if (a < b) {
+        drop(b, eb);
+      } else {
+        drop(a, ea);
+      }
+    }
+  }
+  return choice;
+}
+
 // What one member adds to its diagram: its axis, fills and outline, and the
 // labels of its end values and interior extremes.
 struct MemberDrawing {
@@ -254,6 +371,62 @@ struct MemberDrawing {
   double ordinate;  // page units per unit of value
   double largest;   // the figure's largest value drawn
   const std::vector<std::string>& governing;
+  const std::vector<EndChoice>& ends;
+  const std::vector<LabelBarrier>& axes;  // every member's axis on the page, member m at m - 1
+  // The page direction in which each member's fill stands out at its end i
+  // ([m][1]) and end j ([m][2]); zero where it has none (a value that
+  // prints as zero, a member not drawn).
+  const std::vector<std::array<Point, 3>>& fillSides;
+
+  // How deep the diagram of member m may be drawn at axis point p towards
+  // the unit direction out (page units): where members come close, each
+  // fill keeps to its share of the gap (ShareOfGap of the distance to the
+  // next member's axis that way), and at each of its end joints to its side
+  // of the line halving the angle to a member on that side whose own fill
+  // there faces it, so that the fills of neighbouring members never cross.
+  double RoomAt(int m, Point p, Point out) const {
+    double room = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < axes.size(); ++k) {
+      if (static_cast<int>(k) + 1 == m) continue;
+      // The ray p + t out against the segment a + u (b - a).
+      const Point a = axes[k].a, b = axes[k].b;
+      const double ex = b.x - a.x, ey = b.y - a.y;
+      const double denominator = out.x * ey - out.y * ex;
+      if (std::abs(denominator) < 1e-12) continue;
+      const double wx = a.x - p.x, wy = a.y - p.y;
+      const double t = (wx * ey - wy * ex) / denominator;
+      const double u = (wx * out.y - wy * out.x) / denominator;
+      if (t > 1e-6 && u >= 0.0 && u <= 1.0) room = std::min(room, ShareOfGap * t);
+    }
+    for (int end = 1; end <= 2; ++end) {
+      const int joint = s.MemberNodes(end, m);
+      const Point j = NodeAt(s, view, joint);
+      const Point far = NodeAt(s, view, s.MemberNodes(3 - end, m));
+      const double length = std::hypot(far.x - j.x, far.y - j.y);
+      if (!(length > 0.0)) continue;
+      const Point along{(far.x - j.x) / length, (far.y - j.y) / length};
+      const double from = (p.x - j.x) * along.x + (p.y - j.y) * along.y;
+      for (int other = 1; other <= s.MemberCount; ++other) {
+        if (other == m) continue;
+        int otherFar = 0;
+        if (s.MemberNodes(1, other) == joint) otherFar = s.MemberNodes(2, other);
+        if (s.MemberNodes(2, other) == joint) otherFar = s.MemberNodes(1, other);
+        if (otherFar == 0) continue;
+        const Point q = NodeAt(s, view, otherFar);
+        const double otherLength = std::hypot(q.x - j.x, q.y - j.y);
+        if (!(otherLength > 0.0)) continue;
+        const Point toward{(q.x - j.x) / otherLength, (q.y - j.y) / otherLength};
+        if (toward.x * out.x + toward.y * out.y <= 1e-9) continue;  // on the other side
+        // A neighbour whose fill at the joint stands away from this member
+        // leaves it the room up to its axis.
+        const Point theirs = fillSides[static_cast<std::size_t>(other)][s.MemberNodes(1, other) == joint ? 1 : 2];
+        if (theirs.x * along.x + theirs.y * along.y <= 1e-9) continue;
+        const double angle = std::acos(std::clamp(toward.x * along.x + toward.y * along.y, -1.0, 1.0));
+        room = std::min(room, MitreShare * std::max(from, 0.0) * std::tan(angle / 2.0));
+      }
+    }
+    return room;
+  }
 
   void Add(Figure& figure, int m, const MemberDiagram& d) const {
     const Point a = NodeAt(s, view, s.MemberNodes(1, m));
@@ -279,56 +452,81 @@ struct MemberDrawing {
     for (std::size_t k : order) {
       const double t = length > 0.0 ? d.xs[k] / length : 0.0;
       const Point p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-      const double h = ordinate * sign * d.values[k];
+      double h = ordinate * sign * d.values[k];
+      if (h != 0.0) {
+        const double side = h > 0.0 ? 1.0 : -1.0;
+        h = side * std::min(std::abs(h), RoomAt(m, p, {side * left.x, side * left.y}));
+      }
       axis.push_back(p);
       curve.push_back({p.x + h * left.x, p.y + h * left.y});
       drawn.push_back(sign * d.values[k]);
     }
-    switch (entry.rule) {
-      case OrdinateRule::TensionSide: FillBySign(figure, m, axis, curve, drawn, "moment", "moment"); break;
-      case OrdinateRule::SignedLeft: FillBySign(figure, m, axis, curve, drawn, "positive", "negative"); break;
-      case OrdinateRule::LetteredBelow:  // drawn < 0 is compression
-        FillBySign(figure, m, axis, curve, drawn, "tension", "compression");
-        break;
+    // A member whose values all print as zero has no diagram and no sign:
+    // one zero in its middle.
+    const bool allZero = std::all_of(d.values.begin(), d.values.end(),
+                                     [&](double v) { return PrintsAsZero(FieldText(*entry.field, v)); });
+    if (!allZero) {
+      switch (entry.rule) {
+        case OrdinateRule::TensionSide: FillBySign(figure, m, axis, curve, drawn, "moment", "moment"); break;
+        case OrdinateRule::SignedLeft: FillBySign(figure, m, axis, curve, drawn, "positive", "negative"); break;
+        case OrdinateRule::LetteredBelow:  // drawn < 0 is compression
+          FillBySign(figure, m, axis, curve, drawn, "tension", "compression");
+          break;
+      }
+      figure.shapes.push_back({ShapeKind::Line, curve, "outline", m});
     }
-    figure.shapes.push_back({ShapeKind::Line, curve, "outline", m});
 
-    // A value written beyond the outline at reading station r; an end value
-    // a little inside the member, so that those of members meeting at a
-    // joint stay apart, each beside its own member.
+    // A value at reading station r: an interior one written beyond the
+    // outline at its point, an end value beside the member just inside the
+    // joint (PlaceLabels moves it along the member, never beside another).
     const double pageLength = std::hypot(b.x - a.x, b.y - a.y);
     const std::string zeroText = FieldText(*entry.field, 0.0);
     auto label = [&](std::size_t r, double inward, std::string text, LabelKind kind) {
       const double value = d.values[order[r]];
       const double away = drawn[r] < 0.0 ? -1.0 : 1.0;
-      const double shift = std::clamp(inward, -pageLength / 3.0, pageLength / 3.0);
       FigureLabel l;
       l.kind = kind;
       l.member = m;
-      l.anchor = {axis[r].x + shift * read.x, axis[r].y + shift * read.y};
-      l.target = {curve[r].x + shift * read.x, curve[r].y + shift * read.y};
       l.away = {away * left.x, away * left.y};
       l.gap = 3.0;
+      if (kind == LabelKind::EndValue && inward != 0.0) {
+        const double shift = std::clamp(inward, -pageLength / 3.0, pageLength / 3.0);
+        l.anchor = {axis[r].x + shift * read.x, axis[r].y + shift * read.y};
+        l.target = l.anchor;
+        const double toward = inward > 0.0 ? 1.0 : -1.0;
+        l.along = {toward * read.x, toward * read.y};
+        l.slide = std::max(0.0, EndSlideShare * pageLength - std::abs(shift));
+      } else {
+        l.anchor = axis[r];
+        l.target = curve[r];
+      }
       l.value = value;
       // Governing values always; values that print as zero give way first.
       const bool governs = std::find(governing.begin(), governing.end(), text) != governing.end();
       l.priority = governs ? MustPriority : (text == zeroText ? 2 : 1);
       l.style = "value";
-      if (entry.rule == OrdinateRule::LetteredBelow && value != 0.0) {
+      if (entry.rule == OrdinateRule::LetteredBelow && !PrintsAsZero(text)) {
         l.style = value > 0.0 ? "value compression-text" : "value tension-text";
       }
       l.text = std::move(text);
       return l;
     };
-    if (std::all_of(d.values.begin(), d.values.end(), [](double v) { return v == 0.0; })) {
-      figure.labels.push_back(label(order.size() / 2, 0.0, zeroText, LabelKind::EndValue));
+    const EndChoice& written = ends[static_cast<std::size_t>(m)];
+    if (allZero) {
+      if (written.written[1] || written.written[2]) {
+        figure.labels.push_back(label(order.size() / 2, 0.0, zeroText, LabelKind::EndValue));
+      }
       return;
     }
     const std::size_t last = order.size() - 1;
     const Language language = options.language;
-    figure.labels.push_back(label(0, EndInset, ValueText(entry, d.values[order[0]], language), LabelKind::EndValue));
-    figure.labels.push_back(
-        label(last, -EndInset, ValueText(entry, d.values[order[last]], language), LabelKind::EndValue));
+    if (written.written[backwards ? 2 : 1]) {
+      figure.labels.push_back(label(0, EndInset, ValueText(entry, d.values[order[0]], language), LabelKind::EndValue));
+    }
+    if (written.written[backwards ? 1 : 2]) {
+      figure.labels.push_back(
+          label(last, -EndInset, ValueText(entry, d.values[order[last]], language), LabelKind::EndValue));
+    }
     if (!entry.labelInteriorExtremes || s.MemberUdl(m) == 0.0) return;
     // An interior extreme that stands out beyond both end values by a
     // visible share of the figure's largest value (on a frame divided into
@@ -344,9 +542,8 @@ struct MemberDrawing {
         figure.shapes.push_back({ShapeKind::Circle, {curve[r]}, "extreme", m, 2.5});
         const double fromStart = backwards ? length - x : x;
         FigureLabel l = label(r, 0.0,
-                              Fill(Label(LabelId::AtFromNode, language),
-                                   {ValueText(entry, inside, language), FieldText(PositionField, fromStart),
-                                    std::to_string(ReadingStartNode(s, m))}),
+                              Fill(Label(LabelId::AtFromStart, language),
+                                   {ValueText(entry, inside, language), FieldText(PositionField, fromStart)}),
                               LabelKind::InteriorExtreme);
         l.priority = MustPriority;
         figure.labels.push_back(std::move(l));
@@ -395,16 +592,36 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
     if (!members[m].plot.drawn) continue;
     for (double value : members[m].values) largest = std::max(largest, std::abs(value));
   }
-  FigureView view = FrameView(NodeBox(s), DiagramMargin);
+  FigureView view = FrameView(NodeBox(s), DiagramMargin, MedianMemberLength(s));
   const double depth = std::min(MaxOrdinate, ShareOfGap * ParallelGap(s, view));
   Figure figure = OpenDiagramFigure(entry, options, "member-diagram", view);
   const std::vector<std::string> governing = GoverningTexts(s, entry, factor, options.language);
-  const MemberDrawing drawing{s, entry, view, options, largest > 0.0 ? depth / largest : 0.0, largest, governing};
+  const std::vector<EndChoice> ends = ChooseEndLabels(s, entry, members, view, options);
+  const std::vector<LabelBarrier> axes = MemberBarriers(s, view);
+  std::vector<std::array<Point, 3>> fillSides(static_cast<std::size_t>(s.MemberCount) + 1);
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const MemberDiagram& d = members[static_cast<std::size_t>(m)];
+    if (!d.plot.drawn) continue;
+    const bool backwards = ReadsBackwards(s, m);
+    const Point along = PageDirection(s, view, m);
+    const Point read = backwards ? Point{-along.x, -along.y} : along;
+    const Point left{read.y, -read.x};
+    for (int end = 1; end <= 2; ++end) {
+      const double value = end == 1 ? d.values.front() : d.values.back();
+      if (PrintsAsZero(FieldText(*entry.field, value))) continue;
+      const double side = DrawnSign(entry.rule, backwards) * value > 0.0 ? 1.0 : -1.0;
+      fillSides[static_cast<std::size_t>(m)][static_cast<std::size_t>(end)] = {side * left.x, side * left.y};
+    }
+  }
+  const MemberDrawing drawing{s,       entry,     view, options,  largest > 0.0 ? depth / largest : 0.0,
+                              largest, governing, ends, axes, fillSides};
   for (int m = 1; m <= s.MemberCount; ++m) drawing.Add(figure, m, members[m]);
   for (int n = 1; n <= s.NodeCount; ++n) {
     figure.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
   }
-  figure.barriers = MemberBarriers(s, view);
+  figure.memberAxes = MemberBarriers(s, view);
+  figure.barriers = figure.memberAxes;
+  ReserveBandCuts(figure, s, view);
   PlaceLabels(figure);
   if (figure.valuesInTablesOnly > 0) {
     AddNote(figure, Fill(Label(LabelId::ValuesInTablesOnly, options.language),
@@ -460,7 +677,7 @@ Figure DescribeDeformedShape(const ModelStore& s, const DiagramEntry& entry, con
       box.Add(x + factor * d.u, y + factor * d.v);
     }
   }
-  FigureView view = FrameView(box, DiagramMargin);
+  FigureView view = FrameView(box, DiagramMargin, MedianMemberLength(s));
   Figure figure = OpenDiagramFigure(entry, options, "member-deflection", view);
   for (int m = 1; m <= s.MemberCount; ++m) {
     Point a = NodeAt(s, view, s.MemberNodes(1, m));
@@ -476,7 +693,9 @@ Figure DescribeDeformedShape(const ModelStore& s, const DiagramEntry& entry, con
     }
   }
   const LargestDisplacement most = FindLargestDisplacement(s);
+  const int step = NumberingStep(s, view, options.labels == LabelChoice::Every);
   for (int n = 1; n <= s.NodeCount; ++n) {
+    if (!NumberedAt(n, s.NodeCount, step) && n != most.node) continue;
     FigureLabel label;
     label.text = std::to_string(n);
     label.kind = LabelKind::NodeNumber;
@@ -488,7 +707,9 @@ Figure DescribeDeformedShape(const ModelStore& s, const DiagramEntry& entry, con
     label.style = "small node-number";
     figure.labels.push_back(std::move(label));
   }
-  figure.barriers = MemberBarriers(s, view);
+  figure.memberAxes = MemberBarriers(s, view);
+  figure.barriers = figure.memberAxes;
+  ReserveBandCuts(figure, s, view);
   PlaceLabels(figure);
   if (factor > 0.0 && most.node != 0) {
     char mm[32];
@@ -552,10 +773,14 @@ double RoundMagnification(double largest, double frameSize) {
   return power;
 }
 
-GoverningValues FindGoverningValues(const ModelStore& s) {
+GoverningValues FindGoverningValues(const ModelStore& s) { return FindGoverningValues(s, 1.0); }
+
+GoverningValues FindGoverningValues(const ModelStore& s, double factor) {
   GoverningValues g;
-  auto offer = [](GoverningValue& best, int m, double value, double x, double measure) {
-    if (std::isfinite(value) && measure > 0.0 && (best.member == 0 || measure > std::abs(best.value))) {
+  auto offer = [&](GoverningValue& best, int m, double value, double x, double measure) {
+    const FieldDescriptor& field = &best == &g.moment ? MomentField : ForceField;
+    if (std::isfinite(value) && measure > 0.0 && !PrintsAsZero(FieldText(field, factor * value)) &&
+        (best.member == 0 || measure > std::abs(best.value))) {
       best = {m, x, value};
     }
   };

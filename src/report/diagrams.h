@@ -104,5 +104,9 @@ struct GoverningValues {
   GoverningValue moment, shear, compression, tension;
 };
 GoverningValues FindGoverningValues(const ModelStore& s);
+// The same among the values that do not print as zero (PrintsAsZero) once
+// multiplied by factor (the display unit's, ForceFactor): a frame whose
+// only tension prints as 0.00 has none.
+GoverningValues FindGoverningValues(const ModelStore& s, double factor);
 
 }  // namespace planeframe

@@ -1,5 +1,5 @@
-// What a front end chooses about its drawings: the language of their words
-// and the unit of their forces.
+// What a front end chooses about its drawings: the language of their words,
+// the unit of their forces and how many values they write.
 #pragma once
 
 #include "report/display_units.h"
@@ -7,9 +7,17 @@
 
 namespace planeframe {
 
+// Selective: the values a checker looks for (at supports, load points,
+// crowns, corners and joints of three members or more, the peaks along a
+// run of members, one value where a run continues straight through a
+// joint) and every 5th or 10th number where nodes crowd. Every: each
+// member's both end values and every number.
+enum class LabelChoice { Selective, Every };
+
 struct DrawingOptions {
   Language language = Language::English;
   ForceUnit units = ForceUnit::TonneForce;
+  LabelChoice labels = LabelChoice::Selective;
 };
 
 }  // namespace planeframe

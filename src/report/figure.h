@@ -46,6 +46,7 @@ enum class LabelKind {
   MemberNumber,
   Mark,             // a value that is not drawn (asterisks, NaN) or a message
   Note,             // a line about the whole figure (scale, values left out)
+  Dimension,        // a bay's or a storey's length beside its dimension line
 };
 
 // Lower priorities are placed first; Must labels are always shown (moved
@@ -63,6 +64,12 @@ struct FigureLabel {
   Point target;      // where a leader line ends (a diagram's outline)
   Point away;        // unit direction from target in which the text sits
   double gap = 4.0;  // page units between target and the text's box
+  // A value at a member's end: the unit vector from the joint into the
+  // member (zero for other labels) and how far along it the label may move
+  // from its own place, beside the member, before it is led to its target
+  // from elsewhere.
+  Point along{0.0, 0.0};
+  double slide = 0.0;
   int priority = 1;
   std::string style;
   // The value it writes, in the figure's units and signs (0 for labels
@@ -92,6 +99,17 @@ struct LabelBarrier {
 struct Figure {
   double width = 0.0;
   double height = 0.0;
+  // The page y shown at the top: a band of a taller figure shows the
+  // window from viewTop to viewTop + height.
+  double viewTop = 0.0;
+  // Where a figure too tall for a printed page is cut into bands (page y,
+  // top down), and, for a band, which of how many it is.
+  std::vector<double> bandCuts;
+  // The model's y (m) at the top of the frame, at each cut and at the
+  // bottom of the frame, for the bands' captions.
+  std::vector<double> bandLevels;
+  int band = 0;
+  int bands = 0;
   std::string title;      // what the figure shows, for readers without sight
   std::string style;      // classes of the whole figure, e.g. "diagram diagram-M"
   std::string groupStyle; // shapes of one member grouped under this class
@@ -99,6 +117,10 @@ struct Figure {
   std::vector<FigureLabel> labels; // drawn after every shape, each with a halo
   std::vector<KeepOut> keepOuts;
   std::vector<LabelBarrier> barriers;
+  // Each member's axis on the page, member m at index m - 1: a label of a
+  // member stands nearer its own axis than any other, or is joined to its
+  // target by a leader line.
+  std::vector<LabelBarrier> memberAxes;
   // Member-end values that found no place: the figure says how many.
   int valuesInTablesOnly = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace planeframe {
 
@@ -25,6 +26,9 @@ FrameBox NodeBox(const ModelStore& s) {
   return box;
 }
 
+// Half the strip kept free of labels along a band cut.
+constexpr double LabelHeightForBands = 9.0;
+
 FigureView FitView(const FrameBox& box, double margin, double maxWidth, double maxHeight) {
   const double spanX = box.maxX - box.minX;
   const double spanY = box.maxY - box.minY;
@@ -47,12 +51,39 @@ FigureView FitView(const FrameBox& box, double margin, double maxWidth, double m
   return view;
 }
 
-FigureView FrameView(const FrameBox& box, double margin) {
-  // A4 portrait holds a figure 720 units wide at about 8 pt type; a tall
-  // frame gets a tall figure of its own proportions, no wider than it needs.
-  constexpr double PageWidth = 720.0;
-  constexpr double MaxFigureHeight = 1300.0;
-  FigureView view = FitView(box, margin, PageWidth - 2.0 * margin, MaxFigureHeight - 2.0 * margin);
+FigureView FrameView(const FrameBox& box, double margin) { return FrameView(box, margin, 0.0); }
+
+double MedianMemberLength(const ModelStore& s) {
+  std::vector<double> lengths;
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const double dx = s.NodeX(s.MemberNodes(2, m)) - s.NodeX(s.MemberNodes(1, m));
+    const double dy = s.NodeY(s.MemberNodes(2, m)) - s.NodeY(s.MemberNodes(1, m));
+    const double length = std::hypot(dx, dy);
+    if (length > 0.0 && std::isfinite(length)) lengths.push_back(length);
+  }
+  if (lengths.empty()) return 0.0;
+  std::sort(lengths.begin(), lengths.end());
+  return lengths[lengths.size() / 2];
+}
+
+FigureView FrameView(const FrameBox& box, double margin, double typicalLength) {
+  // A4 portrait prints 703 px (186 mm) wide at full size; two figures of
+  // PairHeight, with their headings and captions, fill an A4 page.
+  constexpr double PageWidth = 700.0;
+  constexpr double PairHeight = 340.0;
+  constexpr double LegibleMember = 90.0;
+  constexpr double TallestFigure = 3600.0;
+  const double spanX = box.maxX - box.minX;
+  const double spanY = box.maxY - box.minY;
+  const double inf = std::numeric_limits<double>::infinity();
+  const double wide = spanX > 0.0 ? (PageWidth - 2.0 * margin) / spanX : inf;
+  const double pair = spanY > 0.0 ? (PairHeight - 2.0 * margin) / spanY : inf;
+  const double tallest = spanY > 0.0 ? (TallestFigure - 2.0 * margin) / spanY : inf;
+  const double legible = typicalLength > 0.0 ? LegibleMember / typicalLength : 0.0;
+  const double scale = std::min({wide, tallest, std::max(pair, legible)});
+  FigureView view = std::isfinite(scale) && scale > 0.0
+                        ? FitView(box, margin, scale * spanX, scale * spanY)
+                        : FitView(box, margin, PageWidth - 2.0 * margin, PairHeight - 2.0 * margin);
   // Room beside a narrow frame for its labels.
   constexpr double MinWidth = 380.0;
   if (view.width < MinWidth) {
@@ -60,6 +91,115 @@ FigureView FrameView(const FrameBox& box, double margin) {
     view.width = MinWidth;
   }
   return view;
+}
+
+std::vector<double> BandCuts(const ModelStore& s, const FigureView& view, double figureHeight,
+                             const std::vector<std::pair<double, double>>& taken) {
+  std::vector<double> cuts;
+  if (!(figureHeight > MaxBandHeight)) return cuts;
+  // The middles between the levels of the nodes, top down.
+  std::vector<double> levels;
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const double y = NodeAt(s, view, n).y;
+    if (std::isfinite(y)) levels.push_back(y);
+  }
+  std::sort(levels.begin(), levels.end());
+  auto clear = [&](double y) {
+    for (const auto& [top, bottom] : taken) {
+      if (y + LabelHeightForBands > top && y - LabelHeightForBands < bottom) return false;
+    }
+    return true;
+  };
+  std::vector<double> middles;
+  for (std::size_t k = 1; k < levels.size(); ++k) {
+    if (levels[k] - levels[k - 1] <= 1.0) continue;
+    for (double share : {0.5, 0.35, 0.65, 0.25, 0.75}) {
+      const double y = levels[k - 1] + share * (levels[k] - levels[k - 1]);
+      if (clear(y)) {
+        middles.push_back(y);
+        break;
+      }
+    }
+  }
+  // As many bands as the height needs, of about equal height: each cut at
+  // the storey's middle nearest its share of the height, within a band's
+  // reach of the cut before.
+  const int count = static_cast<int>(std::ceil(figureHeight / MaxBandHeight));
+  double top = 0.0;
+  for (int k = 1; k < count && figureHeight - top > MaxBandHeight; ++k) {
+    const double ideal = figureHeight * k / count;
+    double cut = top + MaxBandHeight;  // a storey taller than a band: cut anyhow
+    double best = std::numeric_limits<double>::infinity();
+    for (double middle : middles) {
+      if (middle > top + LabelHeightForBands && middle <= top + MaxBandHeight && std::abs(middle - ideal) < best) {
+        best = std::abs(middle - ideal);
+        cut = middle;
+      }
+    }
+    cuts.push_back(cut);
+    top = cut;
+  }
+  while (figureHeight - top > MaxBandHeight) {
+    top += MaxBandHeight;
+    cuts.push_back(top);
+  }
+  return cuts;
+}
+
+void ReserveBandCuts(Figure& figure, const ModelStore& s, const FigureView& view) {
+  std::vector<std::pair<double, double>> taken;
+  for (const FigureLabel& label : figure.labels) {
+    if (label.kind == LabelKind::Note || label.kind == LabelKind::Dimension) {
+      const double half = LabelHeightForBands;  // a label's half height and a little
+      taken.push_back({label.at.y - half, label.at.y + half});
+    }
+  }
+  figure.bandCuts = BandCuts(s, view, figure.height, taken);
+  figure.bandLevels.clear();
+  if (figure.bandCuts.empty()) return;
+  const FrameBox box = NodeBox(s);
+  figure.bandLevels.push_back(box.maxY);
+  for (double cut : figure.bandCuts) figure.bandLevels.push_back((view.originY - cut) / view.scale);
+  figure.bandLevels.push_back(box.minY);
+  for (double cut : figure.bandCuts) {
+    figure.keepOuts.push_back({-1.0, cut - LabelHeightForBands, figure.width + 1.0, cut + LabelHeightForBands});
+  }
+}
+
+std::vector<Figure> SplitIntoBands(const Figure& figure) {
+  if (figure.bandCuts.empty()) return {figure};
+  std::vector<double> edges{0.0};
+  for (double cut : figure.bandCuts) edges.push_back(cut);
+  edges.push_back(figure.height);
+  std::vector<Figure> bands;
+  for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+    const double top = edges[k], bottom = edges[k + 1];
+    Figure band;
+    band.width = figure.width;
+    band.viewTop = top;
+    band.height = bottom - top;
+    band.title = figure.title;
+    band.style = figure.style;
+    band.groupStyle = figure.groupStyle;
+    band.band = static_cast<int>(k) + 1;
+    band.bandLevels = figure.bandLevels;
+    band.bands = static_cast<int>(edges.size()) - 1;
+    band.valuesInTablesOnly = figure.valuesInTablesOnly;
+    band.memberAxes = figure.memberAxes;
+    for (const Shape& shape : figure.shapes) {
+      double high = std::numeric_limits<double>::infinity(), low = -high;
+      for (const Point& p : shape.points) {
+        high = std::min(high, p.y - shape.radius);
+        low = std::max(low, p.y + shape.radius);
+      }
+      if (low >= top && high <= bottom) band.shapes.push_back(shape);
+    }
+    for (const FigureLabel& label : figure.labels) {
+      if (label.at.y >= top && label.at.y < bottom) band.labels.push_back(label);
+    }
+    bands.push_back(std::move(band));
+  }
+  return bands;
 }
 
 const char* FigureShapeStyle(const FigureView& view) {
@@ -94,6 +234,25 @@ Point FrameSide(const ModelStore& s, const FigureView& view, int n) {
 }
 
 bool ValidNode(const ModelStore& s, int n) { return n >= 1 && n <= s.NodeCount; }
+
+int NumberingStep(const ModelStore& s, const FigureView& view, bool everyNumber) {
+  if (everyNumber) return 1;
+  // Room for a number is about two labels' height along a member.
+  constexpr double Room = 28.0;
+  double shortest = std::numeric_limits<double>::infinity();
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const Point a = NodeAt(s, view, s.MemberNodes(1, m));
+    const Point b = NodeAt(s, view, s.MemberNodes(2, m));
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length > 0.0) shortest = std::min(shortest, length);
+  }
+  if (!(shortest < Room)) return 1;
+  return 5.0 * shortest >= Room ? 5 : 10;
+}
+
+bool NumberedAt(int number, int count, int step) {
+  return step <= 1 || number == 1 || number == count || number % step == 0;
+}
 
 std::vector<LabelBarrier> MemberBarriers(const ModelStore& s, const FigureView& view) {
   std::vector<LabelBarrier> barriers;

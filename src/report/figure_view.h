@@ -3,6 +3,7 @@
 // every figure asks for.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "model/model_store.h"
@@ -38,6 +39,33 @@ FigureView FitView(const FrameBox& box, double margin, double maxWidth, double m
 // The view of every figure of the frame: its proportions, a tall frame a
 // tall figure, a wide one the page's width.
 FigureView FrameView(const FrameBox& box, double margin);
+// The same for a frame whose members are typically typicalLength m long
+// (MedianMemberLength): no wider than A4 portrait prints at full size (so
+// that every label prints at its own size), no taller than two figures to
+// a page hold, unless that draws the typical member shorter than a legible
+// length: then as tall as that takes (up to a limit), and cut into bands
+// (BandCuts) to print.
+FigureView FrameView(const FrameBox& box, double margin, double typicalLength);
+double MedianMemberLength(const ModelStore& s);
+
+// Where a figure taller than a printed page is cut into bands: page y
+// between two levels of nodes (a storey's middle, or nearer a floor where
+// a label keeps its place across the middle: the page y ranges taken),
+// bands of about equal height, each at most MaxBandHeight high; none for a
+// figure that fits.
+inline constexpr double MaxBandHeight = 860.0;
+std::vector<double> BandCuts(const ModelStore& s, const FigureView& view, double figureHeight,
+                             const std::vector<std::pair<double, double>>& taken = {});
+
+// Reserves the figure's band cuts (BandCuts): sets figure.bandCuts and
+// keeps labels off a strip along each cut, so that no label is cut in two.
+void ReserveBandCuts(Figure& figure, const ModelStore& s, const FigureView& view);
+
+// The bands of a figure cut at figure.bandCuts, top first: each the whole
+// description seen through a window (viewTop, height), holding the shapes
+// that reach into it and the labels that stand in it; the figure itself
+// when it has no cuts.
+std::vector<Figure> SplitIntoBands(const Figure& figure);
 
 // " wide" for a figure of a frame at least twice as wide as it is high,
 // which takes the page's whole width (the page's style sheet stretches it
@@ -55,6 +83,13 @@ Point PageDirection(const ModelStore& s, const FigureView& view, int m);
 Point FrameSide(const ModelStore& s, const FigureView& view, int n);
 
 bool ValidNode(const ModelStore& s, int n);
+
+// Where nodes crowd on the page, only every step-th node and member is
+// numbered (and the first and the last): 1 where numbers fit beside each
+// node (or every number is asked for), else 5, or 10 on a frame of many
+// short members.
+int NumberingStep(const ModelStore& s, const FigureView& view, bool everyNumber);
+bool NumberedAt(int number, int count, int step);
 
 // Every member's axis, as a barrier that labels do not cross.
 std::vector<LabelBarrier> MemberBarriers(const ModelStore& s, const FigureView& view);

@@ -10,6 +10,8 @@
 #include "report/diagrams.h"
 #include "report/figure_view.h"
 #include "report/label_placement.h"
+#include "report/mechanism.h"
+#include "report/svg_writer.h"
 #include "report/text_format.h"
 
 namespace planeframe {
@@ -41,7 +43,7 @@ bool Crowded(const ModelStore& s, const FigureView& view) {
   for (int m = 1; m <= s.MemberCount; ++m) {
     const Point a = NodeAt(s, view, s.MemberNodes(1, m));
     const Point b = NodeAt(s, view, s.MemberNodes(2, m));
-    if (std::hypot(b.x - a.x, b.y - a.y) < 4.0 * NodeRadius) return true;
+    if (std::hypot(b.x - a.x, b.y - a.y) < 5.0 * NodeRadius) return true;
   }
   return false;
 }
@@ -253,16 +255,44 @@ std::vector<int> MemberLoadLabelOwner(const ModelStore& s, const FigureView& vie
       if (meet) owner[find(other)] = find(m);
     }
   }
-  // The longest member on the page of each run carries the label.
-  std::vector<int> longest(owner.size(), 0);
+  // Of the members of a run at least three quarters as long on the page as
+  // its longest, the one nearest the run's middle carries the label (the
+  // crown of an arch of segments).
   auto pageLength = [&](int m) {
     const Point a = NodeAt(s, view, s.MemberNodes(1, m));
     const Point b = NodeAt(s, view, s.MemberNodes(2, m));
     return std::hypot(b.x - a.x, b.y - a.y);
   };
+  auto middle = [&](int m) {
+    const Point a = NodeAt(s, view, s.MemberNodes(1, m));
+    const Point b = NodeAt(s, view, s.MemberNodes(2, m));
+    return Point{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+  };
+  std::vector<double> longestLength(owner.size(), 0.0);
+  std::vector<Point> centre(owner.size(), Point{0.0, 0.0});
+  std::vector<int> members(owner.size(), 0);
   for (int m = 1; m <= s.MemberCount; ++m) {
     const int root = find(m);
-    if (longest[root] == 0 || pageLength(m) > pageLength(longest[root]) + 1e-9) longest[root] = m;
+    longestLength[root] = std::max(longestLength[root], pageLength(m));
+    const Point p = middle(m);
+    centre[root].x += p.x;
+    centre[root].y += p.y;
+    ++members[root];
+  }
+  std::vector<int> longest(owner.size(), 0);
+  std::vector<double> offCentre(owner.size(), 0.0);
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const int root = find(m);
+    if (!(pageLength(m) >= 0.75 * longestLength[root])) continue;
+    const Point p = middle(m);
+    const double off = std::hypot(p.x - centre[root].x / members[root], p.y - centre[root].y / members[root]);
+    if (longest[root] == 0 || off < offCentre[root] - 1e-9) {
+      longest[root] = m;
+      offCentre[root] = off;
+    }
+  }
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    if (longest[find(m)] == 0) longest[find(m)] = m;  // lengths not finite
   }
   std::vector<int> result(owner.size());
   for (int m = 1; m <= s.MemberCount; ++m) result[m] = longest[find(m)];
@@ -330,26 +360,148 @@ void AddUnstableMark(Figure& f, const ModelStore& s, const FigureView& view, con
   f.labels.push_back(std::move(label));
 }
 
-// The message under the frame, in lines that fit the figure's width.
-std::vector<std::string> MessageLines(std::string_view message) {
-  constexpr std::size_t LineLength = 90;
+// The message under the frame, in lines no wider than width page units:
+// broken at blanks, or between any two characters of Japanese script.
+std::vector<std::string> MessageLines(std::string_view message, double width) {
   std::vector<std::string> lines;
   std::string line;
-  std::size_t start = 0;
-  while (start < message.size()) {
-    std::size_t end = message.find(' ', start);
-    if (end == std::string_view::npos) end = message.size();
-    const std::string_view word = message.substr(start, end - start);
-    if (!line.empty() && line.size() + 1 + word.size() > LineLength) {
+  std::size_t lastBreak = std::string::npos;  // in line: where it may be broken
+  for (std::size_t k = 0; k < message.size();) {
+    const unsigned char b = static_cast<unsigned char>(message[k]);
+    const std::size_t length = b < 0x80 ? 1 : (b >= 0xF0 ? 4 : (b >= 0xE0 ? 3 : 2));
+    const std::string_view character = message.substr(k, length);
+    k += length;
+    const bool wide = length == 3 && b >= 0xE3;
+    if (wide) lastBreak = line.size();
+    line += character;
+    if (character == " ") lastBreak = line.size();
+    if (LabelTextWidth(line) > width && lastBreak != std::string::npos && lastBreak > 0) {
+      std::string rest = line.substr(lastBreak);
+      line.resize(lastBreak);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
       lines.push_back(line);
-      line.clear();
+      while (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+      line = rest;
+      lastBreak = std::string::npos;
     }
-    if (!line.empty()) line += ' ';
-    line += word;
-    start = end + 1;
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+// The displaced frame of an unstable structure's mode without stiffness
+// (FindMechanism), its largest translation a tenth of the frame's size:
+// each member moves without deforming, so a straight line.
+void AddMechanism(Figure& f, const ModelStore& s, const FigureView& view, const std::vector<double>& mode) {
+  const FrameBox box = NodeBox(s);
+  const double size = std::max(box.maxX - box.minX, box.maxY - box.minY);
+  const double factor = size > 0.0 ? 0.1 * size : 1.0;
+  auto displaced = [&](int n) {
+    return view.At(s.NodeX(n) + factor * mode[static_cast<std::size_t>(3 * n - 3)],
+                   s.NodeY(n) + factor * mode[static_cast<std::size_t>(3 * n - 2)]);
+  };
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    const bool backwards = ReadsBackwards(s, m);
+    const int a = s.MemberNodes(backwards ? 2 : 1, m), b = s.MemberNodes(backwards ? 1 : 2, m);
+    if (!ValidNode(s, a) || !ValidNode(s, b)) continue;
+    f.shapes.push_back({ShapeKind::Line, {displaced(a), displaced(b)}, "mechanism", m});
+  }
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    f.shapes.push_back({ShapeKind::Circle, {displaced(n)}, "mechanism-joint", 0, 2.0});
+  }
+}
+
+// The levels of the nodes along one axis (x or y, m), each once, ascending.
+std::vector<double> Levels(const ModelStore& s, bool alongX) {
+  std::vector<double> levels;
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const double v = alongX ? s.NodeX(n) : s.NodeY(n);
+    if (std::isfinite(v)) levels.push_back(v);
+  }
+  std::sort(levels.begin(), levels.end());
+  std::vector<double> distinct;
+  for (double v : levels) {
+    if (distinct.empty() || v - distinct.back() > 1e-6) distinct.push_back(v);
+  }
+  return distinct;
+}
+
+// The bays under the frame and the storeys on its right as chains of
+// dimension lines between the levels of the nodes, each interval with its
+// length in m; a chain of more than MostIntervals, or with an interval too
+// short on the page for its text, gives the overall length alone.
+void AddDimensions(Figure& f, const ModelStore& s, const FigureView& view) {
+  constexpr int MostIntervals = 12;
+  constexpr double Off = 50.0;   // page units from the outermost node
+  constexpr double Tick = 4.0;
+  const FrameBox box = NodeBox(s);
+  if (!box.any) return;
+  for (const bool alongX : {true, false}) {
+    std::vector<double> levels = Levels(s, alongX);
+    if (levels.size() < 2) continue;
+    auto page = [&](double v) { return alongX ? view.At(v, box.minY).x : view.At(box.maxX, v).y; };
+    bool fits = levels.size() - 1 <= MostIntervals;
+    for (std::size_t k = 1; k < levels.size() && fits; ++k) {
+      const std::string text = ShortNumber(levels[k] - levels[k - 1], 4) + " m";
+      const double room = std::abs(page(levels[k]) - page(levels[k - 1]));
+      fits = room >= (alongX ? LabelTextWidth(text) + 6.0 : LabelHeight + 4.0);
+    }
+    if (!fits) levels = {levels.front(), levels.back()};
+    // The line: under the frame for the bays, right of it for the storeys.
+    const double at = alongX ? view.At(0.0, box.minY).y + Off : view.At(box.maxX, 0.0).x + Off;
+    auto point = [&](double along, double across) { return alongX ? Point{along, at + across} : Point{at + across, along}; };
+    f.shapes.push_back({ShapeKind::Line, {point(page(levels.front()), 0.0), point(page(levels.back()), 0.0)}, "dimension"});
+    for (double v : levels) {
+      f.shapes.push_back({ShapeKind::Line, {point(page(v), -Tick), point(page(v), Tick)}, "dimension"});
+    }
+    for (std::size_t k = 1; k < levels.size(); ++k) {
+      FigureLabel label = MakeLabel(ShortNumber(levels[k] - levels[k - 1], 4) + " m", LabelKind::Dimension, {}, {},
+                                    MustPriority, "dimension-text");
+      label.value = levels[k] - levels[k - 1];
+      const double middle = (page(levels[k]) + page(levels[k - 1])) / 2.0;
+      const double width = LabelTextWidth(label.text);
+      label.at = alongX ? point(middle, LabelHeight / 2.0 + 1.0) : point(middle, width / 2.0 + 3.0);
+      label.anchor = label.target = label.at;
+      f.labels.push_back(std::move(label));
+    }
+  }
+}
+
+// Every line of the shapes drawn in these styles (loads, reactions,
+// supports, the unstable mark) as barriers, so that no label stands on an
+// arrow or a symbol.
+void KeepLabelsOffShapes(Figure& f) {
+  auto drawnIn = [](const std::string& style) {
+    for (const char* word : {"load", "reaction", "support", "unstable"}) {
+      const std::size_t at = style.find(word);
+      const std::size_t end = at + std::string_view(word).size();
+      if (at != std::string::npos && (at == 0 || style[at - 1] == ' ') &&
+          (end == style.size() || style[end] == ' ')) {
+        return true;
+      }
+    }
+    return false;
+  };
+  auto lines = [&](const std::vector<Point>& points, bool closed) {
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) f.barriers.push_back({points[k], points[k + 1]});
+    if (closed && points.size() > 2) f.barriers.push_back({points.back(), points.front()});
+  };
+  for (const Shape& shape : f.shapes) {
+    if (!drawnIn(shape.style) || shape.points.empty()) continue;
+    switch (shape.kind) {
+      case ShapeKind::Line:
+      case ShapeKind::Arrow: lines(shape.points, false); break;
+      case ShapeKind::Area: lines(shape.points, true); break;
+      case ShapeKind::MomentArrow: lines(MomentArrowArc(shape.points[0], shape.radius), false); break;
+      case ShapeKind::Circle: {
+        const Point c = shape.points[0];
+        const double r = shape.radius;
+        f.keepOuts.push_back({c.x - r, c.y - r, c.x + r, c.y + r});
+        break;
+      }
+      case ShapeKind::Box: break;
+    }
+  }
 }
 
 bool NumbersCrowd(const ModelStore& s, const FigureView& view) {
@@ -369,7 +521,14 @@ Figure FrameFigure(const FigureView& view, LabelId title, Language language) {
 }  // namespace
 
 bool NumbersNeedOwnFigure(const ModelStore& s) {
-  return NumbersCrowd(s, FrameView(NodeBox(s), FigureMargin));
+  return NumbersCrowd(s, FrameView(NodeBox(s), FigureMargin, MedianMemberLength(s)));
+}
+
+std::string UnstableMessage(const UnstableMark& mark, Language language) {
+  if (language == Language::English || mark.freedom < 1 || mark.freedom > 3) return mark.message;
+  static constexpr LabelId FreedomNames[3] = {LabelId::FreedomU, LabelId::FreedomV, LabelId::FreedomRotation};
+  return Fill(Label(LabelId::UnstableMessage, language),
+              {Label(FreedomNames[mark.freedom - 1], language), std::to_string(mark.node)});
 }
 
 UnstableMark UnstableMarkOf(const ModelStore& s) {
@@ -381,15 +540,23 @@ UnstableMark UnstableMarkOf(const ModelStore& s) {
 }
 
 Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const DrawingOptions& options) {
-  FigureView view = FrameView(NodeBox(s), FigureMargin);
+  FigureView view = FrameView(NodeBox(s), FigureMargin, MedianMemberLength(s));
   const bool marked = ValidNode(s, mark.node);
   const bool numbered = !NumbersCrowd(s, view);
   const double frameHeight = view.height;
-  const std::vector<std::string> lines = marked ? MessageLines(mark.message) : std::vector<std::string>{};
+  const std::vector<double> mode = marked ? FindMechanism(s) : std::vector<double>{};
+  std::vector<std::string> lines;
+  if (marked) lines = MessageLines(UnstableMessage(mark, options.language), view.width - 24.0);
+  if (!mode.empty()) {
+    for (std::string& line : MessageLines(Label(LabelId::MechanismNote, options.language), view.width - 24.0)) {
+      lines.push_back(std::move(line));
+    }
+  }
   view.height += 16.0 * static_cast<double>(lines.size());
   Figure f = FrameFigure(view, LabelId::FigureStructure, options.language);
   AddMembers(f, s, view, "member");
   AddSupports(f, s, view);
+  if (!mode.empty()) AddMechanism(f, s, view, mode);
   if (marked) {
     AddUnstableMark(f, s, view, mark, options.language);
     for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -399,6 +566,7 @@ Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const Dr
     }
   }
   if (numbered) AddMemberNumbers(f, s, view);
+  AddDimensions(f, s, view);
   AddMemberLoads(f, s, view, options);
   AddNodalLoads(f, s, view, options);
   if (numbered) {
@@ -408,16 +576,21 @@ Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const Dr
       f.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
     }
   }
-  f.barriers = MemberBarriers(s, view);
+  f.memberAxes = MemberBarriers(s, view);
+  f.barriers = f.memberAxes;
+  KeepLabelsOffShapes(f);
+  ReserveBandCuts(f, s, view);
   PlaceLabels(f);
   return f;
 }
 
 Figure DescribeNumbering(const ModelStore& s, const DrawingOptions& options) {
-  const FigureView view = FrameView(NodeBox(s), FigureMargin);
+  const FigureView view = FrameView(NodeBox(s), FigureMargin, MedianMemberLength(s));
   Figure f = FrameFigure(view, LabelId::FigureNumbering, options.language);
   AddMembers(f, s, view, "member faint");
+  const int step = NumberingStep(s, view, options.labels == LabelChoice::Every);
   for (int m = 1; m <= s.MemberCount; ++m) {
+    if (!NumberedAt(m, s.MemberCount, step)) continue;
     const auto [a, b] = ReadingEnds(s, view, m);
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     const Point d = length > 0.0 ? Point{(b.x - a.x) / length, (b.y - a.y) / length} : Point{1.0, 0.0};
@@ -430,18 +603,21 @@ Figure DescribeNumbering(const ModelStore& s, const DrawingOptions& options) {
   for (int n = 1; n <= s.NodeCount; ++n) {
     const Point p = NodeAt(s, view, n);
     f.shapes.push_back({ShapeKind::Circle, {p}, "joint", 0, 2.5});
+    if (!NumberedAt(n, s.NodeCount, step)) continue;
     FigureLabel label = MakeLabel(Number(n), LabelKind::NodeNumber, p, {-0.6, -0.8}, MustPriority,
                                   "small node-number");
     label.node = n;
     f.labels.push_back(std::move(label));
   }
-  f.barriers = MemberBarriers(s, view);
+  f.memberAxes = MemberBarriers(s, view);
+  f.barriers = f.memberAxes;
+  ReserveBandCuts(f, s, view);
   PlaceLabels(f);
   return f;
 }
 
 Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options) {
-  const FigureView view = FrameView(NodeBox(s), FigureMargin + 20.0);
+  const FigureView view = FrameView(NodeBox(s), FigureMargin + 20.0, MedianMemberLength(s));
   Figure f = FrameFigure(view, LabelId::FigureReactions, options.language);
   AddMembers(f, s, view, "member faint");
   constexpr double Reach = 48.0;
@@ -505,7 +681,10 @@ Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options) {
   } else {
     AddNodes(f, s, view);
   }
-  f.barriers = MemberBarriers(s, view);
+  f.memberAxes = MemberBarriers(s, view);
+  f.barriers = f.memberAxes;
+  KeepLabelsOffShapes(f);
+  ReserveBandCuts(f, s, view);
   PlaceLabels(f);
   return f;
 }

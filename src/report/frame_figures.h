@@ -19,13 +19,20 @@ struct UnstableMark {
   std::string message;
 };
 
+// The message of an unstable structure's mark in the page's language:
+// planeframe's own in English, its words in Japanese.
+std::string UnstableMessage(const UnstableMark& mark, Language language);
+
 // The mark of the freedom at which the solution of s broke down
 // (Solution.failedPosition), with planeframe's message for it; node 0 when
 // it did not.
 UnstableMark UnstableMarkOf(const ModelStore& s);
 
 // Members with their numbers, nodes with their numbers, the supports by
-// their restraint codes, the nodal loads (NodalLoads) and the member loads.
+// their restraint codes, the nodal loads (NodalLoads) and the member loads;
+// for an unstable structure (a mark), the freedom marked with its message
+// and the mode in which it moves without deforming drawn displaced
+// (FindMechanism, from the assembled s.GlobalStiffness).
 Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const DrawingOptions& options);
 
 // Whether the node and member numbers would crowd the structure's figure:

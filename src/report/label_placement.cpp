@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <numeric>
 #include <vector>
@@ -47,6 +48,44 @@ bool Crosses(const Rect& r, Point a, Point b) {
 // How far from its own place a label looks for room before a Must label
 // searches the whole figure and any other is left out.
 constexpr double ReachNear = 3.0 * LabelHeight;
+
+// The unit vector along v, or fallback for a zero or undefined one.
+Point Unit(Point v, Point fallback) {
+  const double norm = std::hypot(v.x, v.y);
+  if (!(norm > 0.0) || !std::isfinite(norm)) return fallback;
+  return {v.x / norm, v.y / norm};
+}
+
+// How much nearer its own member's axis than any other a label's centre
+// stands, page units, to count as beside its own member.
+constexpr double OwnMargin = 2.0;
+// Steps of a label moved along its member.
+constexpr double SlideStep = 3.0;
+// How far beyond its gap a label may stand from its target without a
+// leader line.
+constexpr double LeaderSlack = 4.0;
+
+// The distance from p to a w x h box round centre.
+double DistanceToBox(Point p, Point centre, double width, double height) {
+  const double dx = std::max(std::abs(p.x - centre.x) - width / 2.0, 0.0);
+  const double dy = std::max(std::abs(p.y - centre.y) - height / 2.0, 0.0);
+  return std::hypot(dx, dy);
+}
+
+// The point of a w x h box round centre nearest to p: where a leader line
+// from p meets the box.
+Point NearestOnBox(Point p, Point centre, double width, double height) {
+  return {std::clamp(p.x, centre.x - width / 2.0, centre.x + width / 2.0),
+          std::clamp(p.y, centre.y - height / 2.0, centre.y + height / 2.0)};
+}
+
+// Whether segments ab and cd cross at a point inside both (touching ends
+// and overlapping collinear segments do not cross).
+bool SegmentsCross(Point a, Point b, Point c, Point d) {
+  auto side = [](Point p, Point q, Point r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+  const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+  return ((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0));
+}
 
 // The distance from the centre of a w x h box to its edge along unit u.
 double Reach(Point u, double width, double height) {
@@ -176,14 +215,58 @@ double LabelTextWidth(std::string_view text) {
   return width;
 }
 
+Point LeaderEnd(const FigureLabel& label) {
+  return NearestOnBox(label.target, label.at, label.width, label.height);
+}
+
+bool CrossesLabel(const FigureLabel& label, Point a, Point b) {
+  return Crosses(BoxAt(label.at, label.width, label.height), a, b);
+}
+
 bool LabelsOverlap(const FigureLabel& a, const FigureLabel& b) {
   return Overlap(BoxAt(a.at, a.width, a.height), BoxAt(b.at, b.width, b.height));
 }
 
 void PlaceLabels(Figure& figure) { PlaceLabels(figure, LabelCellSize); }
 
+double DistanceToSegment(Point p, const LabelBarrier& segment) {
+  const double dx = segment.b.x - segment.a.x, dy = segment.b.y - segment.a.y;
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0.0 ? ((p.x - segment.a.x) * dx + (p.y - segment.a.y) * dy) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (segment.a.x + t * dx), p.y - (segment.a.y + t * dy));
+}
+
+int NearestMember(const Figure& figure, Point p, int except) {
+  int nearest = 0;
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < figure.memberAxes.size(); ++k) {
+    const int m = static_cast<int>(k) + 1;
+    if (m == except) continue;
+    const double d = DistanceToSegment(p, figure.memberAxes[k]);
+    if (d < best) {
+      best = d;
+      nearest = m;
+    }
+  }
+  return nearest;
+}
+
+bool StandsByItsMember(const Figure& figure, const FigureLabel& label, Point p, double margin) {
+  if (label.member < 1 || static_cast<std::size_t>(label.member) > figure.memberAxes.size()) return true;
+  const double own = DistanceToSegment(p, figure.memberAxes[static_cast<std::size_t>(label.member) - 1]);
+  if (!std::isfinite(own)) return true;  // a member that cannot be drawn: nothing to stand by
+  const int other = NearestMember(figure, p, label.member);
+  return other == 0 ||
+         own + margin <= DistanceToSegment(p, figure.memberAxes[static_cast<std::size_t>(other) - 1]);
+}
+
 void PlaceLabels(Figure& figure, double cellSize) {
   Obstacles taken(figure.width, figure.height, cellSize);
+  // The boxes of the labels shown so far and their leader lines: a leader
+  // crosses neither.
+  std::vector<Rect> labelBoxes;
+  std::vector<LabelBarrier> leaders;
   for (const KeepOut& k : figure.keepOuts) taken.Add(Rect{k.left, k.top, k.right, k.bottom});
   for (const LabelBarrier& line : figure.barriers) taken.Add(line);
   for (FigureLabel& label : figure.labels) {
@@ -191,9 +274,10 @@ void PlaceLabels(Figure& figure, double cellSize) {
     label.height = LabelHeight;
     label.shown = false;
     label.leader = false;
-    if (label.kind == LabelKind::Note) {
+    if (label.kind == LabelKind::Note || label.kind == LabelKind::Dimension) {
       label.shown = true;
       taken.Add(BoxAt(label.at, label.width, label.height));
+      labelBoxes.push_back(BoxAt(label.at, label.width, label.height));
     }
   }
   std::vector<std::size_t> order(figure.labels.size());
@@ -212,27 +296,74 @@ void PlaceLabels(Figure& figure, double cellSize) {
 
   for (std::size_t index : order) {
     FigureLabel& label = figure.labels[index];
-    if (label.kind == LabelKind::Note) continue;
-    double ux = label.away.x, uy = label.away.y;
-    const double norm = std::hypot(ux, uy);
-    if (norm > 0.0) {
-      ux /= norm;
-      uy /= norm;
-    } else {
-      ux = 0.0;
-      uy = -1.0;
-    }
-    const Point own{label.target.x + ux * (label.gap + Reach({ux, uy}, label.width, label.height)),
-                    label.target.y + uy * (label.gap + Reach({ux, uy}, label.width, label.height))};
-    // Rings round the own place, the side away from the target first and
-    // the target's own side of it only: a Must label that finds nothing
-    // there searches the whole figure.
-    const bool must = label.priority == MustPriority;
-    const double start = std::atan2(uy, ux);
+    if (label.kind == LabelKind::Note || label.kind == LabelKind::Dimension) continue;
+    const Point u = Unit(label.away, {0.0, -1.0});
+    auto besideTarget = [&](Point direction) {
+      const double off = label.gap + Reach(direction, label.width, label.height);
+      return Point{label.target.x + direction.x * off, label.target.y + direction.y * off};
+    };
+    auto fits = [&](Point p, bool ownSide) {
+      return free(BoxAt(p, label.width, label.height)) &&
+             (!ownSide || StandsByItsMember(figure, label, p, OwnMargin));
+    };
     bool placed = false;
+    bool slid = false;
+    Point own = besideTarget(u);
     Point at = own;
-    for (int pass = 0; pass < (must ? 2 : 1) && !placed; ++pass) {
-      const double reach = pass == 1 ? std::max(figure.width, figure.height) : ReachNear;
+    // A value at a member's end: beside its member, just inside the joint,
+    // on its own side first; moved along the member while the place is
+    // taken or nearer another member.
+    const Point along = Unit(label.along, {0.0, 0.0});
+    if (label.slide > 0.0 && (along.x != 0.0 || along.y != 0.0)) {
+      const double in = Reach(along, label.width, label.height);
+      own = {besideTarget(u).x + along.x * in, besideTarget(u).y + along.y * in};
+      at = own;
+      for (double t = 0.0; t <= label.slide && !placed; t += SlideStep) {
+        for (const double side : {1.0, -1.0}) {
+          const Point beside = besideTarget({side * u.x, side * u.y});
+          const Point p{beside.x + along.x * (in + t), beside.y + along.y * (in + t)};
+          if (fits(p, true)) {
+            at = p;
+            placed = slid = true;
+            break;
+          }
+        }
+      }
+    }
+    // A place off the target, or nearer another member than its own, needs a
+    // leader line; one slid along its own member beside it reads as
+    // belonging there. A leader may not cross a label or another leader.
+    auto needsLeader = [&](Point p) {
+      return DistanceToBox(label.target, p, label.width, label.height) > label.gap + LeaderSlack ||
+             !StandsByItsMember(figure, label, p, 0.0);
+    };
+    auto leaderClear = [&](Point p) {
+      const Point end = NearestOnBox(label.target, p, label.width, label.height);
+      for (const Rect& box : labelBoxes) {
+        if (Crosses(box, label.target, end)) return false;
+      }
+      for (const LabelBarrier& leader : leaders) {
+        if (SegmentsCross(leader.a, leader.b, label.target, end)) return false;
+      }
+      return true;
+    };
+    // Rings round the own place: first beside its own member on the side
+    // away from the target, then anywhere near with a leader; a Must label
+    // that finds nothing there searches the whole figure alike, and at the
+    // last lets its leader cross.
+    struct Pass {
+      bool whole, halfPlane, owned, crossing;
+    };
+    static constexpr Pass Passes[] = {{false, true, true, false},
+                                      {false, false, false, false},
+                                      {true, false, true, false},
+                                      {true, false, false, false},
+                                      {true, false, false, true}};
+    const bool must = label.priority == MustPriority;
+    const double start = std::atan2(u.y, u.x);
+    for (int pass = 0; pass < (must ? 5 : 2) && !placed; ++pass) {
+      const Pass& rule = Passes[pass];
+      const double reach = rule.whole ? std::max(figure.width, figure.height) : ReachNear;
       for (double r = 0.0; r <= reach && !placed; r += r < 4.0 * LabelHeight ? 5.0 : 12.0) {
         const int steps =
             r == 0.0 ? 1 : std::clamp(static_cast<int>(2.0 * std::numbers::pi * r / 8.0), 8, 96);
@@ -241,11 +372,11 @@ void PlaceLabels(Figure& figure, double cellSize) {
           const int turn = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
           const double angle = start + 2.0 * std::numbers::pi * turn / steps;
           const Point p{own.x + r * std::cos(angle), own.y + r * std::sin(angle)};
-          if (pass == 0 && (p.x - label.target.x) * ux + (p.y - label.target.y) * uy < 0.0) continue;
-          if (free(BoxAt(p, label.width, label.height))) {
-            at = p;
-            placed = true;
-          }
+          if (rule.halfPlane && (p.x - label.target.x) * u.x + (p.y - label.target.y) * u.y < 0.0) continue;
+          if (!fits(p, rule.owned)) continue;
+          if (!rule.crossing && needsLeader(p) && !leaderClear(p)) continue;
+          at = p;
+          placed = true;
         }
       }
     }
@@ -255,7 +386,13 @@ void PlaceLabels(Figure& figure, double cellSize) {
     }
     label.shown = true;
     label.at = at;
-    label.leader = std::hypot(at.x - own.x, at.y - own.y) > LabelHeight;
+    label.leader = !slid && needsLeader(at);
+    if (label.leader) {
+      const LabelBarrier leader{label.target, NearestOnBox(label.target, at, label.width, label.height)};
+      leaders.push_back(leader);
+      taken.Add(leader);
+    }
+    labelBoxes.push_back(BoxAt(at, label.width, label.height));
     taken.Add(BoxAt(at, label.width, label.height));
   }
 }

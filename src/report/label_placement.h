@@ -2,16 +2,21 @@
 //
 // Rules, in order of priority (lower first, then in the order given):
 // - a label first tries its own place: beside its target, gap page units
-//   off in the direction away, so that it reads as belonging there;
+//   off in the direction away, so that it reads as belonging there; a
+//   value at a member's end (slide > 0) stands beside its member just
+//   inside the joint, on the side away first, and moves along the member,
+//   on either side, while its place is taken;
+// - a label of a member stands nearer that member's axis than any other
+//   (memberAxes), or is joined to its target by a leader line;
 // - when that place is taken (by a label placed before, a keep-out region,
 //   a member's line or the figure's edge) it tries places further round
 //   the target, nearest first, and is joined to its target by a leader line
-//   when it ends up more than a label's height from its own place;
+//   when it ends up off its target (more than its gap and a little);
 // - a label of MustPriority searches the whole figure before giving up and
 //   is then shown at its own place all the same; any other label that finds
 //   no free place within reach is not shown, and an EndValue so left out is
 //   counted in the figure's valuesInTablesOnly;
-// - Note labels keep the place given to them.
+// - Note and Dimension labels keep the place given to them.
 // No two shown labels overlap unless a Must label found no place at all.
 #pragma once
 
@@ -33,6 +38,23 @@ void PlaceLabels(Figure& figure);
 // infinite size tests every obstacle for every place tried.
 inline constexpr double LabelCellSize = 48.0;
 void PlaceLabels(Figure& figure, double cellSize);
+
+// The distance from p to a segment, page units.
+double DistanceToSegment(Point p, const LabelBarrier& segment);
+// The member whose axis (figure.memberAxes) lies nearest to p, other than
+// except; 0 when there is none.
+int NearestMember(const Figure& figure, Point p, int except = 0);
+// Whether a label of a member centred at p stands nearer its own member's
+// axis than any other member's by margin page units (true for a label of
+// no member).
+bool StandsByItsMember(const Figure& figure, const FigureLabel& label, Point p, double margin);
+
+// Where a shown label's leader line meets its box: the box's point nearest
+// its target.
+Point LeaderEnd(const FigureLabel& label);
+
+// Whether segment ab passes through the inside of a shown label's box.
+bool CrossesLabel(const FigureLabel& label, Point a, Point b);
 
 // Whether two shown labels' boxes overlap (touching is not overlapping).
 bool LabelsOverlap(const FigureLabel& a, const FigureLabel& b);

@@ -48,6 +48,12 @@ enum class LabelId {
   CaptionEnvelope, EnvelopeExtremesHeading, EnvelopeDisplacementsHeading,
   EnvelopeReactionsHeading, ModelResultsNote, ModelExtremesNote, MechanismHeading, ContentsHeading, ProjectedSuffix,
   ModelDisplacementsTable, ModelReactionsTable, ModelEndForcesTable, FiguresLeftOut, TablesLeftOut,
+  // Added later, each where a reader of the table finds it by its use
+  NoneFound, RelativeResidual, WithinTolerance, BeyondTolerance, WholeMember, AtFromStart,
+  UnstableMessage, MechanismNote,
+  LargestBeamDeflection, DeflectionValue, BeamWhere, CantileverWhere, DriftHeading, DriftNote, ColumnStorey,
+  ColumnLevels, ColumnDrift, ColumnColumn, BandCaption,
+  SheetLoadCase,
   Count_  // the number of labels
 };
 

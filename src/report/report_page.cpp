@@ -8,8 +8,10 @@
 #include "model/member_geometry.h"
 #include "model/member_table.h"
 #include "report/diagrams.h"
+#include "report/figure_view.h"
 #include "report/frame_figures.h"
 #include "report/member_curves.h"
+#include "report/serviceability.h"
 #include "report/svg_writer.h"
 #include "report/text_format.h"
 #include "textio/formatted_io.h"
@@ -18,8 +20,7 @@ namespace planeframe {
 
 namespace {
 
-constexpr std::string_view PageStyle = R"(@page { size: A4 portrait; margin: 12mm 12mm 16mm; }
-@page { @bottom-right { content: counter(page) " / " counter(pages); font: 8pt sans-serif; } }
+constexpr std::string_view PageStyle = R"(@page { size: A4 portrait; margin: 16mm 12mm 16mm; }
 body { font: 10.5pt/1.4 "DejaVu Sans", "VL Gothic", "Noto Sans CJK JP", Arial, sans-serif; color: #111; max-width: 1100px; margin: 0 auto; padding: 6px 12px; }
 h1 { font-size: 16pt; margin: 0 0 4px; }
 h2 { font-size: 12.5pt; margin: 18px 0 6px; border-bottom: 1px solid #999; break-after: avoid; page-break-after: avoid; }
@@ -35,7 +36,7 @@ p { margin: 4px 0; }
 .guard-note { border-left: 4px solid #e67e22; padding-left: 8px; }
 section { break-inside: auto; }
 figure { margin: 0 0 10px; break-inside: avoid; page-break-inside: avoid; }
-figure svg { display: block; max-width: 100%; height: auto; border: 1px solid #ccc; background: #fff; margin: 0 auto; }
+figure svg { display: block; box-sizing: border-box; max-width: 100%; height: auto; border: 1px solid #ccc; background: #fff; margin: 0 auto; }
 figure svg.wide { width: 100%; }
 figcaption { font-size: 9pt; color: #333; margin-top: 3px; }
 table { border-collapse: collapse; font: 9pt "DejaVu Sans Mono", "VL Gothic", monospace; margin: 4px 0 10px; }
@@ -47,13 +48,15 @@ tr { break-inside: avoid; page-break-inside: avoid; }
 footer { margin-top: 20px; font-size: 8.5pt; color: #555; border-top: 1px solid #ccc; padding-top: 4px; }
 @media print {
   body { max-width: none; padding: 0; font-size: 9.5pt; }
-  figure svg { max-height: 230mm; width: auto; }
+  figure svg { width: auto; }
   figure svg.wide { width: 100%; }
   h2 { break-before: auto; }
+  table { font-size: 8pt; }
+  th { white-space: normal; }
   footer { display: none; }
 }
 svg text { font: 11px "DejaVu Sans", "VL Gothic", Arial, sans-serif; fill: #111; paint-order: stroke; stroke: #fff; stroke-width: 3.5px; stroke-linejoin: round; }
-svg text.small { font-size: 9.5px; }
+svg text.small { font-size: 10px; }
 svg .member { stroke: #222; stroke-width: 2.5; }
 svg .faint { stroke: #aaa; stroke-width: 2; }
 svg .member-number { fill: #fff; stroke: #222; stroke-width: 1; }
@@ -71,6 +74,10 @@ svg text.load-text { fill: #a93226; }
 svg text.reaction-text { fill: #145a32; font-weight: bold; }
 svg .unstable { stroke: #e00000; fill: #e00000; stroke-width: 2.5; }
 svg .unstable.open { fill: none; }
+svg .mechanism { stroke: #e00000; stroke-width: 2; stroke-dasharray: 7 4; fill: none; }
+svg .mechanism-joint { fill: #e00000; }
+svg .dimension { stroke: #666; stroke-width: 0.8; }
+svg text.dimension-text { fill: #444; font-size: 10px; }
 svg text.unstable-text { fill: #e00000; font-weight: bold; }
 svg text.not-drawn { fill: #7d3c98; font-weight: bold; }
 svg .undeformed { stroke: #888; stroke-width: 1.3; stroke-dasharray: 6 4; }
@@ -93,6 +100,27 @@ svg.diagram-N .outline { stroke: #555; }
 svg.diagram-N text.compression-text { fill: #922b21; font-weight: bold; }
 svg.diagram-N text.tension-text { fill: #1a4f8a; font-style: italic; }
 )";
+
+// text as a CSS string in quotes, safe inside the page's <style>: quotes,
+// backslashes and "<" as escapes, line ends and other controls left out.
+std::string CssString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (c == '"') {
+      out += "\\22 ";
+    } else if (c == '\\') {
+      out += "\\5C ";
+    } else if (c == '<') {
+      out += "\\3C ";
+    } else if (b < 0x20 || b == 0x7F) {
+      continue;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
 
 // Shorthands for the page's words in its language.
 struct Words {
@@ -155,12 +183,25 @@ void OpenSection(std::string& out, std::string_view id, std::string_view heading
 
 void CloseSection(std::string& out) { out += "</section>\n"; }
 
-void AppendFigure(std::string& out, const Figure& figure, std::string_view caption) {
-  out += "<figure>\n";
-  out += WriteSvg(figure);
-  out += "<figcaption>";
-  out += EscapeHtml(caption);
-  out += "</figcaption>\n</figure>\n";
+// A figure and its caption; a figure too tall for a printed page in its
+// bands, top first, each named by its levels, the caption under the last.
+void AppendFigure(std::string& out, const Figure& figure, std::string_view caption, Language language) {
+  for (const Figure& band : SplitIntoBands(figure)) {
+    out += band.bands > 1 ? "<figure class=\"band\">\n" : "<figure>\n";
+    out += WriteSvg(band);
+    out += "<figcaption>";
+    if (band.bands > 1) {
+      const auto k = static_cast<std::size_t>(band.band);
+      std::string part = Fill(Label(LabelId::BandCaption, language),
+                              {std::to_string(band.band), std::to_string(band.bands),
+                               ShortNumber(band.bandLevels[k], 4), ShortNumber(band.bandLevels[k - 1], 4)});
+      if (band.band == band.bands) part += " " + std::string(caption);
+      out += EscapeHtml(part);
+    } else {
+      out += EscapeHtml(caption);
+    }
+    out += "</figcaption>\n</figure>\n";
+  }
 }
 
 std::string RestraintText(const ModelStore& s, int n) {
@@ -231,21 +272,40 @@ void AppendResultTables(std::string& out, const ModelStore& s, const Words& w) {
   const double f = w.Factor();
   const std::string force = w.Force();
   out += "<h3>" + EscapeHtml(w(LabelId::DisplacementsTable)) + "</h3>\n";
-  OpenTable(out, "displacements", {"NO.", "u(m)", "v(m)", "r(rad)"});
+  OpenTable(out, "displacements", {w(LabelId::ColumnNode), "u(m)", "v(m)", "r(rad)"});
   for (int n = 1; n <= s.NodeCount; ++n) {
     AppendRecordRow(out, DisplacementRowFormat,
                     {n, s.Displacements(3 * n - 2), s.Displacements(3 * n - 1), s.Displacements(3 * n)});
   }
   CloseTable(out);
   out += "<h3>" + EscapeHtml(w(LabelId::ReactionsTable)) + "</h3>\n";
-  OpenTable(out, "reactions", {"NO.", "Ru(" + force + ")", "Rv(" + force + ")", "M(" + w.Moment() + ")"});
+  OpenTable(out, "reactions", {w(LabelId::ColumnNode), "Ru(" + force + ")", "Rv(" + force + ")", "M(" + w.Moment() + ")"});
+  // Rows that print as zero, one after another, folded into one row that
+  // names the nodes from the first to the last.
+  const std::string zero = FieldText(ReactionField, 0.0);
+  auto printsZero = [&](int n) {
+    for (int k = 1; k <= 3; ++k) {
+      if (FieldText(ReactionField, f * s.Reactions(3 * n - 3 + k)) != zero) return false;
+    }
+    return true;
+  };
   for (int n = 1; n <= s.NodeCount; ++n) {
+    int last = n;
+    while (printsZero(n) && last < s.NodeCount && printsZero(last + 1)) ++last;
+    if (last > n) {
+      out += "<tr class=\"folded\">";
+      AppendCell(out, std::to_string(n) + "–" + std::to_string(last));
+      for (int k = 1; k <= 3; ++k) AppendCell(out, zero);
+      out += "</tr>\n";
+      n = last;
+      continue;
+    }
     AppendRecordRow(out, ReactionRowFormat,
                     {n, f * s.Reactions(3 * n - 2), f * s.Reactions(3 * n - 1), f * s.Reactions(3 * n)});
   }
   CloseTable(out);
   out += "<h3>" + EscapeHtml(w(LabelId::MemberForcesTable)) + "</h3>\n";
-  OpenTable(out, "member-forces", {"NO.", "N1(" + force + ")", "N2(" + force + ")", "S1(" + force + ")",
+  OpenTable(out, "member-forces", {w(LabelId::ColumnMember), "N1(" + force + ")", "N2(" + force + ")", "S1(" + force + ")",
                                    "S2(" + force + ")", "M1(" + w.Moment() + ")", "M2(" + w.Moment() + ")"});
   for (int m = 1; m <= s.MemberCount; ++m) {
     const MemberTableRow row = MemberTableRowOf(s, m);
@@ -284,9 +344,24 @@ void AppendExtremesTable(std::string& out, const ModelStore& s, const Words& w) 
   CloseTable(out);
 }
 
+// A ratio such as a span over a deflection, as whole units (488), or
+// "∞"-free words for what is not finite.
+std::string RatioText(double ratio) {
+  if (!std::isfinite(ratio)) return ShortNumber(ratio);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", ratio);
+  return text;
+}
+
 // Where a governing value lies: its member and its position from the
 // member's reading start node.
-std::string WhereOnMember(const ModelStore& s, const GoverningValue& g, const Words& w) {
+// A value constant along its member (its largest and smallest print alike)
+// has no position: the whole member, whichever way it was typed.
+std::string WhereOnMember(const ModelStore& s, const GoverningValue& g, const Extreme& along,
+                          const FieldDescriptor& field, const Words& w) {
+  if (FieldText(field, w.Factor() * along.max) == FieldText(field, w.Factor() * along.min)) {
+    return Fill(w(LabelId::WholeMember), {std::to_string(g.member)});
+  }
   const double length = MeasureMember(s, g.member).length;
   const double fromStart = ReadsBackwards(s, g.member) ? length - g.x : g.x;
   return Fill(w(LabelId::AtMemberPosition), {std::to_string(g.member), FieldText(PositionField, fromStart),
@@ -294,32 +369,34 @@ std::string WhereOnMember(const ModelStore& s, const GoverningValue& g, const Wo
 }
 
 void AppendSummary(std::string& out, const ModelStore& s, const Words& w) {
-  const GoverningValues g = FindGoverningValues(s);
+  const GoverningValues g = FindGoverningValues(s, w.Factor());
   OpenSection(out, "summary", w(LabelId::SummaryHeading));
   OpenTable(out, "summary", {w(LabelId::GoverningValue), w(LabelId::Value), w(LabelId::Where)});
   auto row = [&](LabelId name, const GoverningValue& v, const FieldDescriptor& field, const std::string& unit,
-                 bool magnitude) {
+                 const Extreme& (*quantity)(const MemberExtremes&)) {
     out += "<tr>";
     AppendCell(out, w(name));
     if (v.member == 0) {
-      AppendCell(out, "-");
+      AppendCell(out, w(LabelId::NoneFound));
       AppendCell(out, "");
     } else {
-      const double value = w.Factor() * (magnitude ? std::abs(v.value) : v.value);
-      AppendCell(out, FieldText(field, value) + " " + unit);
-      AppendCell(out, WhereOnMember(s, v, w));
+      AppendCell(out, FieldText(field, w.Factor() * std::abs(v.value)) + " " + unit);
+      AppendCell(out, WhereOnMember(s, v, quantity(FindMemberExtremes(s, v.member)), field, w));
     }
     out += "</tr>\n";
   };
-  row(LabelId::LargestMoment, g.moment, MomentField, w.Moment(), true);
-  row(LabelId::LargestShear, g.shear, ForceField, w.Force(), true);
-  row(LabelId::LargestCompression, g.compression, ForceField, w.Force(), true);
-  row(LabelId::LargestTension, g.tension, ForceField, w.Force(), true);
+  auto moment = [](const MemberExtremes& e) -> const Extreme& { return e.M; };
+  auto shear = [](const MemberExtremes& e) -> const Extreme& { return e.V; };
+  auto axial = [](const MemberExtremes& e) -> const Extreme& { return e.N; };
+  row(LabelId::LargestMoment, g.moment, MomentField, w.Moment(), moment);
+  row(LabelId::LargestShear, g.shear, ForceField, w.Force(), shear);
+  row(LabelId::LargestCompression, g.compression, ForceField, w.Force(), axial);
+  row(LabelId::LargestTension, g.tension, ForceField, w.Force(), axial);
   const LargestDisplacement most = FindLargestDisplacement(s);
   out += "<tr>";
   AppendCell(out, w(LabelId::LargestDisplacement));
   if (most.node == 0) {
-    AppendCell(out, "-");
+    AppendCell(out, w(LabelId::NoneFound));
     AppendCell(out, "");
   } else {
     char mm[40];
@@ -329,41 +406,58 @@ void AppendSummary(std::string& out, const ModelStore& s, const Words& w) {
                          {std::to_string(most.node), w(most.direction == 1 ? LabelId::DirectionX : LabelId::DirectionY)}));
   }
   out += "</tr>\n";
+  // The beam that deflects most for its span.
+  const BeamDeflection beam = FindLargestBeamDeflection(s);
+  out += "<tr>";
+  AppendCell(out, w(LabelId::LargestBeamDeflection));
+  if (beam.member == 0) {
+    AppendCell(out, w(LabelId::NoneFound));
+    AppendCell(out, "");
+  } else {
+    char mm[40];
+    std::snprintf(mm, sizeof mm, "%.2f", 1000.0 * beam.deflection);
+    AppendCell(out, Fill(w(LabelId::DeflectionValue), {mm, RatioText(beam.span / beam.deflection)}));
+    AppendCell(out, Fill(w(beam.cantilever ? LabelId::CantileverWhere : LabelId::BeamWhere),
+                         {std::to_string(beam.member), ShortNumber(beam.span, 4)}));
+  }
+  out += "</tr>\n";
   CloseTable(out);
 
-  // Applied loads against reactions: the nodal loads as given, each member
-  // load as its resultant w L at the member's middle.
-  double applied[3] = {0.0, 0.0, 0.0};
-  double reacted[3] = {0.0, 0.0, 0.0};
-  for (int n = 1; n <= s.NodeCount; ++n) {
-    const double x = s.NodeX(n), y = s.NodeY(n);
-    const double px = s.NodalLoads(3 * n - 2), py = s.NodalLoads(3 * n - 1), pm = s.NodalLoads(3 * n);
-    applied[0] += px;
-    applied[1] += py;
-    applied[2] += pm + x * py - y * px;
-    const double rx = s.Reactions(3 * n - 2), ry = s.Reactions(3 * n - 1), rm = s.Reactions(3 * n);
-    reacted[0] += rx;
-    reacted[1] += ry;
-    reacted[2] += rm + x * ry - y * rx;
+  // Storey drift angles, storey by storey from the lowest.
+  const std::vector<StoreyDrift> drifts = FindStoreyDrifts(s);
+  if (!drifts.empty()) {
+    out += "<h3>" + EscapeHtml(w(LabelId::DriftHeading)) + "</h3>\n<p>" + EscapeHtml(w(LabelId::DriftNote)) +
+           "</p>\n";
+    OpenTable(out, "storey-drifts", {w(LabelId::ColumnStorey), w(LabelId::ColumnLevels), w(LabelId::ColumnDrift),
+                                     w(LabelId::ColumnColumn)});
+    for (std::size_t k = 0; k < drifts.size(); ++k) {
+      const StoreyDrift& d = drifts[k];
+      out += "<tr>";
+      AppendCell(out, std::to_string(k + 1));
+      AppendCell(out, ShortNumber(d.bottom, 6) + " – " + ShortNumber(d.top, 6));
+      AppendCell(out, d.angle > 0.0 ? "1/" + RatioText(1.0 / d.angle) : "0");
+      AppendCell(out, std::to_string(d.member));
+      out += "</tr>\n";
+    }
+    CloseTable(out);
   }
-  for (int m = 1; m <= s.MemberCount; ++m) {
-    if (s.MemberUdl(m) == 0.0) continue;
-    const int i = s.MemberNodes(1, m), j = s.MemberNodes(2, m);
-    const double resultant = s.MemberUdl(m) * MeasureMember(s, m).length;
-    applied[1] += resultant;
-    applied[2] += resultant * (s.NodeX(i) + s.NodeX(j)) / 2.0;
-  }
+
+  const EquilibriumSums sums = SumEquilibrium(s);
   out += "<h3>" + EscapeHtml(w(LabelId::EquilibriumHeading)) + "</h3>\n<p>" +
-         EscapeHtml(w(LabelId::EquilibriumNote)) + "</p>\n";
-  OpenTable(out, "equilibrium", {"", w(LabelId::AppliedLoads), w(LabelId::Reactions), w(LabelId::Balance)});
-  const std::array<std::pair<LabelId, std::string>, 3> sums = {
+         EscapeHtml(Fill(w(LabelId::EquilibriumNote), {ScientificText(EquilibriumTolerance)})) + "</p>\n";
+  OpenTable(out, "equilibrium", {"", w(LabelId::AppliedLoads), w(LabelId::Reactions), w(LabelId::Balance),
+                                  w(LabelId::RelativeResidual), ""});
+  const std::array<std::pair<LabelId, std::string>, 3> names = {
       {{LabelId::SumX, w.Force()}, {LabelId::SumY, w.Force()}, {LabelId::SumMoment, w.Moment()}}};
   for (int k = 0; k < 3; ++k) {
     out += "<tr>";
-    AppendCell(out, std::string(w(sums[k].first)) + " (" + sums[k].second + ")");
-    AppendCell(out, FieldText(ReactionField, w.Factor() * applied[k]));
-    AppendCell(out, FieldText(ReactionField, w.Factor() * reacted[k]));
-    AppendCell(out, FieldText(ReactionField, w.Factor() * (applied[k] + reacted[k])));
+    AppendCell(out, std::string(w(names[k].first)) + " (" + names[k].second + ")");
+    AppendCell(out, FieldText(ReactionField, w.Factor() * sums.applied[k]));
+    AppendCell(out, FieldText(ReactionField, w.Factor() * sums.reacted[k]));
+    AppendCell(out, FieldText(ReactionField, w.Factor() * (sums.applied[k] + sums.reacted[k])));
+    const double relative = sums.RelativeResidual(k);
+    AppendCell(out, ScientificText(relative));
+    AppendCell(out, w(relative <= EquilibriumTolerance ? LabelId::WithinTolerance : LabelId::BeyondTolerance));
     out += "</tr>\n";
   }
   CloseTable(out);
@@ -371,6 +465,43 @@ void AppendSummary(std::string& out, const ModelStore& s, const Words& w) {
 }
 
 }  // namespace
+
+double EquilibriumSums::RelativeResidual(int k) const {
+  const double residual = std::abs(applied[k] + reacted[k]);
+  const double scale = k == 2 ? magnitude[2] : magnitude[0] + magnitude[1];
+  return scale > 0.0 ? residual / scale : 0.0;
+}
+
+EquilibriumSums SumEquilibrium(const ModelStore& s) {
+  EquilibriumSums sums;
+  auto add = [](double* sum, double* magnitude, int k, double term) {
+    sum[k] += term;
+    magnitude[k] += std::abs(term);
+  };
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    const double x = s.NodeX(n), y = s.NodeY(n);
+    const double px = s.NodalLoads(3 * n - 2), py = s.NodalLoads(3 * n - 1), pm = s.NodalLoads(3 * n);
+    add(sums.applied, sums.magnitude, 0, px);
+    add(sums.applied, sums.magnitude, 1, py);
+    add(sums.applied, sums.magnitude, 2, pm);
+    add(sums.applied, sums.magnitude, 2, x * py);
+    add(sums.applied, sums.magnitude, 2, -y * px);
+    const double rx = s.Reactions(3 * n - 2), ry = s.Reactions(3 * n - 1), rm = s.Reactions(3 * n);
+    add(sums.reacted, sums.magnitude, 0, rx);
+    add(sums.reacted, sums.magnitude, 1, ry);
+    add(sums.reacted, sums.magnitude, 2, rm);
+    add(sums.reacted, sums.magnitude, 2, x * ry);
+    add(sums.reacted, sums.magnitude, 2, -y * rx);
+  }
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    if (s.MemberUdl(m) == 0.0) continue;
+    const int i = s.MemberNodes(1, m), j = s.MemberNodes(2, m);
+    const double resultant = s.MemberUdl(m) * MeasureMember(s, m).length;
+    add(sums.applied, sums.magnitude, 1, resultant);
+    add(sums.applied, sums.magnitude, 2, resultant * (s.NodeX(i) + s.NodeX(j)) / 2.0);
+  }
+  return sums;
+}
 
 std::string RenderReportPage(const ReportPageInput& input) {
   const ModelStore& s = *input.model;
@@ -392,13 +523,26 @@ std::string RenderReportPage(const ReportPageInput& input) {
   }
   page += "</title>\n<style>\n";
   page += PageStyle;
-  // The printed footer names the file and the date on every page.
-  page += "@page { @bottom-left { content: \"";
-  for (char c : input.inputFile + (input.written.empty() ? "" : "  " + input.written)) {
-    if (c == '"' || c == '\\' || c == '<' || c == '\n' || c == '}') continue;
-    page += c;
-  }
-  page += "\"; font: 8pt sans-serif; } }\n</style>\n</head>\n<body>\n<header>\n<h1>";
+  // Every printed sheet names itself: the titles and the load case at the
+  // top, the file with its folder, the date, the program and page n of N at
+  // the bottom.
+  const std::string sheetFile = input.folder.empty() ? input.inputFile
+                                                     : input.folder + (input.folder.ends_with('/') || input.folder.ends_with('\\') ? "" : "/") +
+                                                           input.inputFile;
+  std::string stamp = input.written;
+  if (!input.version.empty()) stamp += (stamp.empty() ? "" : "  ") + std::string("planeframe-report ") + input.version;
+  page += "@page {\n  @top-left { content: " +
+          CssString(input.titles[0].text + (input.titles[0].cut ? "…" : "") + "  /  " + input.titles[1].text +
+                    (input.titles[1].cut ? "…" : "")) +
+          "; }\n  @top-right { content: " +
+          CssString(Fill(w(LabelId::SheetLoadCase), {w.Force(), w.Moment()})) + "; }\n  @bottom-left { content: " +
+          CssString(sheetFile) + "; }\n  @bottom-right { content: " +
+          CssString(stamp + "  ·  " + std::string(w(LabelId::FooterPage)) + " ") +
+          " counter(page) \" / \" counter(pages); }\n}\n"
+          "@page { @top-left { font: 7.5pt sans-serif; vertical-align: bottom; } @top-right { font: 7.5pt sans-serif; "
+          "vertical-align: bottom; text-align: right; } @bottom-left { font: 7.5pt sans-serif; vertical-align: top; } "
+          "@bottom-right { font: 7.5pt sans-serif; vertical-align: top; text-align: right; } }\n";
+  page += "</style>\n</head>\n<body>\n<header>\n<h1>";
   page += EscapeHtml(w(LabelId::PageTitle));
   page += "</h1>\n<p class=\"titles\">";
   page += EscapeHtml(w(LabelId::NodalLoadTitle));
@@ -426,7 +570,7 @@ std::string RenderReportPage(const ReportPageInput& input) {
   page += "</p>\n</header>\n";
   if (unstable) {
     page += "<p class=\"unstable-message\">";
-    page += EscapeHtml(input.unstable.message);
+    page += EscapeHtml(UnstableMessage(input.unstable, w.language));
     page += "</p>\n<p>";
     page += EscapeHtml(w(LabelId::UnstableNoResults));
     page += "</p>\n";
@@ -440,9 +584,9 @@ std::string RenderReportPage(const ReportPageInput& input) {
 
   OpenSection(page, "structure", w(LabelId::StructureHeading));
   AppendFigure(page, DescribeStructure(s, unstable ? input.unstable : UnstableMark{}, input.options),
-               Fill(w(LabelId::CaptionStructure), {w.Force(), w.Moment()}));
+               Fill(w(LabelId::CaptionStructure), {w.Force(), w.Moment()}), w.language);
   if (NumbersNeedOwnFigure(s)) {
-    AppendFigure(page, DescribeNumbering(s, input.options), w(LabelId::CaptionNumbering));
+    AppendFigure(page, DescribeNumbering(s, input.options), w(LabelId::CaptionNumbering), w.language);
   }
   AppendModelTables(page, s, w);
   CloseSection(page);
@@ -455,13 +599,13 @@ std::string RenderReportPage(const ReportPageInput& input) {
       }
       OpenSection(page, entry.sectionId, heading);
       AppendFigure(page, DescribeDiagram(s, entry.id, input.options),
-                   Fill(w(entry.caption), {entry.isMoment ? w.Moment() : w.Force()}));
+                   Fill(w(entry.caption), {entry.isMoment ? w.Moment() : w.Force()}), w.language);
       CloseSection(page);
     }
 
     OpenSection(page, "reactions", w(LabelId::SupportReactions));
     AppendFigure(page, DescribeReactions(s, input.options),
-                 Fill(w(LabelId::CaptionReactions), {w.Force(), w.Moment()}));
+                 Fill(w(LabelId::CaptionReactions), {w.Force(), w.Moment()}), w.language);
     CloseSection(page);
 
     OpenSection(page, "results-tables", w(LabelId::ResultsHeading));

@@ -31,6 +31,28 @@ struct ReportPageInput {
   DrawingOptions options;
 };
 
+// The equilibrium check of the summary: the applied loads (nodal loads as
+// given, each member load as its resultant w L at the member's middle) and
+// the reactions, summed over the frame along x, along y and in moment about
+// the origin (k = 0, 1, 2), with the sum of their terms' magnitudes. The
+// sums do not cancel exactly: the solution rounds the pivots and
+// multipliers of its elimination to single precision.
+struct EquilibriumSums {
+  double applied[3] = {0.0, 0.0, 0.0};
+  double reacted[3] = {0.0, 0.0, 0.0};
+  double magnitude[3] = {0.0, 0.0, 0.0};
+  // |applied + reacted| over the magnitude of the terms, of both forces
+  // together for a force (a frame loaded only downwards has no terms along
+  // x to measure against); 0 when there are none.
+  double RelativeResidual(int k) const;
+};
+EquilibriumSums SumEquilibrium(const ModelStore& s);
+// The relative residual up to which the frame counts as in equilibrium: the
+// accuracy guard keeps a single-precision solution only while its estimated
+// error is at most 10^-3, and the residual stays below that (frames of 30
+// storeys reach 1.5 x 10^-4).
+inline constexpr double EquilibriumTolerance = 1.0e-3;
+
 // The whole page as UTF-8 text. Every text from the input is escaped.
 std::string RenderReportPage(const ReportPageInput& input);
 

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <span>
 
+#include "report/label_placement.h"
 #include "report/text_format.h"
 
 namespace planeframe {
@@ -118,18 +119,19 @@ void WriteArrow(std::string& out, Point tail, Point head, std::string_view style
   WriteArrowHead(out, head, dx / length, dy / length, style);
 }
 
+// The arc of a moment arrow: angles counterclockwise on the page, leaving
+// a gap at the lower right so that it reads as a turning arrow, not as a
+// ring.
+constexpr int MomentArcSteps = 18;
+constexpr double MomentArcFrom = -50.0 * std::numbers::pi / 180.0;
+constexpr double MomentArcTo = 220.0 * std::numbers::pi / 180.0;
+
 void WriteMomentArrow(std::string& out, Point centre, double radius, bool counterclockwise,
                       std::string_view style) {
-  // Angles counterclockwise on the page; the arc leaves a gap at the lower
-  // right so that it reads as a turning arrow, not as a ring.
-  constexpr int Steps = 18;
-  constexpr double From = -50.0 * std::numbers::pi / 180.0;
-  constexpr double To = 220.0 * std::numbers::pi / 180.0;
-  Point points[Steps + 1];
-  for (int k = 0; k <= Steps; ++k) {
-    const double t = From + (To - From) * k / Steps;
-    points[k] = {centre.x + radius * std::cos(t), centre.y - radius * std::sin(t)};
-  }
+  constexpr int Steps = MomentArcSteps;
+  constexpr double From = MomentArcFrom;
+  constexpr double To = MomentArcTo;
+  const std::vector<Point> points = MomentArrowArc(centre, radius);
   WritePoly(out, "polyline", points, std::string(style) + " open");
   // The head sits at the end the arrow turns towards, along the tangent.
   const double t = counterclockwise ? To : From;
@@ -190,9 +192,20 @@ void OpenGroup(std::string& out, std::string_view groupStyle, int member) {
 
 }  // namespace
 
+std::vector<Point> MomentArrowArc(Point centre, double radius) {
+  std::vector<Point> points;
+  for (int k = 0; k <= MomentArcSteps; ++k) {
+    const double t = MomentArcFrom + (MomentArcTo - MomentArcFrom) * k / MomentArcSteps;
+    points.push_back({centre.x + radius * std::cos(t), centre.y - radius * std::sin(t)});
+  }
+  return points;
+}
+
 std::string WriteSvg(const Figure& figure) {
   std::string out;
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 ";
+  AppendCoordinate(out, figure.viewTop);
+  out += ' ';
   AppendCoordinate(out, figure.width);
   out += ' ';
   AppendCoordinate(out, figure.height);
@@ -220,10 +233,7 @@ std::string WriteSvg(const Figure& figure) {
   out += "<g class=\"labels\">\n";
   for (const FigureLabel& label : figure.labels) {
     if (!label.shown || !label.leader) continue;
-    // From the target to the nearest point of the label's box.
-    const Point end{std::clamp(label.target.x, label.at.x - label.width / 2.0, label.at.x + label.width / 2.0),
-                    std::clamp(label.target.y, label.at.y - label.height / 2.0, label.at.y + label.height / 2.0)};
-    WriteLine(out, label.target, end, "leader");
+    WriteLine(out, label.target, LeaderEnd(label), "leader");
   }
   for (const FigureLabel& label : figure.labels) {
     if (!label.shown) continue;

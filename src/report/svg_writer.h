@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "report/figure.h"
 
@@ -15,5 +16,9 @@ std::string WriteSvg(const Figure& figure);
 // A number of page units with one decimal, the precision of every
 // coordinate of the page; non-finite values are written as 0.
 void AppendCoordinate(std::string& out, double value);
+
+// The points of the arc of a moment arrow (ShapeKind::MomentArrow) round
+// centre, as it is drawn: most of a turn, open at the lower right.
+std::vector<Point> MomentArrowArc(Point centre, double radius);
 
 }  // namespace planeframe

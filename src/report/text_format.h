@@ -23,10 +23,20 @@ std::string FieldText(const FieldDescriptor& d, double value);
 // only such values are drawn to scale.
 bool ShowsNumber(std::string_view fieldText);
 
+// Whether a field text shows a number whose digits are all zero ("0.00",
+// "-0.00"): a value too small to print, which has no sign to show and
+// governs nothing.
+bool PrintsAsZero(std::string_view fieldText);
+
 // A short text of a value given in the input or derived for a label (loads,
 // scale factors): at most digits significant digits, Infinity or NaN as
 // words, a zero without its sign.
 std::string ShortNumber(double value, int digits = 4);
+
+// A small positive ratio as a reader writes it: two significant digits
+// times a power of ten with a superscript exponent ("3.2 × 10⁻⁷"); "0"
+// for zero, ShortNumber's words for Infinity and NaN.
+std::string ScientificText(double value);
 
 // The fields of the results file that the figures and the page show,
 // taken from its record formats.

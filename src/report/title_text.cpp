@@ -23,8 +23,13 @@ std::string DecodeTitle(std::string_view title) {
 namespace planeframe {
 
 StoredTitle DecodeStoredTitle(std::string_view stored) {
+  const bool full = !stored.empty() && stored.back() != ' ' && stored.back() != '\0';
+  return DecodeStoredTitle(stored, full ? stored.size() + 1 : stored.size());
+}
+
+StoredTitle DecodeStoredTitle(std::string_view stored, std::size_t valueLength) {
   StoredTitle title;
-  title.cut = !stored.empty() && stored.back() != ' ' && stored.back() != '\0';
+  title.cut = valueLength > stored.size();
   if (title.cut) {
     // Walk the characters from the start: only so is a byte known to be a
     // lead byte rather than the trail of the one before.

@@ -21,13 +21,17 @@ namespace planeframe {
 
 // A load title as the model store keeps it (its first LoadTitleLength
 // bytes, padded with blanks or zero bytes), for the page: decoded as
-// DecodeTitle does, except that a title that fills every byte is marked as
-// cut (the file's line may go on) and loses a lead byte left without its
-// trail by the cut, so that no broken character is shown.
+// DecodeTitle does, marked as cut when the value read was longer than the
+// bytes kept (valueLength, ModelStore::NodalLoadTitleRead), whatever its
+// last kept byte, and then without a lead byte left without its trail by
+// the cut, so that no broken character is shown.
 struct StoredTitle {
   std::string text;
   bool cut = false;
 };
+StoredTitle DecodeStoredTitle(std::string_view stored, std::size_t valueLength);
+// The same where the value's length is not known: a title that fills every
+// byte is taken as cut (the file's line may go on).
 StoredTitle DecodeStoredTitle(std::string_view stored);
 
 }  // namespace planeframe

@@ -133,14 +133,17 @@ void ReadFreeForm(int unit) {
   EndStatement(unit);
 }
 
-void ReadFreeForm(int unit, std::span<char> item) {
+std::size_t ReadFreeForm(int unit, std::span<char> item) {
   BeginStatement(unit);
   ValueReader reader{unit, item, {}};
   reader.FetchNext();
+  std::size_t length = 0;
   if (reader.TakeValue()) {
     for (std::size_t i = reader.length; i < item.size(); ++i) item[i] = ' ';
+    length = reader.length;
   }
   EndStatement(unit);
+  return length;
 }
 
 }  // namespace planeframe

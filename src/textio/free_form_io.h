@@ -1,6 +1,7 @@
 // Free-form input and output: lines of plain text without a column layout.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -20,8 +21,10 @@ void ReadFreeForm(int unit);
 // length): a value in apostrophes or quotation marks, which may go on over
 // records, or the characters up to the first blank, tab, comma or slash.
 // Blank records before the value are passed over; a comma or slash leaves
-// the item as it was. End of file ends the run with failure 24, a bad
-// repeat count or a value over 2049 characters with failure 59.
-void ReadFreeForm(int unit, std::span<char> item);
+// the item as it was. Returns the value's length in characters, more than
+// the item's when it was cut (0 for a value left out). End of file ends
+// the run with failure 24, a bad repeat count or a value over 2049
+// characters with failure 59.
+std::size_t ReadFreeForm(int unit, std::span<char> item);
 
 }  // namespace planeframe

@@ -9,7 +9,7 @@
 #   once, and the deformed shape one curve per member;
 # - no title became markup: the document holds no <script> or <b> element;
 # - the results tables show, row for row, the data lines of the example's
-#   output.dat;
+#   output.dat (a folded row of zero reactions for each of its nodes);
 # - an unstable structure shows its mark and no results;
 # - the report of every example model file (examples/models) is not blank,
 #   holds no markup from the file, and each of its drawings of a case, a
@@ -121,8 +121,12 @@ check_case() {
   expected_output="$(dirname "$input")/output.dat"
   if [ -f "$expected_output" ]; then
     grep -aE '^ +[0-9*]+ ' "$expected_output" | tr -d '\r' | tr -s ' ' | sed 's/^ //; s/ $//' >"$dir/expected-rows"
-    sed -n '/class="displacements"/,/class="member-extremes"/p' "$dir/dom.html" | grep -o '<tr><td>.*</td></tr>' |
-      sed 's#</td><td># #g; s#<tr><td>##; s#</td></tr>##' | head -n "$(wc -l <"$dir/expected-rows")" >"$dir/shown-rows"
+    # A row of zero reactions folded over nodes a to b ("a–b") stands for
+    # each of them.
+    sed -n '/class="displacements"/,/class="member-extremes"/p' "$dir/dom.html" | grep -o '<tr[^>]*><td>.*</td></tr>' |
+      sed 's#</td><td># #g; s#<tr[^>]*><td>##; s#</td></tr>##' |
+      awk '{ if (split($1, r, "–") == 2) { for (n = r[1]; n <= r[2]; n++) { $1 = n; print } } else print }' |
+      head -n "$(wc -l <"$dir/expected-rows")" >"$dir/shown-rows"
     if ! cmp -s "$dir/expected-rows" "$dir/shown-rows"; then
       fail "$name" "the results tables differ from output.dat: $(diff "$dir/expected-rows" "$dir/shown-rows" | head -4 | tr '\n' ' ')"
     fi

@@ -16,109 +16,22 @@
 #include "report/frame_figures.h"
 #include "report/label_placement.h"
 #include "report/member_curves.h"
+#include "report/figure_view.h"
+#include "report/svg_writer.h"
 #include "report/text_format.h"
-#include "report_page_models.h"
+#include "shaped_frames.h"
 
 namespace planeframe {
 namespace {
 
-constexpr double E = 2.1e7;
+using shaped::EveryReversed;
+using shaped::NoneReversed;
+using shaped::OddReversed;
+using shaped::FrameShape;
+using shaped::Shapes;
+using shaped::Solve;
 
-// A frame typed with every member i -> j, or (reversed) j -> i for the
-// members that pass the test.
-struct Frame {
-  const char* name;
-  void (*build)(ModelStore& s, bool (*reversed)(int member));
-};
-
-int Member(ModelStore& s, bool (*reversed)(int), int i, int j, double a, double inertia) {
-  const int m = s.MemberCount + 1;
-  return reversed(m) ? frames::AddMember(s, j, i, a * E, inertia * E) : frames::AddMember(s, i, j, a * E, inertia * E);
-}
-
-// Twelve storeys of 3 m on one bay of 3 m: wind at every floor, every
-// beam loaded.
-void TallFrame(ModelStore& s, bool (*reversed)(int)) {
-  frames::AddNode(s, 0.0, 0.0, 1, 1, 1);
-  frames::AddNode(s, 3.0, 0.0, 1, 1, 1);
-  for (int f = 1; f <= 12; ++f) {
-    frames::AddNode(s, 0.0, 3.0 * f, 0, 0, 0);
-    frames::AddNode(s, 3.0, 3.0 * f, 0, 0, 0);
-  }
-  for (int f = 1; f <= 12; ++f) report_test::SetNodalLoad(s, 2 * f + 1, 1, 1.0);
-  for (int f = 1; f <= 12; ++f) {
-    const int l = 2 * f + 1, r = 2 * f + 2;
-    Member(s, reversed, l - 2, l, 0.04, 0.0005);
-    Member(s, reversed, r - 2, r, 0.04, 0.0005);
-    frames::AddMemberLoad(s, Member(s, reversed, l, r, 0.03, 0.0004), -2.0);
-  }
-}
-
-// Four bays of 5 m, three storeys of 3.5 m, a load on every member (the
-// columns' own along them), wind at every floor.
-void DenseFrame(ModelStore& s, bool (*reversed)(int)) {
-  for (int f = 0; f <= 3; ++f) {
-    for (int b = 0; b <= 4; ++b) {
-      const int fixed = f == 0 ? 1 : 0;
-      frames::AddNode(s, 5.0 * b, 3.5 * f, fixed, fixed, fixed);
-    }
-  }
-  auto node = [](int f, int b) { return 5 * f + b + 1; };
-  for (int f = 1; f <= 3; ++f) report_test::SetNodalLoad(s, node(f, 0), 1, 1.5);
-  for (int f = 1; f <= 3; ++f) {
-    for (int b = 0; b <= 4; ++b) {
-      frames::AddMemberLoad(s, Member(s, reversed, node(f - 1, b), node(f, b), 0.02, 0.0003), -0.3);
-    }
-    for (int b = 0; b < 4; ++b) {
-      frames::AddMemberLoad(s, Member(s, reversed, node(f, b), node(f, b + 1), 0.03, 0.0005), -1.0 - 0.5 * b);
-    }
-  }
-}
-
-// A portal on a pin and a roller with a canopy: three members at node 3.
-void CanopyPortal(ModelStore& s, bool (*reversed)(int)) {
-  frames::AddNode(s, 0.0, 0.0, 1, 1, 0);
-  frames::AddNode(s, 0.0, 4.0, 0, 0, 0);
-  frames::AddNode(s, 8.0, 4.0, 0, 0, 0);
-  frames::AddNode(s, 8.0, 0.0, 0, 1, 0);
-  frames::AddNode(s, 10.0, 4.0, 0, 0, 0);
-  report_test::SetNodalLoad(s, 2, 1, 1.0);
-  report_test::SetNodalLoad(s, 5, 2, -2.0);
-  Member(s, reversed, 1, 2, 0.02, 0.0003);
-  frames::AddMemberLoad(s, Member(s, reversed, 2, 3, 0.03, 0.0005), -1.0);
-  Member(s, reversed, 4, 3, 0.02, 0.0003);
-  frames::AddMemberLoad(s, Member(s, reversed, 3, 5, 0.015, 0.0001), -1.0);
-}
-
-// A gable portal under snow and wind: inclined rafters.
-void GablePortal(ModelStore& s, bool (*reversed)(int)) {
-  frames::AddNode(s, 0.0, 0.0, 1, 1, 1);
-  frames::AddNode(s, 0.0, 5.0, 0, 0, 0);
-  frames::AddNode(s, 8.0, 7.0, 0, 0, 0);
-  frames::AddNode(s, 16.0, 5.0, 0, 0, 0);
-  frames::AddNode(s, 16.0, 0.0, 1, 1, 1);
-  report_test::SetNodalLoad(s, 2, 1, 1.5);
-  report_test::SetNodalLoad(s, 3, 1, 0.8);
-  Member(s, reversed, 1, 2, 0.015, 0.0003);
-  frames::AddMemberLoad(s, Member(s, reversed, 2, 3, 0.012, 0.0002), -0.8);
-  frames::AddMemberLoad(s, Member(s, reversed, 3, 4, 0.012, 0.0002), -0.8);
-  Member(s, reversed, 5, 4, 0.015, 0.0003);
-}
-
-const Frame Frames[] = {
-    {"tall", TallFrame}, {"dense", DenseFrame}, {"canopy", CanopyPortal}, {"gable", GablePortal}};
-
-bool None(int) { return false; }
-bool Every(int) { return true; }
-bool Odd(int m) { return m % 2 == 1; }
-
-std::unique_ptr<ModelStore> Solve(const Frame& frame, bool (*reversed)(int)) {
-  auto s = std::make_unique<ModelStore>();
-  frame.build(*s, reversed);
-  frames::NumberAndAssemble(*s);
-  EXPECT_EQ(AnalyseModel(*s, frames::Workspace(), {}).failedPosition, 0) << frame.name;
-  return s;
-}
+constexpr shaped::Typing Typings[] = {NoneReversed, EveryReversed, OddReversed};
 
 std::vector<Figure> AllFigures(const ModelStore& s) {
   std::vector<Figure> figures;
@@ -129,20 +42,31 @@ std::vector<Figure> AllFigures(const ModelStore& s) {
   return figures;
 }
 
-double DistanceToMember(const ModelStore& s, const Figure& f, int m, Point p) {
-  // The member's axis is its first shape in a diagram; in any figure its
-  // end nodes' page points are those of the axis barrier.
-  const LabelBarrier& axis = f.barriers[static_cast<std::size_t>(m - 1)];
-  const double dx = axis.b.x - axis.a.x, dy = axis.b.y - axis.a.y;
-  const double length2 = dx * dx + dy * dy;
-  const double t = length2 > 0.0 ? std::clamp(((p.x - axis.a.x) * dx + (p.y - axis.a.y) * dy) / length2, 0.0, 1.0) : 0.0;
-  (void)s;
-  return std::hypot(p.x - (axis.a.x + t * dx), p.y - (axis.a.y + t * dy));
+double DistanceToMember(const Figure& f, int m, Point p) {
+  return DistanceToSegment(p, f.memberAxes[static_cast<std::size_t>(m - 1)]);
+}
+
+// The shown labels of members that a reader would take for another
+// member's: a label without a leader whose centre lies nearer another
+// member's axis than its own, or a leader that starts nearer another
+// member. Each is named with its text.
+std::vector<std::string> LabelsByAnotherMember(const Figure& f) {
+  std::vector<std::string> wrong;
+  for (const FigureLabel& l : f.labels) {
+    if (!l.shown || l.member == 0 || l.kind == LabelKind::Note) continue;
+    const Point from = l.leader ? l.target : l.at;
+    const int nearest = NearestMember(f, from);
+    if (nearest != l.member &&
+        DistanceToMember(f, nearest, from) < DistanceToMember(f, l.member, from)) {
+      wrong.push_back(l.text + " of member " + std::to_string(l.member) + " by member " + std::to_string(nearest));
+    }
+  }
+  return wrong;
 }
 
 TEST(FigureRules, EveryValueIsAnchoredOnItsOwnMemberAndNoLabelsOverlap) {
-  for (const Frame& frame : Frames) {
-    for (auto reversed : {None, Every, Odd}) {
+  for (const FrameShape& frame : Shapes()) {
+    for (auto reversed : Typings) {
       const auto s = Solve(frame, reversed);
       for (const Figure& f : AllFigures(*s)) {
         int leftOut = 0;
@@ -150,7 +74,7 @@ TEST(FigureRules, EveryValueIsAnchoredOnItsOwnMemberAndNoLabelsOverlap) {
           const FigureLabel& l = f.labels[a];
           if (l.kind == LabelKind::EndValue || l.kind == LabelKind::InteriorExtreme) {
             ASSERT_GE(l.member, 1);
-            EXPECT_LT(DistanceToMember(*s, f, l.member, l.anchor), 0.5) << frame.name << " " << f.title << " " << l.text;
+            EXPECT_LT(DistanceToMember(f, l.member, l.anchor), 0.5) << frame.name << " " << f.title << " " << l.text;
             if (!l.shown) ++leftOut;
           }
           if (!l.shown) continue;
@@ -172,9 +96,89 @@ TEST(FigureRules, EveryValueIsAnchoredOnItsOwnMemberAndNoLabelsOverlap) {
   }
 }
 
+// What a checker reads first: on frames of every shape, typed either way,
+// every number written for a member stands by that member (nearer its axis
+// than any other's) or is led to it.
+TEST(FigureRules, EveryNumberStandsByItsOwnMemberOrIsLedToIt) {
+  for (const FrameShape& frame : Shapes()) {
+    for (auto reversed : Typings) {
+      const auto s = Solve(frame, reversed);
+      for (const Figure& f : AllFigures(*s)) {
+        for (const std::string& wrong : LabelsByAnotherMember(f)) {
+          ADD_FAILURE() << frame.name << ", " << f.title << ": " << wrong;
+        }
+      }
+    }
+  }
+}
+
+// The check above catches the drawing it was made for: end values written
+// at the tip of the diagram, a little inside the member, as they once were,
+// put a beam's end moment beside the column at a beam-column joint.
+TEST(FigureRules, ValuesAtTheDiagramTipFailTheCheck) {
+  for (const char* name : {"two bays, two storeys", "twelve storeys"}) {
+    const FrameShape& frame = *std::find_if(Shapes().begin(), Shapes().end(),
+                                       [&](const FrameShape& shape) { return std::string(shape.name) == name; });
+    const auto s = Solve(frame, NoneReversed);
+    for (DiagramId id : {DiagramId::Moment, DiagramId::Shear}) {
+      Figure f = DescribeDiagram(*s, id, {});
+      ASSERT_TRUE(LabelsByAnotherMember(f).empty()) << name;
+      for (FigureLabel& l : f.labels) {
+        if (!l.shown || l.kind != LabelKind::EndValue || (l.along.x == 0.0 && l.along.y == 0.0)) continue;
+        // The outline's point at this end, moved 16 units into the member,
+        // and the label beyond it.
+        const Shape* outline = nullptr;
+        for (const auto& shape : f.shapes) {
+          if (shape.member == l.member && shape.style == "outline") outline = &shape;
+        }
+        ASSERT_NE(outline, nullptr);
+        const Point first = outline->points.front(), last = outline->points.back();
+        const LabelBarrier& axis = f.memberAxes[static_cast<std::size_t>(l.member - 1)];
+        const bool nearA = std::hypot(l.anchor.x - axis.a.x, l.anchor.y - axis.a.y) <
+                           std::hypot(l.anchor.x - axis.b.x, l.anchor.y - axis.b.y);
+        const Point end = nearA ? axis.a : axis.b;
+        const Point tip = std::hypot(first.x - end.x, first.y - end.y) < std::hypot(last.x - end.x, last.y - end.y)
+                              ? first : last;
+        const double away = 3.0 + std::abs(l.away.x) * l.width / 2.0 + std::abs(l.away.y) * l.height / 2.0;
+        l.at = {tip.x + 16.0 * l.along.x + away * l.away.x, tip.y + 16.0 * l.along.y + away * l.away.y};
+        l.leader = false;
+      }
+      EXPECT_GE(LabelsByAnotherMember(f).size(), 2u) << name << " " << f.title;
+    }
+  }
+}
+
+// No label stands on a load, a reaction or their arrows; an interior
+// extreme stands beside its point or is led to it.
+TEST(FigureRules, LabelsStandClearOfArrowsAndBesideTheirPoints) {
+  for (const FrameShape& frame : Shapes()) {
+    const auto s = Solve(frame, OddReversed);
+    for (const Figure& f : AllFigures(*s)) {
+      std::vector<LabelBarrier> arrows;
+      for (const auto& shape : f.shapes) {
+        if (shape.style != "load" && shape.style != "reaction") continue;
+        std::vector<Point> points = shape.points;
+        if (shape.kind == ShapeKind::MomentArrow) points = MomentArrowArc(shape.points[0], shape.radius);
+        for (std::size_t k = 0; k + 1 < points.size(); ++k) arrows.push_back({points[k], points[k + 1]});
+      }
+      for (const FigureLabel& l : f.labels) {
+        if (!l.shown || l.kind == LabelKind::Note) continue;
+        for (const LabelBarrier& arrow : arrows) {
+          EXPECT_FALSE(CrossesLabel(l, arrow.a, arrow.b)) << frame.name << ", " << f.title << ": " << l.text;
+        }
+        if (l.kind == LabelKind::InteriorExtreme) {
+          const double dx = std::max(std::abs(l.target.x - l.at.x) - l.width / 2.0, 0.0);
+          const double dy = std::max(std::abs(l.target.y - l.at.y) - l.height / 2.0, 0.0);
+          EXPECT_TRUE(l.leader || std::hypot(dx, dy) <= l.gap + 4.01) << frame.name << ", " << f.title << ": " << l.text;
+        }
+      }
+    }
+  }
+}
+
 TEST(FigureRules, ReactionsGoverningValuesAndInteriorExtremesAreAlwaysShown) {
-  for (const Frame& frame : Frames) {
-    const auto s = Solve(frame, None);
+  for (const FrameShape& frame : Shapes()) {
+    const auto s = Solve(frame, NoneReversed);
     // Every reaction that does not print as zero, beside its node.
     const Figure reactions = DescribeReactions(*s, {});
     for (int n = 1; n <= s->NodeCount; ++n) {
@@ -221,8 +225,8 @@ TEST(FigureRules, ReactionsGoverningValuesAndInteriorExtremesAreAlwaysShown) {
 // place tried puts it; so do obstacles off the page or not finite.
 TEST(FigureRules, LabelsGoWhereTestingEveryObstaclePutsThem) {
   const double inf = std::numeric_limits<double>::infinity();
-  for (const Frame& frame : Frames) {
-    const auto s = Solve(frame, Odd);
+  for (const FrameShape& frame : Shapes()) {
+    const auto s = Solve(frame, OddReversed);
     for (const Figure& described : AllFigures(*s)) {
       Figure odd = described;
       odd.keepOuts.push_back({-50.0, -50.0, 30.0, 20.0});
@@ -254,9 +258,9 @@ TEST(FigureRules, LabelsGoWhereTestingEveryObstaclePutsThem) {
 // member, place) and equal shapes, to a tenth of a page unit (the twin's
 // analysis differs in the last bits).
 TEST(FigureRules, AModelAndItsReversedTwinGiveEqualDescriptions) {
-  for (const Frame& frame : Frames) {
-    const auto typed = Solve(frame, None);
-    for (auto reversed : {Every, Odd}) {
+  for (const FrameShape& frame : Shapes()) {
+    const auto typed = Solve(frame, NoneReversed);
+    for (auto reversed : {EveryReversed, OddReversed}) {
       const auto twin = Solve(frame, reversed);
       const std::vector<Figure> a = AllFigures(*typed);
       const std::vector<Figure> b = AllFigures(*twin);
@@ -285,6 +289,220 @@ TEST(FigureRules, AModelAndItsReversedTwinGiveEqualDescriptions) {
         }
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+std::string FindLabelText(const Figure& f, int member) {
+  for (const FigureLabel& l : f.labels) {
+    if (l.kind == LabelKind::EndValue && l.member == member) return l.text;
+  }
+  return {};
+}
+
+const FrameShape& ShapeNamed(const char* name) {
+  return *std::find_if(Shapes().begin(), Shapes().end(),
+                       [&](const FrameShape& shape) { return std::string(shape.name) == name; });
+}
+
+// Whether a point lies inside a polygon (even-odd rule).
+bool Inside(const std::vector<Point>& polygon, Point p) {
+  bool inside = false;
+  for (std::size_t k = 0, j = polygon.size() - 1; k < polygon.size(); j = k++) {
+    const Point a = polygon[k], b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+double DistanceToOutline(const std::vector<Point>& polygon, Point p) {
+  double d = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0, j = polygon.size() - 1; k < polygon.size(); j = k++) {
+    d = std::min(d, DistanceToSegment(p, {polygon[j], polygon[k]}));
+  }
+  return d;
+}
+
+// Whether two fills share a region: a point of a fine grid inside both,
+// clear of both outlines by half a unit (fills that meet along a line
+// share none).
+bool FillsOverlap(const std::vector<Point>& a, const std::vector<Point>& b) {
+  auto box = [](const std::vector<Point>& polygon) {
+    KeepOut r{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+              -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (const Point& p : polygon) {
+      r.left = std::min(r.left, p.x);
+      r.top = std::min(r.top, p.y);
+      r.right = std::max(r.right, p.x);
+      r.bottom = std::max(r.bottom, p.y);
+    }
+    return r;
+  };
+  const KeepOut ra = box(a), rb = box(b);
+  const double left = std::max(ra.left, rb.left), right = std::min(ra.right, rb.right);
+  const double top = std::max(ra.top, rb.top), bottom = std::min(ra.bottom, rb.bottom);
+  for (double y = top; y <= bottom; y += 0.5) {
+    for (double x = left; x <= right; x += 0.5) {
+      const Point p{x, y};
+      if (Inside(a, p) && Inside(b, p) && DistanceToOutline(a, p) > 0.5 && DistanceToOutline(b, p) > 0.5) return true;
+    }
+  }
+  return false;
+}
+
+// The fills of two members never share a region, on frames of every shape:
+// where members come close or meet at an angle each keeps to its side.
+TEST(FigureRules, FillsOfNeighbouringMembersNeverCross) {
+  for (const FrameShape& frame : Shapes()) {
+    const auto s = Solve(frame, NoneReversed);
+    for (DiagramId id : {DiagramId::Moment, DiagramId::Shear, DiagramId::Axial}) {
+      const Figure f = DescribeDiagram(*s, id, {});
+      std::vector<const planeframe::Shape*> fills;
+      for (const auto& shape : f.shapes) {
+        if (shape.kind == ShapeKind::Area) fills.push_back(&shape);
+      }
+      for (std::size_t x = 0; x < fills.size(); ++x) {
+        for (std::size_t y = x + 1; y < fills.size(); ++y) {
+          if (fills[x]->member == fills[y]->member) continue;
+          EXPECT_FALSE(FillsOverlap(fills[x]->points, fills[y]->points))
+              << frame.name << ", " << f.title << ": members " << fills[x]->member << " and " << fills[y]->member;
+        }
+      }
+    }
+  }
+}
+
+// A large frame writes the values a checker looks for, one value where a
+// run of members goes straight on alike, and numbers every 5th or 10th
+// node; asked for every value it writes both ends of every member and every
+// number.
+TEST(FigureRules, LargeFramesLabelSelectivelyAndEveryValueOnRequest) {
+  const auto s = Solve(ShapeNamed("tied arch of 100 nodes"), OddReversed);
+  DrawingOptions every;
+  every.labels = LabelChoice::Every;
+  for (DiagramId id : {DiagramId::Moment, DiagramId::Shear, DiagramId::Axial}) {
+    const Figure selective = DescribeDiagram(*s, id, {});
+    const Figure all = DescribeDiagram(*s, id, every);
+    auto ends = [](const Figure& f) {
+      return std::count_if(f.labels.begin(), f.labels.end(),
+                           [](const FigureLabel& l) { return l.kind == LabelKind::EndValue; });
+    };
+    EXPECT_LT(ends(selective), 40) << selective.title;
+    // Every member both ends, but a member whose values all print as zero
+    // has one zero.
+    EXPECT_GE(ends(all), s->MemberCount + 1) << all.title;
+    for (int m = 1; m <= s->MemberCount; ++m) {
+      const auto own = std::count_if(all.labels.begin(), all.labels.end(), [&](const FigureLabel& l) {
+        return l.kind == LabelKind::EndValue && l.member == m;
+      });
+      EXPECT_TRUE(own == 2 || (own == 1 && PrintsAsZero(FindLabelText(all, m)))) << all.title << " " << m;
+    }
+    // Where the arch goes straight on, never both sides of a joint alike.
+    for (int n = 2; n <= 60; ++n) {
+      std::vector<std::string> texts;
+      for (const FigureLabel& l : selective.labels) {
+        if (l.kind != LabelKind::EndValue || (l.member != n - 1 && l.member != n)) continue;
+        // The label at this joint: its anchor nearer node n than the member's other end.
+        const Point joint = selective.memberAxes[static_cast<std::size_t>(n - 1)].a;
+        const LabelBarrier& axis = selective.memberAxes[static_cast<std::size_t>(l.member - 1)];
+        const Point other = std::hypot(axis.a.x - joint.x, axis.a.y - joint.y) < 1e-6 ? axis.b : axis.a;
+        if (std::hypot(l.anchor.x - joint.x, l.anchor.y - joint.y) < std::hypot(l.anchor.x - other.x, l.anchor.y - other.y)) {
+          texts.push_back(l.text);
+        }
+      }
+      EXPECT_FALSE(texts.size() == 2 && texts[0] == texts[1]) << selective.title << " node " << n << " " << texts[0];
+    }
+  }
+  // The supports, the crown and the load points keep their values.
+  const Figure moment = DescribeDiagram(*s, DiagramId::Moment, {});
+  for (int node : {1, 16, 31, 61}) {
+    const bool written = std::any_of(moment.labels.begin(), moment.labels.end(), [&](const FigureLabel& l) {
+      if (l.kind != LabelKind::EndValue) return false;
+      const int m = l.member;
+      return s->MemberNodes(1, m) == node || s->MemberNodes(2, m) == node;
+    });
+    EXPECT_TRUE(written) << "node " << node;
+  }
+  // Numbers: every 5th or 10th (and the first and last), or all.
+  for (const Figure& f : {DescribeNumbering(*s, {}), DescribeDiagram(*s, DiagramId::Deformed, {})}) {
+    for (const FigureLabel& l : f.labels) {
+      if (l.kind == LabelKind::NodeNumber && l.priority != MustPriority) {
+        EXPECT_TRUE(l.node == 1 || l.node == s->NodeCount || l.node % 5 == 0) << f.title << " " << l.node;
+      }
+    }
+  }
+  const Figure numbers = DescribeNumbering(*s, {});
+  EXPECT_LE(std::count_if(numbers.labels.begin(), numbers.labels.end(),
+                          [](const FigureLabel& l) { return l.kind == LabelKind::NodeNumber; }),
+            22);
+  const Figure allNumbers = DescribeNumbering(*s, every);
+  EXPECT_EQ(std::count_if(allNumbers.labels.begin(), allNumbers.labels.end(),
+                          [](const FigureLabel& l) { return l.kind == LabelKind::NodeNumber; }),
+            s->NodeCount);
+}
+
+// No leader line crosses another, or a label other than its own.
+TEST(FigureRules, LeadersCrossNoLeaderAndNoLabel) {
+  for (const FrameShape& frame : Shapes()) {
+    const auto s = Solve(frame, OddReversed);
+    for (const Figure& f : AllFigures(*s)) {
+      for (const FigureLabel& l : f.labels) {
+        if (!l.shown || !l.leader) continue;
+        for (const FigureLabel& other : f.labels) {
+          if (&other == &l || !other.shown) continue;
+          EXPECT_FALSE(CrossesLabel(other, l.target, LeaderEnd(l))) << frame.name << ", " << f.title << ": " << l.text << " over " << other.text;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// A frame too tall for a printed sheet comes in bands cut between storeys,
+// each no taller than a sheet holds: every label in exactly one band, none
+// across a cut; a frame that fits is one band.
+TEST(FigureRules, TallFramesComeInBandsBetweenStoreys) {
+  const auto tall = Solve(ShapeNamed("twelve storeys"), NoneReversed);
+  for (const Figure& f : AllFigures(*tall)) {
+    ASSERT_FALSE(f.bandCuts.empty()) << f.title;
+    const std::vector<Figure> bands = SplitIntoBands(f);
+    ASSERT_EQ(bands.size(), f.bandCuts.size() + 1) << f.title;
+    std::size_t labels = 0;
+    for (const Figure& band : bands) {
+      EXPECT_LE(band.height, MaxBandHeight) << f.title;
+      for (const FigureLabel& l : band.labels) {
+        if (l.shown) ++labels;
+      }
+    }
+    EXPECT_EQ(labels, static_cast<std::size_t>(std::count_if(f.labels.begin(), f.labels.end(),
+                                                             [](const FigureLabel& l) { return l.shown; })))
+        << f.title;
+    for (double cut : f.bandCuts) {
+      // Between two floors, not at one.
+      for (const LabelBarrier& axis : f.memberAxes) {
+        EXPECT_GT(std::abs(axis.a.y - cut), 20.0) << f.title;
+      }
+      for (const FigureLabel& l : f.labels) {
+        if (l.shown) {
+          EXPECT_FALSE(l.at.y - l.height / 2.0 < cut && l.at.y + l.height / 2.0 > cut) << f.title << " " << l.text;
+        }
+      }
+    }
+  }
+  const auto portal = Solve(ShapeNamed("portal"), NoneReversed);
+  for (const Figure& f : AllFigures(*portal)) {
+    EXPECT_TRUE(f.bandCuts.empty()) << f.title;
+    EXPECT_EQ(SplitIntoBands(f).size(), 1u);
   }
 }
 

@@ -78,7 +78,7 @@ TEST(FigureDiagram, InteriorExtremeOfALoadedMemberIsWrittenWithItsPosition) {
     const FigureLabel* sag = FindLabel(p, LabelKind::InteriorExtreme, 2);
     ASSERT_NE(sag, nullptr) << reversed;
     EXPECT_TRUE(sag->shown);
-    EXPECT_EQ(sag->text, "4.17 (x = 2.61 m from node 2)") << reversed;
+    EXPECT_EQ(sag->text, "4.17 (x = 2.61 m)") << reversed;
   }
 }
 
@@ -269,6 +269,150 @@ TEST(DeformedShape, MagnificationIsARoundNumber) {
       {0.01, 0.0, 0.0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundMagnification(c.largest, c.size), c.factor) << c.largest;
+}
+
+}  // namespace
+}  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// A value that prints as 0.00 is zero on the figures and in the summary:
+// no sign letter or style, no fill, and it governs nothing; in kN the same
+// force may print and govern.
+TEST(FigureDiagram, ValuesThatPrintAsZeroHaveNoSignAndGovernNothing) {
+  auto s = Solved(PortalFrame);
+  // N1 = F(1), N2 = -F(4); S1 = F(2), S2 = -F(5).
+  for (int m : {1, 3}) {  // columns in compression
+    s->MemberEndForces(1, m) = 3.0;
+    s->MemberEndForces(4, m) = -3.0;
+  }
+  auto beamAxialForce = [&](double n) {
+    s->MemberEndForces(1, 2) = n;
+    s->MemberEndForces(4, 2) = -n;
+  };
+  beamAxialForce(-5.0e-5);
+  const Figure f = DescribeDiagram(*s, DiagramId::Axial, {});
+  const FigureLabel* beam = FindLabel(f, LabelKind::EndValue, 2);
+  ASSERT_NE(beam, nullptr);
+  EXPECT_EQ(beam->text, "0.00");
+  EXPECT_EQ(beam->style, "value");
+  EXPECT_EQ(beam->priority, 2);  // not governing
+  for (const Shape* shape : ShapesOf(f, 2)) EXPECT_EQ(shape->style, "axis");
+  EXPECT_EQ(FindGoverningValues(*s, 1.0).tension.member, 0);
+  EXPECT_EQ(Count(report_test::Page(*s), "<tr><td>largest tension N</td><td>none</td>"), 1);
+  beamAxialForce(-0.004);  // -0.00 tf, -0.04 kN
+  EXPECT_EQ(FindGoverningValues(*s, 1.0).tension.member, 0);
+  EXPECT_EQ(FindGoverningValues(*s, KilonewtonsPerTonneForce).tension.member, 2);
+}
+
+}  // namespace
+}  // namespace planeframe
+
+#include "report/frame_figures.h"
+#include "report/serviceability.h"
+#include "shaped_frames.h"
+
+namespace planeframe {
+namespace {
+
+// The structure's bays and storeys as dimension chains; a chain too dense
+// for its texts gives its overall length.
+TEST(FigureStructure, BaysAndStoreysAreDimensioned) {
+  struct Case {
+    const char* shape;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"two bays, two storeys", {"6 m", "6 m", "4 m", "3.5 m"}},
+      {"gable", {"8 m", "8 m", "5 m", "2 m"}},
+      {"tied arch of 100 nodes", {"36 m", "7.2 m"}},
+      {"continuous beam", {"20 m"}},  // twelve members of 1.5 or 2 m, too short for their texts
+  };
+  for (const Case& c : cases) {
+    const auto& shapes = shaped::Shapes();
+    const auto& shape = *std::find_if(shapes.begin(), shapes.end(), [&](const shaped::FrameShape& f) {
+      return std::string(f.name) == c.shape;
+    });
+    const auto s = shaped::Solve(shape, shaped::NoneReversed);
+    const Figure f = DescribeStructure(*s, {}, {});
+    std::vector<std::string> texts;
+    for (const FigureLabel& l : f.labels) {
+      if (l.kind == LabelKind::Dimension) texts.push_back(l.text);
+    }
+    EXPECT_EQ(texts, c.texts) << c.shape;
+  }
+}
+
+// A beam's deflection against its span from the line through its ends, a
+// cantilever's from the tangent at its root, typed either way; the storey
+// drift of each storey's columns.
+TEST(Serviceability, BeamDeflectionsAndStoreyDrifts) {
+  struct Case {
+    const char* name;
+    int fixTip;          // the free or roller end's restraints: 0 free (a cantilever), 1 roller
+    bool reversed;
+    double deflection;   // m
+  } cases[] = {
+      {"simple beam", 1, false, 5.0 * 256.0 / (384.0 * 100.0)},  // 5 w L^4 / 384 EI
+      {"simple beam typed j -> i", 1, true, 5.0 * 256.0 / (384.0 * 100.0)},
+      {"cantilever", 0, false, 256.0 / (8.0 * 100.0)},  // w L^4 / 8 EI
+      {"cantilever typed j -> i", 0, true, 256.0 / (8.0 * 100.0)},
+  };
+  for (const Case& c : cases) {
+    auto s = std::make_unique<ModelStore>();
+    frames::AddNode(*s, 0.0, 0.0, 1, 1, c.fixTip == 0 ? 1 : 0);
+    frames::AddNode(*s, 4.0, 0.0, 0, c.fixTip, 0);
+    frames::AddMemberLoad(*s, c.reversed ? frames::AddMember(*s, 2, 1, 1.0e6, 100.0) : frames::AddMember(*s, 1, 2, 1.0e6, 100.0), -1.0);
+    frames::NumberAndAssemble(*s);
+    ASSERT_EQ(AnalyseModel(*s, frames::Workspace(), {}).failedPosition, 0) << c.name;
+    const BeamDeflection beam = FindLargestBeamDeflection(*s);
+    EXPECT_EQ(beam.member, 1) << c.name;
+    EXPECT_NEAR(beam.deflection, c.deflection, 1e-6 * c.deflection) << c.name;
+    EXPECT_EQ(beam.cantilever, c.fixTip == 0) << c.name;
+    EXPECT_TRUE(FindStoreyDrifts(*s).empty()) << c.name;
+  }
+  const auto frame = Solved(PortalFrame);
+  const std::vector<StoreyDrift> drifts = FindStoreyDrifts(*frame);
+  ASSERT_EQ(drifts.size(), 1u);
+  const double left = std::abs(frame->Displacements(4) - frame->Displacements(1)) / 4.0;
+  const double right = std::abs(frame->Displacements(7) - frame->Displacements(10)) / 4.0;
+  EXPECT_EQ(drifts[0].bottom, 0.0);
+  EXPECT_EQ(drifts[0].top, 4.0);
+  EXPECT_DOUBLE_EQ(drifts[0].angle, std::max(left, right));
+  EXPECT_EQ(drifts[0].member, left >= right ? 1 : 3);
+  const auto tall = shaped::Solve(shaped::Shapes()[4], shaped::NoneReversed);  // three bays, four storeys
+  EXPECT_EQ(FindStoreyDrifts(*tall).size(), 4u);
+}
+
+}  // namespace
+}  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// Where a beam goes straight on through a joint, the value there is
+// written once, and only where it is a peak of the diagram as drawn: the
+// sagging moment at the middle of a fixed-fixed beam in two members.
+TEST(FigureDiagram, AStraightJointWritesItsPeakOnce) {
+  const auto s = Solved([](ModelStore& m) {
+    frames::AddNode(m, 0.0, 0.0, 1, 1, 1);
+    frames::AddNode(m, 2.0, 0.0, 0, 0, 0);
+    frames::AddNode(m, 4.0, 0.0, 1, 1, 1);
+    frames::AddMemberLoad(m, frames::AddMember(m, 1, 2, 1000.0, 100.0), -1.0);
+    frames::AddMemberLoad(m, frames::AddMember(m, 3, 2, 1000.0, 100.0), -1.0);  // typed j -> i
+  });
+  std::vector<std::string> moments, shears;
+  for (const FigureLabel& l : DescribeDiagram(*s, DiagramId::Moment, {}).labels) {
+    if (l.kind == LabelKind::EndValue) moments.push_back(l.text);
+  }
+  for (const FigureLabel& l : DescribeDiagram(*s, DiagramId::Shear, {}).labels) {
+    if (l.kind == LabelKind::EndValue) shears.push_back(l.text);
+  }
+  std::sort(moments.begin(), moments.end());
+  EXPECT_EQ(moments, (std::vector<std::string>{"0.67", "1.33", "1.33"}));
+  // V runs straight from 2.00 to -2.00: nothing to write at the middle.
+  std::sort(shears.begin(), shears.end());
+  EXPECT_EQ(shears, (std::vector<std::string>{"-2.00", "2.00"}));
 }
 
 }  // namespace

@@ -77,3 +77,65 @@ TEST(ReportPageDrawing, UnstableStructureShowsTheMarkAndNoResults) {
 
 }  // namespace
 }  // namespace planeframe
+
+#include "report/mechanism.h"
+
+namespace planeframe {
+namespace {
+
+// An unstable structure shows how it moves: the mode its stiffness does not
+// resist, which the stiffness maps to nothing, drawn displaced; its message
+// in the page's language.
+TEST(ReportPageDrawing, AnUnstableStructureShowsItsMechanism) {
+  struct Case {
+    const char* name;
+    void (*build)(ModelStore&);
+    // The expected mode, by global freedom.
+    std::vector<double> mode;
+  } cases[] = {
+      {"portal on two rollers: it slides",
+       [](ModelStore& s) {
+         frames::AddNode(s, 0.0, 0.0, 0, 1, 0);
+         frames::AddNode(s, 0.0, 4.0, 0, 0, 0);
+         frames::AddNode(s, 6.0, 4.0, 0, 0, 0);
+         frames::AddNode(s, 6.0, 0.0, 0, 1, 0);
+         frames::AddMember(s, 1, 2, 0.02 * 2.1e7, 0.0002 * 2.1e7);
+         frames::AddMember(s, 2, 3, 0.03 * 2.1e7, 0.0004 * 2.1e7);
+         frames::AddMember(s, 4, 3, 0.02 * 2.1e7, 0.0002 * 2.1e7);
+         report_test::SetNodalLoad(s, 2, 1, 2.0);
+       },
+       {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0}},
+      {"post on a pin: it turns",
+       [](ModelStore& s) {
+         frames::AddNode(s, 0.0, 0.0, 1, 1, 0);
+         frames::AddNode(s, 0.0, 4.0, 0, 0, 0);
+         frames::AddMember(s, 1, 2, 0.02 * 2.1e7, 0.0002 * 2.1e7);
+         report_test::SetNodalLoad(s, 2, 1, 1.0);
+       },
+       {0, 0, -0.25, 1, 0, -0.25}},
+  };
+  for (const Case& c : cases) {
+    auto s = std::make_unique<ModelStore>();
+    c.build(*s);
+    frames::NumberAndAssemble(*s);
+    ASSERT_NE(AnalyseModel(*s, frames::Workspace(), {}).failedPosition, 0) << c.name;
+    const std::vector<double> mode = FindMechanism(*s);
+    ASSERT_EQ(mode.size(), c.mode.size()) << c.name;
+    for (std::size_t g = 0; g < mode.size(); ++g) EXPECT_NEAR(mode[g], c.mode[g], 1e-9) << c.name << " " << g + 1;
+    const UnstableMark mark = UnstableMarkOf(*s);
+    const Figure f = DescribeStructure(*s, mark, {});
+    EXPECT_EQ(std::count_if(f.shapes.begin(), f.shapes.end(), [](const Shape& shape) { return shape.style == "mechanism"; }),
+              s->MemberCount) << c.name;
+    ReportPageInput input;
+    input.model = s.get();
+    input.outcome = s->Solution;
+    input.unstable = mark;
+    input.options.language = Language::Japanese;
+    const std::string page = RenderReportPage(input);
+    EXPECT_EQ(Count(page, "the structure is unstable"), 0) << c.name;
+    EXPECT_GE(Count(page, "構造が不安定です（機構または支点の不足）：節点"), 2) << c.name;  // the page and the figure
+  }
+}
+
+}  // namespace
+}  // namespace planeframe

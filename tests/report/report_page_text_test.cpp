@@ -120,3 +120,143 @@ TEST(ReportPageText, HeaderSummaryAndEquilibrium) {
 
 }  // namespace
 }  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// The code points of Japanese script (kana, CJK ideographs, full-width
+// forms) in a UTF-8 text.
+int JapaneseCharacters(std::string_view text) {
+  int count = 0;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const unsigned char b = static_cast<unsigned char>(text[k]);
+    if ((b & 0xF0) != 0xE0 || k + 2 >= text.size()) continue;
+    const unsigned code = (b & 0x0Fu) << 12 | (static_cast<unsigned char>(text[k + 1]) & 0x3Fu) << 6 |
+                          (static_cast<unsigned char>(text[k + 2]) & 0x3Fu);
+    if ((code >= 0x3000 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF)) ++count;
+  }
+  return count;
+}
+
+// Only output.dat keeps Japanese headings: the English page has no word of
+// Japanese, the Japanese page has the results file's headings.
+TEST(ReportPageText, TheEnglishPageIsInEnglish) {
+  const auto s = Solved(PortalFrame);
+  ReportPageInput input;
+  input.model = s.get();
+  input.titles[0].text = "WIND";
+  input.titles[1].text = "ROOF";
+  const std::string english = RenderReportPage(input);
+  EXPECT_EQ(JapaneseCharacters(english), 0);
+  for (const char* heading : {"<h3>Nodal displacements</h3>", "<h3>Support reactions</h3>",
+                              "<h3>Member end forces</h3>"}) {
+    EXPECT_EQ(Count(english, heading), 1) << heading;
+  }
+  input.options.language = Language::Japanese;
+  const std::string japanese = RenderReportPage(input);
+  for (const char* heading : {"<h3>節点変位</h3>", "<h3>支点反力</h3>", "<h3>断面力（部材端力）</h3>"}) {
+    EXPECT_EQ(Count(japanese, heading), 1) << heading;
+  }
+}
+
+}  // namespace
+}  // namespace planeframe
+
+#include "shaped_frames.h"
+
+namespace planeframe {
+namespace {
+
+// Every generated frame balances its loads within the stated tolerance,
+// though the single-precision elimination leaves a residual (up to
+// 5 x 10^-5 here); a load left out of the sum shows beyond it.
+TEST(ReportPageText, EquilibriumHoldsWithinItsTolerance) {
+  double largest = 0.0;
+  for (const shaped::FrameShape& shape : shaped::Shapes()) {
+    const auto s = shaped::Solve(shape, shaped::OddReversed);
+    const EquilibriumSums sums = SumEquilibrium(*s);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_LE(sums.RelativeResidual(k), EquilibriumTolerance) << shape.name << " " << k;
+      largest = std::max(largest, sums.RelativeResidual(k));
+    }
+    // The first nodal load (each frame has one) missed.
+    for (int g = 1; g <= 3 * s->NodeCount; ++g) {
+      if (s->NodalLoads(g) == 0.0) continue;
+      s->NodalLoads(g) = 0.0;
+      const EquilibriumSums missed = SumEquilibrium(*s);
+      EXPECT_GT(std::max({missed.RelativeResidual(0), missed.RelativeResidual(1), missed.RelativeResidual(2)}),
+                EquilibriumTolerance)
+          << shape.name;
+      break;
+    }
+  }
+  RecordProperty("largestRelativeResidual", std::to_string(largest));
+  EXPECT_EQ(ScientificText(3.21e-7), "3.2 × 10⁻⁷");
+  EXPECT_EQ(ScientificText(1.0e-3), "1.0 × 10⁻³");
+  EXPECT_EQ(ScientificText(0.0), "0");
+  EXPECT_EQ(ScientificText(2.5e12), "2.5 × 10¹²");
+}
+
+}  // namespace
+}  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// A force constant along its member is given for the whole member, not at
+// the end it was typed from: a model and its twin typed j -> i say the same.
+TEST(ReportPageText, AConstantForceIsTheWholeMembers) {
+  auto typed = Solved(PortalFrame);
+  auto twin = std::make_unique<ModelStore>();
+  PortalFrame(*twin);
+  for (int m = 1; m <= 3; ++m) std::swap(twin->MemberNodes(1, m), twin->MemberNodes(2, m));
+  frames::NumberAndAssemble(*twin);
+  ASSERT_EQ(AnalyseModel(*twin, frames::Workspace(), {}).failedPosition, 0);
+  auto summary = [](const std::string& page) {
+    return page.substr(page.find("<section id=\"summary\">"), page.find("<h3>") - page.find("<section id=\"summary\">"));
+  };
+  const std::string a = summary(Page(*typed));
+  EXPECT_EQ(a, summary(Page(*twin)));
+  EXPECT_EQ(Count(a, "<td>largest compression N</td><td>5.09 tf</td><td>member 3, the whole member</td>"), 1) << a;
+}
+
+}  // namespace
+}  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// Every printed sheet names the model, its file and folder, the date, the
+// program and the page, in the style sheet's page rules, where no text of
+// the input can end a string or the style; rows of zero reactions fold.
+TEST(ReportPageText, EverySheetNamesItselfAndZeroReactionsFold) {
+  auto s = std::make_unique<ModelStore>();
+  frames::BuildLongFrame(*s);
+  frames::NumberAndAssemble(*s);
+  ASSERT_EQ(AnalyseModel(*s, frames::Workspace(), {}).failedPosition, 0);
+  ReportPageInput input;
+  input.model = s.get();
+  input.titles[0].text = "A\"B\\C</style><b>";
+  input.titles[1] = {"ROOF", true};
+  input.inputFile = "input.dat";
+  input.folder = "/home/frames/long";
+  input.written = "2026-12-14 09:30";
+  input.version = "9.8.7";
+  const std::string page = RenderReportPage(input);
+  const std::string style = page.substr(0, page.find("</style>"));
+  for (const char* text : {"@top-left { content: \"A\\22 B\\5C C\\3C /style>\\3C b>  /  ROOF…\"; }",
+                           "@bottom-left { content: \"/home/frames/long/input.dat\"; }",
+                           "content: \"2026-12-14 09:30  planeframe-report 9.8.7  ·  page \" counter(page) \" / \" counter(pages);",
+                           "load case: the nodal and member loads of input.dat  ·  units m, tf, tf·m"}) {
+    EXPECT_EQ(Count(style, text), 1) << text;
+  }
+  EXPECT_EQ(Count(page, "</style>"), 1);
+  // Supports at nodes 1 and 50 only: the reactions of 2 to 49 and of 51
+  // to 100 print as zero.
+  EXPECT_EQ(Count(page, "<tr class=\"folded\"><td>2–49</td><td>0.0000</td><td>0.0000</td><td>0.0000</td></tr>"), 1);
+  EXPECT_EQ(Count(page, "<tr class=\"folded\"><td>51–100</td>"), 1);
+  EXPECT_EQ(Count(page, "class=\"folded\""), 2);
+}
+
+}  // namespace
+}  // namespace planeframe

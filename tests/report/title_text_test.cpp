@@ -68,5 +68,30 @@ TEST(DecodeStoredTitle, MarksTheCutAndDropsAHalfCharacter) {
   }
 }
 
+// With the length of the value read, the mark says exactly whether bytes
+// were cut: a title of exactly 30 characters has none, one cut where its
+// 30th byte is a blank has it.
+TEST(DecodeStoredTitle, MarksACutExactlyWhenBytesWereCut) {
+  struct Case {
+    std::string stored;
+    std::size_t read;
+    std::string text;
+    bool cut;
+  } cases[] = {
+      {"NODAL LOADS AT THE EAVES LEVEL", 30, "NODAL LOADS AT THE EAVES LEVEL", false},
+      {"ROOF LOAD OVER THE WHOLE SPAN ", 38, "ROOF LOAD OVER THE WHOLE SPAN", true},
+      {Stored("SHORT"), 5, "SHORT", false},
+      {std::string(30, '\0'), 0, "", false},  // no value
+      // The lead byte of a character cut in half is left out only when cut.
+      {std::string(29, 'a') + "\x93", 31, std::string(29, 'a'), true},
+      {std::string(29, 'a') + "\x93", 30, std::string(29, 'a') + "\xef\xbf\xbd", false},
+  };
+  for (const Case& c : cases) {
+    const StoredTitle title = DecodeStoredTitle(c.stored, c.read);
+    EXPECT_EQ(title.text, c.text) << testing::PrintToString(c.stored);
+    EXPECT_EQ(title.cut, c.cut) << testing::PrintToString(c.stored);
+  }
+}
+
 }  // namespace
 }  // namespace planeframe

@@ -65,6 +65,31 @@ TEST(FreeFormInput, TitleItem) {
   }
 }
 
+// The value's own length, beyond the item's when it was cut: whether a
+// title lost bytes, whatever its 30th byte is.
+TEST(FreeFormInput, TitleItemGivesTheValuesLength) {
+  struct Case {
+    std::string records;
+    std::size_t length;
+  } cases[] = {
+      {"NODAL LOADS\n", 5},
+      {"'" + std::string(30, 'Q') + "'\n", 30},
+      {"'ROOF LOAD OVER THE WHOLE SPAN AND MORE'\n", 38},  // a blank at byte 30
+      {"'IT''S'\n", 4},
+      {"'ABC\nDEF'\n", 6},
+      {"''\n", 0},
+      {",ABC\n", 0},
+      {"'" + std::string(2049, 'L') + "'\n", 2049},
+  };
+  ScratchDirectory dir;
+  for (const Case& c : cases) {
+    WriteWholeFile(dir / "title.dat", c.records);
+    ConnectUnit(ReadUnit, dir / "title.dat", "UNKNOWN", "NULL");
+    char item[30];
+    EXPECT_EQ(ReadFreeForm(ReadUnit, item), c.length) << c.records.substr(0, 40);
+  }
+}
+
 TEST(FreeFormInput, EmptyItemListTakesOneRecord) {
   ScratchDirectory dir;
   WriteWholeFile(dir / "lines.dat", "'open quote, anything\nNEXT\n");
