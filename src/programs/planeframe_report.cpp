@@ -15,11 +15,16 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "model/model_store.h"
+#include "report/model_report.h"
 #include "report/replace_files.h"
 #include "report/report_page.h"
 #include "report/results_json.h"
@@ -160,6 +165,56 @@ std::string NowText() {
   StopRun();
 }
 
+// Statuses of a model file: refused by the reader, and a mechanism (the
+// same number as planeframe's unstable structure).
+constexpr int ModelRefusedStatus = 3;
+constexpr int MechanismStatus = 110;
+
+// Reads the model file that the user named as file, solves it and writes
+// report.html and results.json beside it; never returns.
+[[noreturn]] void RunModelReport(const std::string& file, const DrawingOptions& options,
+                                 std::optional<ForceUnit> units) {
+  namespace fs = std::filesystem;
+  const std::string folder = fs::path(file).parent_path().string();
+  std::ifstream stream(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  if (!stream.is_open() || stream.bad()) {
+    const int error = errno;
+    Fail("cannot read " + file + ": " + std::generic_category().message(error));
+  }
+  std::error_code entering;
+  if (!folder.empty()) fs::current_path(folder, entering);
+  if (entering) Fail("cannot enter " + folder + ": " + entering.message());
+  ModelReportRequest request;
+  request.text = text;
+  request.modelFile = fs::path(file).filename().string();
+  std::error_code error;
+  request.folder = fs::current_path(error).string();
+  request.written = NowText();
+  request.version = PLANEFRAME_VERSION;
+  request.language = options.language;
+  request.units = units;
+  const ModelReport report = MakeModelReport(request);
+  if (report.ending == ModelReportEnding::Refused) {
+    WriteError("planeframe-report: " + file + ": " + report.message + "\n");
+    std::exit(ModelRefusedStatus);
+  }
+  const bool written = report.ending == ModelReportEnding::Written;
+  // A mechanism's page, and no results: a results.json of an earlier model
+  // beside it would be taken for this one's.
+  const FileReplacement files[] = {{"report.html", &report.html}, {"results.json", written ? &report.json : nullptr}};
+  ReplaceOrFail(folder, files);
+  if (!written) {
+    WriteError("planeframe-report: " + file + ": " + report.message + "\n");
+    std::exit(MechanismStatus);
+  }
+  std::printf("planeframe-report: wrote %s and %s (%zu nodes, %zu members, %zu cases, %zu combinations)\n",
+              InFolder(folder, "report.html").c_str(), InFolder(folder, "results.json").c_str(), report.nodes,
+              report.members, report.loadCases, report.combinations);
+  std::fflush(stdout);
+  std::exit(0);
+}
+
 // The user's language when --lang is not given: the first of LC_ALL,
 // LC_MESSAGES and LANG that is set (as POSIX orders them), or on Windows
 // the user's interface language.
@@ -184,6 +239,7 @@ int main(int argc, char** argv) {
   bool folderGiven = false;
   bool optionsEnded = false;
   bool languageGiven = false;
+  std::optional<planeframe::ForceUnit> units;  // given by --units
   planeframe::DrawingOptions options;
   for (int k = 1; k < argc; ++k) {
     const std::string_view argument = argv[k];
@@ -194,6 +250,7 @@ int main(int argc, char** argv) {
         languageGiven = true;
       } else if (argument == "--units" && (value == "tf" || value == "kN")) {
         options.units = value == "kN" ? planeframe::ForceUnit::Kilonewton : planeframe::ForceUnit::TonneForce;
+        units = options.units;
       } else {
         WriteError("planeframe-report: " + std::string(argument) + " takes " +
                    (argument == "--lang" ? "ja or en" : "tf or kN") + "\n" + planeframe::UsageLine);
@@ -229,6 +286,11 @@ int main(int argc, char** argv) {
   }
   namespace fs = std::filesystem;
   std::error_code error;
+  // A file named in place of the folder is a model file.
+  if (folderGiven && fs::exists(folder, error) && !fs::is_directory(folder, error)) {
+    if (!languageGiven) options.language = planeframe::DefaultLanguage();
+    planeframe::RunModelReport(folder, options, units);
+  }
   if (folderGiven && !fs::is_directory(folder, error)) {
     WriteError("planeframe-report: " + folder + " is not a folder\n");
     return UsageStatus;

@@ -35,6 +35,18 @@ enum class LabelId {
   ColumnMember, ColumnNode, ColumnFixed, ColumnLength, ColumnMax, ColumnMin, ColumnAtX,
   CaptionStructure, CaptionNumbering, CaptionDeformed, CaptionMoment, CaptionShear,
   CaptionAxial, CaptionReactions, FooterPage,
+  // A frame model's page and figures
+  ModelPageTitle, ModelFile, ModelTitle, ModelCounts, ModelUnitsNote,
+  LoadCaseHeading, CombinationHeading, EnvelopeHeading, KindDead, KindLive, KindSnow, KindWind,
+  KindSeismic, KindOther, CaseKind, CombinationSum, EnvelopeOver, ResidualNote,
+  FigureCaseLoads, FigureEnvelope, SectionsHeading, MaterialsHeading, LoadCasesHeading,
+  ColumnSupport, ColumnSection, ColumnMaterial, ColumnReleases, ColumnName, ColumnKind,
+  ColumnCombination, ColumnDepth, ColumnExpansion, ColumnUnitWeight, ColumnFactors,
+  SupportFree, SupportFixed, SupportSpring, SupportAngle, ReleaseHinge, ReleaseRigid,
+  TemperatureText, SelfWeightText, SettlementText, SpringText, PointLoadText, PointMomentText,
+  DistributedText, CaptionModelStructure, CaptionCaseLoads, CaptionModelReactions,
+  CaptionEnvelope, EnvelopeExtremesHeading, EnvelopeDisplacementsHeading,
+  EnvelopeReactionsHeading, ModelResultsNote, ModelExtremesNote, MechanismHeading, ContentsHeading, ProjectedSuffix,
   Count_  // the number of labels
 };
 

@@ -4,23 +4,15 @@
 
 #include "model/member_geometry.h"
 #include "model/member_table.h"
+#include "report/json_rows.h"
 #include "report/member_curves.h"
 
 namespace planeframe {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = ResultsJsonValue;
 
-// A zero without its sign (the negated end forces of the table give -0.0);
-// nlohmann writes non-finite values as null.
-double Number(double value) { return value == 0.0 ? 0.0 : value; }
-
-Json ExtremeJson(const Extreme& e, double f) {
-  return {{"max", Number(f * e.max)},
-          {"xMax", Number(e.xMax)},
-          {"min", Number(f * e.min)},
-          {"xMin", Number(e.xMin)}};
-}
+ExtremeNumbers NumbersOf(const Extreme& e) { return {e.max, e.xMax, e.min, e.xMin}; }
 
 Json ModelJson(const ModelStore& s, std::string_view firstTitle, std::string_view secondTitle,
                double f) {
@@ -28,8 +20,8 @@ Json ModelJson(const ModelStore& s, std::string_view firstTitle, std::string_vie
   Json nodalLoads = Json::array();
   for (int n = 1; n <= s.NodeCount; ++n) {
     nodes.push_back({{"node", n},
-                     {"x", Number(s.NodeX(n))},
-                     {"y", Number(s.NodeY(n))},
+                     {"x", JsonNumber(s.NodeX(n))},
+                     {"y", JsonNumber(s.NodeY(n))},
                      {"restraints", Json::array({s.NodeFix(1, n), s.NodeFix(2, n), s.NodeFix(3, n)})}});
     for (int k = 1; k <= 3; ++k) {
       const double value = s.NodalLoads(3 * n - 3 + k);
@@ -42,8 +34,8 @@ Json ModelJson(const ModelStore& s, std::string_view firstTitle, std::string_vie
     members.push_back({{"member", m},
                        {"i", s.MemberNodes(1, m)},
                        {"j", s.MemberNodes(2, m)},
-                       {"EA", Number(f * s.MemberEA(m))},
-                       {"EI", Number(f * s.MemberEI(m))},
+                       {"EA", JsonNumber(f * s.MemberEA(m))},
+                       {"EI", JsonNumber(f * s.MemberEI(m))},
                        {"length", MeasureMember(s, m).length}});
     if (s.MemberUdl(m) != 0.0) memberLoads.push_back({{"member", m}, {"w", f * s.MemberUdl(m)}});
   }
@@ -61,31 +53,17 @@ Json ResultsPart(const ModelStore& s, const SolveOutcome& outcome, double f) {
   Json reactions = Json::array();
   for (int n = 1; n <= s.NodeCount; ++n) {
     const int g = 3 * n - 3;
-    displacements.push_back({{"node", n},
-                             {"u", Number(s.Displacements(g + 1))},
-                             {"v", Number(s.Displacements(g + 2))},
-                             {"r", Number(s.Displacements(g + 3))}});
-    reactions.push_back({{"node", n},
-                         {"Ru", Number(f * s.Reactions(g + 1))},
-                         {"Rv", Number(f * s.Reactions(g + 2))},
-                         {"M", Number(f * s.Reactions(g + 3))}});
+    displacements.push_back(
+        DisplacementRowJson(n, {s.Displacements(g + 1), s.Displacements(g + 2), s.Displacements(g + 3)}));
+    reactions.push_back(ReactionRowJson(n, {s.Reactions(g + 1), s.Reactions(g + 2), s.Reactions(g + 3)}, f));
   }
   Json endForces = Json::array();
   Json extremes = Json::array();
   for (int m = 1; m <= s.MemberCount; ++m) {
     const MemberTableRow row = MemberTableRowOf(s, m);
-    endForces.push_back({{"member", m},
-                         {"N1", Number(f * row.N1)},
-                         {"N2", Number(f * row.N2)},
-                         {"S1", Number(f * row.S1)},
-                         {"S2", Number(f * row.S2)},
-                         {"M1", Number(f * row.M1)},
-                         {"M2", Number(f * row.M2)}});
+    endForces.push_back(EndForceRowJson(m, {row.N1, row.N2, row.S1, row.S2, row.M1, row.M2}, f));
     const MemberExtremes e = FindMemberExtremes(s, m);
-    extremes.push_back({{"member", m},
-                        {"M", ExtremeJson(e.M, f)},
-                        {"V", ExtremeJson(e.V, f)},
-                        {"N", ExtremeJson(e.N, f)}});
+    extremes.push_back(ExtremeRowJson(m, NumbersOf(e.M), NumbersOf(e.V), NumbersOf(e.N), f));
   }
   Json results;
   results["displacements"] = std::move(displacements);
@@ -93,7 +71,7 @@ Json ResultsPart(const ModelStore& s, const SolveOutcome& outcome, double f) {
   results["memberEndForces"] = std::move(endForces);
   results["memberExtremes"] = std::move(extremes);
   results["accuracyGuard"] = {{"solvedInDoublePrecision", outcome.solvedInDoublePrecision},
-                              {"estimatedError", Number(outcome.singlePrecisionError)}};
+                              {"estimatedError", JsonNumber(outcome.singlePrecisionError)}};
   return results;
 }
 

@@ -1,0 +1,26 @@
+// results.json of a frame model: the model as its file says it, and for
+// every load case and combination the tables of the legacy results.json
+// (displacements, reactions, member end forces, member extremes, under the
+// same keys), and for every envelope the largest and smallest of each with
+// the combination that governs. The keys are listed in the README.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame_analysis/frame_results.h"
+#include "frame_model/frame_model.h"
+#include "report/model_units.h"
+
+namespace planeframe {
+
+// The whole document, indented, ending with a line feed, from a model and
+// its results (no mechanism). Numbers as in results_json.h: the shortest
+// form that reads back to the same double, a zero without its sign, null
+// for a value that is not finite. Forces and moments in units (the model's
+// own unless converted); the "model" object is WriteModelFile's, in the
+// model's own units.
+std::string FrameResultsJson(const FrameModel& model, const FrameResults& results,
+                             std::string_view version, const ModelDisplayUnits& units);
+
+}  // namespace planeframe

@@ -1,0 +1,270 @@
+#include "report/frame_results_json.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "model_file/model_file.h"
+
+namespace planeframe {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Keys = std::vector<std::string>;
+
+Keys KeysOf(const Json& object) {
+  Keys keys;
+  for (const auto& item : object.items()) keys.push_back(item.key());
+  return keys;
+}
+
+// A beam of two members on three nodes in kN and m, cases D and L, the
+// combinations 1.2D+1.6L and D+L, and the envelope ULS over both.
+FrameModel TwoSpanModel() {
+  FrameModel model;
+  model.title = "two spans";
+  model.units = {FrameForceUnit::Kilonewton, FrameLengthUnit::Metre};
+  model.materials.push_back({"steel", 2.0e8, 0.0, 0.0});
+  model.sections.push_back({"H", 0.01, 2.0e-4, 0.0});
+  for (double x : {0.0, 4.0, 8.0}) model.nodes.push_back({x, 0.0, 0.0, {}});
+  model.nodes[0].support[0].restraint = Restraint::Fixed;
+  model.nodes[0].support[1].restraint = Restraint::Fixed;
+  model.nodes[1].supportAngle = 30.0;
+  model.nodes[1].support[1] = {Restraint::Spring, 5000.0};
+  model.nodes[2].support[1].restraint = Restraint::Fixed;
+  model.members.push_back({1, 2, 0, 0, {EndRelease::Rigid, EndRelease::Rigid}});
+  model.members.push_back({2, 3, 0, 0, {EndRelease::Rigid, EndRelease::Hinge}});
+  LoadCase dead;
+  dead.name = "D";
+  dead.kind = LoadCaseKind::Dead;
+  dead.nodalLoads.push_back({2, 0.0, -10.0, 0.0});
+  LoadCase live;
+  live.name = "L";
+  live.kind = LoadCaseKind::Live;
+  live.nodalLoads.push_back({2, 0.0, -4.0, 0.0});
+  model.loadCases = {dead, live};
+  model.combinations.push_back({"1.2D+1.6L", {{0, 1.2}, {1, 1.6}}});
+  model.combinations.push_back({"D+L", {{0, 1.0}, {1, 1.0}}});
+  model.envelopes.push_back({"ULS", {0, 1}});
+  return model;
+}
+
+// Results with a value of its own in every place, so that a value written
+// from the wrong place shows.
+FrameResult MadeUpResult(const std::string& name, double base) {
+  FrameResult r;
+  r.name = name;
+  for (int n = 0; n < 3; ++n) {
+    r.displacements.push_back({base + n + 0.1, base + n + 0.2, base + n + 0.3});
+    r.reactions.push_back({base + n + 0.4, -(base + n + 0.5), base + n + 0.6});
+  }
+  for (int m = 0; m < 2; ++m) {
+    const double b = base + 10.0 * (m + 1);
+    r.memberEndForces.push_back({b + 1, b + 2, b + 3, b + 4, b + 5, b + 6});
+    MemberExtremeValues e;
+    e.M = {b + 7, 1.5, -(b + 8), 2.5};
+    e.V = {b + 9, 0.0, -(b + 1), 4.0};
+    e.N = {b + 2, 0.5, b + 3, 3.5};
+    r.memberExtremes.push_back(e);
+  }
+  r.equilibriumResidual = base * 1e-16;
+  return r;
+}
+
+FrameResults MadeUpResults() {
+  FrameResults results;
+  results.cases = {MadeUpResult("D", 100.0), MadeUpResult("L", 200.0)};
+  results.combinations = {MadeUpResult("1.2D+1.6L", 300.0), MadeUpResult("D+L", 400.0)};
+  EnvelopeResult e;
+  e.name = "ULS";
+  for (int n = 0; n < 3; ++n) {
+    std::array<EnvelopeValue, 3> d{}, r{};
+    for (int k = 0; k < 3; ++k) {
+      d[k] = {n + k + 0.25, k % 2, -(n + k + 0.75), 1 - k % 2};
+      r[k] = {n + k + 5.25, 1 - k % 2, -(n + k + 5.75), k % 2};
+    }
+    e.displacements.push_back(d);
+    e.reactions.push_back(r);
+  }
+  for (int m = 0; m < 2; ++m) {
+    std::vector<EnvelopeStation> stations;
+    for (double x : {0.0, 2.0, 4.0}) {
+      EnvelopeStation s;
+      s.x = x;
+      s.N = {x + 1.0, 0, x - 1.0, 1};
+      s.V = {x + 2.0, 1, x - 2.0, 0};
+      s.M = {x + 3.0, 0, x - 3.0, 1};
+      stations.push_back(s);
+    }
+    e.memberStations.push_back(stations);
+    // N, V, M: the largest M from combination 1 (D+L), the smallest from 0.
+    e.memberExtremes.push_back({EnvelopeValue{7.0 + m, 0, -7.0, 1}, EnvelopeValue{8.0, 1, -8.0, 0},
+                                EnvelopeValue{9.0 + m, 1, -9.0, 0}});
+  }
+  results.envelopes.push_back(e);
+  return results;
+}
+
+Json Document(const FrameModel& model, const FrameResults& results,
+              std::optional<ForceUnit> units = std::nullopt) {
+  return Json::parse(FrameResultsJson(model, results, "9.8.7", DisplayUnitsOf(model.units, units)));
+}
+
+TEST(FrameResultsJson, HasTheDocumentedKeysInOrder) {
+  const FrameModel model = TwoSpanModel();
+  const Json d = Document(model, MadeUpResults());
+  EXPECT_EQ(KeysOf(d), (Keys{"program", "version", "units", "model", "cases", "combinations", "envelopes"}));
+  EXPECT_EQ(d["program"], "planeframe-report");
+  EXPECT_EQ(d["version"], "9.8.7");
+  EXPECT_EQ(d["units"], Json::parse(R"({"length": "m", "force": "kN", "moment": "kN·m", "lineLoad": "kN/m",
+                                       "displacement": "m", "rotation": "rad"})"));
+  // The model as its file says it.
+  EXPECT_EQ(d["model"], Json::parse(WriteModelFile(model)));
+  for (const char* list : {"cases", "combinations"}) {
+    SCOPED_TRACE(list);
+    ASSERT_EQ(d[list].size(), 2u);
+    const Json& r = d[list][0];
+    EXPECT_EQ(KeysOf(r), (Keys{"name", "displacements", "reactions", "memberEndForces", "memberExtremes",
+                               "equilibriumResidual"}));
+    // The per-entry keys of the legacy results.json.
+    EXPECT_EQ(KeysOf(r["displacements"][0]), (Keys{"node", "u", "v", "r"}));
+    EXPECT_EQ(KeysOf(r["reactions"][0]), (Keys{"node", "Ru", "Rv", "M"}));
+    EXPECT_EQ(KeysOf(r["memberEndForces"][0]), (Keys{"member", "N1", "N2", "S1", "S2", "M1", "M2"}));
+    EXPECT_EQ(KeysOf(r["memberExtremes"][0]), (Keys{"member", "M", "V", "N"}));
+    EXPECT_EQ(KeysOf(r["memberExtremes"][0]["V"]), (Keys{"max", "xMax", "min", "xMin"}));
+  }
+  const Json& e = d["envelopes"][0];
+  EXPECT_EQ(KeysOf(e), (Keys{"name", "combinations", "displacements", "reactions", "memberExtremes",
+                             "memberStations"}));
+  EXPECT_EQ(KeysOf(e["displacements"][0]), (Keys{"node", "u", "v", "r"}));
+  EXPECT_EQ(KeysOf(e["displacements"][0]["u"]), (Keys{"max", "maxCombination", "min", "minCombination"}));
+  EXPECT_EQ(KeysOf(e["reactions"][0]), (Keys{"node", "Ru", "Rv", "M"}));
+  EXPECT_EQ(KeysOf(e["memberExtremes"][0]), (Keys{"member", "M", "V", "N"}));
+  EXPECT_EQ(KeysOf(e["memberExtremes"][0]["M"]),
+            (Keys{"max", "xMax", "maxCombination", "min", "xMin", "minCombination"}));
+  EXPECT_EQ(KeysOf(e["memberStations"][0]), (Keys{"member", "stations"}));
+  EXPECT_EQ(KeysOf(e["memberStations"][0]["stations"][0]), (Keys{"x", "M", "V", "N"}));
+}
+
+TEST(FrameResultsJson, HoldsTheValuesOfEveryCaseCombinationAndEnvelope) {
+  const FrameModel model = TwoSpanModel();
+  const FrameResults results = MadeUpResults();
+  const Json d = Document(model, results);
+  auto check = [](const Json& j, const FrameResult& r) {
+    EXPECT_EQ(j["name"], r.name);
+    EXPECT_EQ(j["equilibriumResidual"].get<double>(), r.equilibriumResidual);
+    for (std::size_t n = 0; n < 3; ++n) {
+      SCOPED_TRACE("node " + std::to_string(n + 1));
+      EXPECT_EQ(j["displacements"][n]["node"], n + 1);
+      EXPECT_EQ(j["displacements"][n]["u"].get<double>(), r.displacements[n][0]);
+      EXPECT_EQ(j["displacements"][n]["v"].get<double>(), r.displacements[n][1]);
+      EXPECT_EQ(j["displacements"][n]["r"].get<double>(), r.displacements[n][2]);
+      EXPECT_EQ(j["reactions"][n]["Ru"].get<double>(), r.reactions[n][0]);
+      EXPECT_EQ(j["reactions"][n]["Rv"].get<double>(), r.reactions[n][1]);
+      EXPECT_EQ(j["reactions"][n]["M"].get<double>(), r.reactions[n][2]);
+    }
+    for (std::size_t m = 0; m < 2; ++m) {
+      SCOPED_TRACE("member " + std::to_string(m + 1));
+      const Json& f = j["memberEndForces"][m];
+      const MemberEndRow& row = r.memberEndForces[m];
+      EXPECT_EQ(f["member"], m + 1);
+      EXPECT_EQ((std::vector<double>{f["N1"], f["N2"], f["S1"], f["S2"], f["M1"], f["M2"]}),
+                (std::vector<double>{row.N1, row.N2, row.S1, row.S2, row.M1, row.M2}));
+      const Json& x = j["memberExtremes"][m];
+      const MemberExtremeValues& e = r.memberExtremes[m];
+      for (const auto& [key, v] : {std::pair{"M", e.M}, std::pair{"V", e.V}, std::pair{"N", e.N}}) {
+        EXPECT_EQ((std::vector<double>{x[key]["max"], x[key]["xMax"], x[key]["min"], x[key]["xMin"]}),
+                  (std::vector<double>{v.max, v.xMax, v.min, v.xMin}))
+            << key;
+      }
+    }
+  };
+  check(d["cases"][0], results.cases[0]);
+  check(d["cases"][1], results.cases[1]);
+  check(d["combinations"][0], results.combinations[0]);
+  check(d["combinations"][1], results.combinations[1]);
+
+  const Json& e = d["envelopes"][0];
+  const EnvelopeResult& er = results.envelopes[0];
+  const std::string names[2] = {"1.2D+1.6L", "D+L"};
+  EXPECT_EQ(e["name"], "ULS");
+  EXPECT_EQ(e["combinations"], Json::array({"1.2D+1.6L", "D+L"}));
+  auto checkValue = [&](const Json& j, const EnvelopeValue& v) {
+    EXPECT_EQ(j["max"].get<double>(), v.max);
+    EXPECT_EQ(j["maxCombination"], names[v.maxCombination]);
+    EXPECT_EQ(j["min"].get<double>(), v.min);
+    EXPECT_EQ(j["minCombination"], names[v.minCombination]);
+  };
+  for (std::size_t n = 0; n < 3; ++n) {
+    for (int k = 0; k < 3; ++k) {
+      checkValue(e["displacements"][n][std::vector<std::string>{"u", "v", "r"}[k]], er.displacements[n][k]);
+      checkValue(e["reactions"][n][std::vector<std::string>{"Ru", "Rv", "M"}[k]], er.reactions[n][k]);
+    }
+  }
+  for (std::size_t m = 0; m < 2; ++m) {
+    SCOPED_TRACE("member " + std::to_string(m + 1));
+    const Json& x = e["memberExtremes"][m];
+    checkValue(x["N"], er.memberExtremes[m][0]);
+    checkValue(x["V"], er.memberExtremes[m][1]);
+    checkValue(x["M"], er.memberExtremes[m][2]);
+    // Each place where the governing combination has its own extreme.
+    EXPECT_EQ(x["M"]["xMax"].get<double>(), results.combinations[1].memberExtremes[m].M.xMax);
+    EXPECT_EQ(x["M"]["xMin"].get<double>(), results.combinations[0].memberExtremes[m].M.xMin);
+    EXPECT_EQ(x["N"]["xMin"].get<double>(), results.combinations[1].memberExtremes[m].N.xMin);
+    const Json& stations = e["memberStations"][m]["stations"];
+    ASSERT_EQ(stations.size(), er.memberStations[m].size());
+    for (std::size_t k = 0; k < stations.size(); ++k) {
+      const EnvelopeStation& s = er.memberStations[m][k];
+      EXPECT_EQ(stations[k]["x"].get<double>(), s.x);
+      checkValue(stations[k]["M"], s.M);
+      checkValue(stations[k]["V"], s.V);
+      checkValue(stations[k]["N"], s.N);
+    }
+  }
+}
+
+// --units converts forces and moments, never lengths, displacements or
+// positions; the model stays as its file says it.
+TEST(FrameResultsJson, ConvertsForcesToTheUnitAsked) {
+  const FrameModel model = TwoSpanModel();
+  const FrameResults results = MadeUpResults();
+  const Json d = Document(model, results, ForceUnit::TonneForce);
+  EXPECT_EQ(d["units"]["force"], "tf");
+  EXPECT_EQ(d["units"]["moment"], "tf·m");
+  EXPECT_EQ(d["units"]["lineLoad"], "tf/m");
+  const double f = 1.0 / KilonewtonsPerTonneForce;
+  const Json& r = d["combinations"][1];
+  EXPECT_EQ(r["reactions"][1]["Rv"].get<double>(), f * results.combinations[1].reactions[1][1]);
+  EXPECT_EQ(r["memberEndForces"][0]["M2"].get<double>(), f * results.combinations[1].memberEndForces[0].M2);
+  EXPECT_EQ(r["memberExtremes"][1]["M"]["max"].get<double>(), f * results.combinations[1].memberExtremes[1].M.max);
+  EXPECT_EQ(r["memberExtremes"][1]["M"]["xMax"].get<double>(), results.combinations[1].memberExtremes[1].M.xMax);
+  EXPECT_EQ(r["displacements"][2]["v"].get<double>(), results.combinations[1].displacements[2][1]);
+  EXPECT_EQ(d["envelopes"][0]["memberStations"][0]["stations"][2]["M"]["max"].get<double>(),
+            f * results.envelopes[0].memberStations[0][2].M.max);
+  EXPECT_EQ(d["envelopes"][0]["displacements"][1]["u"]["max"].get<double>(),
+            results.envelopes[0].displacements[1][0].max);
+  EXPECT_EQ(d["model"]["units"]["force"], "kN");
+  // A model in N shown in kN.
+  FrameModel newtons = model;
+  newtons.units.force = FrameForceUnit::Newton;
+  EXPECT_EQ(Document(newtons, results, ForceUnit::Kilonewton)["cases"][0]["reactions"][0]["Ru"].get<double>(),
+            1.0e-3 * results.cases[0].reactions[0][0]);
+}
+
+TEST(FrameResultsJson, WritesZerosWithoutSignAndNonFiniteValuesAsNull) {
+  const FrameModel model = TwoSpanModel();
+  FrameResults results = MadeUpResults();
+  results.cases[0].reactions[0] = {-0.0, std::numeric_limits<double>::infinity(), std::nan("")};
+  const std::string text = FrameResultsJson(model, results, "1", DisplayUnitsOf(model.units, std::nullopt));
+  EXPECT_NE(text.find(R"("Ru": 0.0,)"), std::string::npos);
+  EXPECT_EQ(text.find("-0.0"), std::string::npos);
+  const Json d = Json::parse(text);
+  EXPECT_TRUE(d["cases"][0]["reactions"][0]["Rv"].is_null());
+  EXPECT_TRUE(d["cases"][0]["reactions"][0]["M"].is_null());
+  EXPECT_EQ(text.back(), '\n');
+}
+
+}  // namespace
+}  // namespace planeframe
