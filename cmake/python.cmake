@@ -34,6 +34,8 @@ list(TRANSFORM PLANEFRAME_FRAME_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VA
 list(TRANSFORM PLANEFRAME_MODEL_FILE_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/
      OUTPUT_VARIABLE python_model_file_sources)
 list(TRANSFORM PLANEFRAME_REPORT_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE python_report_sources)
+list(TRANSFORM PLANEFRAME_FRAME_REPORT_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/
+     OUTPUT_VARIABLE python_frame_report_sources)
 
 # No link-time optimisation (NO_EXTRAS): the core's arithmetic is compiled
 # exactly as in the programs, file by file.
@@ -42,7 +44,8 @@ pybind11_add_module(planeframe_python NO_EXTRAS
   ${PLANEFRAME_IN_MEMORY_SOURCES}
   ${python_frame_sources}
   ${python_model_file_sources}
-  ${python_report_sources})
+  ${python_report_sources}
+  ${python_frame_report_sources})
 target_include_directories(planeframe_python PRIVATE ${PROJECT_SOURCE_DIR}/src
                            ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(planeframe_python PRIVATE Eigen3::Eigen nlohmann_json::nlohmann_json)

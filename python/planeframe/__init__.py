@@ -14,13 +14,14 @@ computed in Python.
 
 from ._planeframe import version as __version__
 from ._errors import MechanismError, ModelError
+from ._figures import Figure
 from ._legacy import LegacyRun, run_input_dat
 from ._many import map_models
 from ._model import LoadCase, Model, read_model, spring
 from ._results import EnvelopeResult, Extreme, LoadResult, MemberForces, Results
 
 __all__ = [
-    "EnvelopeResult", "Extreme", "LegacyRun", "LoadCase", "LoadResult", "MechanismError",
+    "EnvelopeResult", "Extreme", "Figure", "LegacyRun", "LoadCase", "LoadResult", "MechanismError",
     "MemberForces", "Model", "ModelError", "Results", "map_models", "read_model",
     "run_input_dat", "spring", "__version__",
 ]

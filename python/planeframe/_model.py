@@ -229,6 +229,21 @@ class Model:
         compiled = self._compile()
         return Results(self, compiled, compiled.analyse())
 
+    def figure(self, what="structure", case=None, *, language="en", units=None):
+        """The report's drawing of the model as SVG (shown inline in
+        Jupyter): ``"structure"``, or ``"loads"`` of the case named."""
+        from ._figures import figure_of
+        names = {"case": self.case_names, "combination": [], "envelope": []}
+        return figure_of(self._compile(), names, what, case, None, None, language, units)
+
+    def _repr_svg_(self):
+        # A model still being built shows as text until the core reads it.
+        from ._errors import ModelError
+        try:
+            return self.figure()._repr_svg_()
+        except ModelError:
+            return None
+
     def __eq__(self, other):
         if not isinstance(other, Model):
             return NotImplemented

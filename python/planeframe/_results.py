@@ -261,6 +261,17 @@ class Results:
         only load case by default)."""
         return self._default(name).member(member)
 
+    def figure(self, what, case=None, *, combination=None, envelope=None, language="en", units=None):
+        """The report's figure ``what`` as SVG (shown inline in Jupyter):
+        ``"structure"``, ``"loads"`` of a case, or of a case, combination or
+        envelope ``"deformed"``, ``"M"``, ``"V"``, ``"N"``, ``"reactions"``
+        (an envelope: M, V, N). ``language`` "en" or "ja"; ``units`` "tf" or
+        "kN" to convert the forces shown (default: the model's)."""
+        from ._figures import figure_of
+        names = {"case": self.case_names, "combination": self.combination_names,
+                 "envelope": self.envelope_names}
+        return figure_of(self._core, names, what, case, combination, envelope, language, units)
+
     def to_dataframe(self, table="displacements"):
         """One table of every case and combination, stacked, with a column
         ``result`` naming each (needs pandas)."""

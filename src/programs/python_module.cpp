@@ -14,6 +14,9 @@
 //   Results              the FrameResults of one analysis, whose tables are
 //                        NumPy views of its own vectors, with the section
 //                        forces along a member evaluated by SectionValuesAt
+//   figure_svg           the report's own figures of a model and its
+//                        results, each a self-contained SVG (the report's
+//                        style inside it, scoped to planeframe's figures)
 //
 // Refusals become the package's exceptions (planeframe.ModelError and
 // planeframe.MechanismError), carrying the core's message.
@@ -36,6 +39,11 @@
 #include "model_file/legacy_conversion.h"
 #include "model_file/model_file.h"
 #include "planeframe_version.h"
+#include "report/diagrams.h"
+#include "report/frame_model_figures.h"
+#include "report/frame_report_page.h"
+#include "report/model_units.h"
+#include "report/svg_writer.h"
 #include "run/run_in_memory.h"
 #include "textio/platform_memory.h"
 
@@ -264,6 +272,156 @@ py::array_t<double> SectionValuesAlong(const Results& r, ResultKind kind, int in
   return values;
 }
 
+// The report's style of its figures, the rules of the frame model page's
+// style sheet that apply inside <svg>, each selector narrowed from "svg" to
+// "svg.planeframe-figure", so that a figure shown inline in a notebook
+// styles itself and nothing else on the page.
+constexpr std::string_view FigureClass = "planeframe-figure";
+
+std::string ScopedFigureStyle() {
+  FrameModel model;
+  model.nodes.resize(2);
+  model.nodes[1].x = 1.0;
+  model.sections.push_back({"s", 1.0, 1.0, 0.0});
+  model.materials.push_back({"m", 1.0, 0.0, 0.0});
+  model.members.push_back({1, 2, 0, 0, {EndRelease::Rigid, EndRelease::Rigid}});
+  model.loadCases.push_back({});
+  FrameResults results;
+  results.mechanism.found = true;  // the structure alone: nothing to solve
+  FrameReportPageInput page{&model, &results, "", "", "", "", Language::English,
+                            DisplayUnitsOf(model.units, std::nullopt)};
+  const std::string html = RenderFrameReportPage(page);
+  const std::size_t begin = html.find("<style>\n");
+  const std::size_t end = html.find("</style>");
+  std::string style;
+  if (begin == std::string::npos || end == std::string::npos) return style;
+  std::string_view sheet(html.data() + begin + 8, end - begin - 8);
+  while (!sheet.empty()) {
+    const std::size_t eol = sheet.find('\n');
+    std::string_view line = sheet.substr(0, eol);
+    if (line.starts_with("svg ") || line.starts_with("svg.")) {
+      // Every selector of the rule, up to its declarations.
+      const std::size_t brace = line.find('{');
+      std::string_view selectors = line.substr(0, brace);
+      while (!selectors.empty()) {
+        const std::size_t comma = selectors.find(", ");
+        std::string_view selector = selectors.substr(0, comma);
+        style += "svg.";
+        style += FigureClass;
+        style += selector.substr(3);
+        if (comma == std::string_view::npos) break;
+        style += ", ";
+        selectors.remove_prefix(comma + 2);
+      }
+      style += line.substr(brace);
+      style += '\n';
+    }
+    if (eol == std::string_view::npos) break;
+    sheet.remove_prefix(eol + 1);
+  }
+  return style;
+}
+
+// A figure as a document of its own: the class that the style is scoped
+// to on its <svg>, and the style as its first child.
+std::string SelfContainedSvg(std::string svg) {
+  static const std::string style = ScopedFigureStyle();
+  const std::size_t tagEnd = svg.find(">\n");
+  if (tagEnd == std::string::npos) return svg;
+  const std::size_t classAt = svg.substr(0, tagEnd).find(" class=\"");
+  const std::string scoped = std::string(FigureClass);
+  std::size_t insertAt = tagEnd + 2;
+  if (classAt != std::string::npos) {
+    svg.insert(classAt + 8, scoped + " ");
+    insertAt += scoped.size() + 1;
+  } else {
+    svg.insert(tagEnd, " class=\"" + scoped + "\"");
+    insertAt += scoped.size() + 9;
+  }
+  svg.insert(insertAt, "<style>\n" + style + "</style>\n");
+  return svg;
+}
+
+// Which figure, of what: the structure, a load case's loads, or a result's
+// deformed shape, M, V, N or reactions (a case, a combination or an
+// envelope's M, V, N).
+enum class FigureOf { Model, Case, Combination, Envelope };
+
+struct FigureRequest {
+  std::string what;      // "structure", "loads", "deformed", "M", "V", "N", "reactions"
+  FigureOf of = FigureOf::Model;
+  int index = 0;         // of the case, combination or envelope, 0-based
+  std::string language;  // "en" or "ja"
+  std::string units;     // "" (the model's), "tf" or "kN"
+};
+
+ModelFigureOptions OptionsOf(const FrameModel& model, const FigureRequest& request) {
+  ModelFigureOptions options;
+  if (request.language == "ja") {
+    options.language = Language::Japanese;
+  } else if (request.language != "en") {
+    throw py::value_error("language " + request.language + ": expected \"en\" or \"ja\"");
+  }
+  std::optional<ForceUnit> shown;
+  if (request.units == "tf") shown = ForceUnit::TonneForce;
+  else if (request.units == "kN") shown = ForceUnit::Kilonewton;
+  else if (!request.units.empty()) throw py::value_error("units " + request.units + ": expected \"tf\" or \"kN\"");
+  options.units = DisplayUnitsOf(model.units, shown);
+  return options;
+}
+
+std::optional<DiagramId> DiagramOf(const std::string& what) {
+  if (what == "M") return DiagramId::Moment;
+  if (what == "V") return DiagramId::Shear;
+  if (what == "N") return DiagramId::Axial;
+  if (what == "deformed") return DiagramId::Deformed;
+  return std::nullopt;
+}
+
+// The figure of a model (structure, or a case's loads) when results is
+// null, else of its results too.
+std::string FigureSvg(const FrameModel& model, const FrameResults* results, const FigureRequest& request) {
+  const ModelFigureOptions options = OptionsOf(model, request);
+  const std::optional<DiagramId> diagram = DiagramOf(request.what);
+  auto Index = [&](std::size_t count, const char* what) {
+    if (request.index < 0 || request.index >= static_cast<int>(count)) {
+      throw py::index_error(std::string("no such ") + what);
+    }
+    return static_cast<std::size_t>(request.index);
+  };
+  std::string svg;
+  py::gil_scoped_release released;
+  if (request.what == "structure") {
+    UnstableMark mark;
+    if (results != nullptr) mark = MechanismMark(results->mechanism);
+    svg = WriteSvg(DescribeModelStructure(model, mark, options));
+  } else if (request.what == "loads") {
+    if (request.of != FigureOf::Case) throw py::value_error("the loads are a load case's: name the case");
+    svg = WriteSvg(DescribeCaseLoads(model, static_cast<int>(Index(model.loadCases.size(), "load case")), options));
+  } else if (results == nullptr || request.of == FigureOf::Model) {
+    throw py::value_error("figure " + request.what + ": name a load case, combination or envelope");
+  } else if (request.of == FigureOf::Envelope) {
+    if (!diagram || *diagram == DiagramId::Deformed) {
+      throw py::value_error("an envelope's figures are \"M\", \"V\" and \"N\"");
+    }
+    const EnvelopeResult& e = results->envelopes[Index(results->envelopes.size(), "envelope")];
+    svg = WriteSvg(DescribeEnvelopeDiagram(model, e, *diagram, options));
+  } else {
+    const std::vector<FrameResult>& list =
+        request.of == FigureOf::Case ? results->cases : results->combinations;
+    const FrameResult& r = list[Index(list.size(), "result")];
+    if (request.what == "reactions") {
+      svg = WriteSvg(DescribeResultReactions(model, r, options));
+    } else if (diagram) {
+      svg = WriteSvg(DescribeResultDiagram(model, r, *diagram, options));
+    } else {
+      throw py::value_error("figure " + request.what +
+                            ": expected \"structure\", \"loads\", \"deformed\", \"M\", \"V\", \"N\" or \"reactions\"");
+    }
+  }
+  return SelfContainedSvg(std::move(svg));
+}
+
 }  // namespace
 }  // namespace planeframe
 
@@ -282,7 +440,18 @@ PYBIND11_MODULE(_planeframe, m) {
       .value("Case", ResultKind::Case)
       .value("Combination", ResultKind::Combination);
 
+  py::enum_<FigureOf>(m, "FigureOf")
+      .value("Model", FigureOf::Model)
+      .value("Case", FigureOf::Case)
+      .value("Combination", FigureOf::Combination)
+      .value("Envelope", FigureOf::Envelope);
+
   py::class_<CompiledModel>(m, "CompiledModel")
+      .def("figure_svg",
+           [](const CompiledModel& c, const std::string& what, FigureOf of, int index, const std::string& language,
+              const std::string& units) {
+             return FigureSvg(*c.model, nullptr, {what, of, index, language, units});
+           })
       .def("to_json", [](const CompiledModel& c) { return WriteModelFile(*c.model); })
       .def("to_input_dat",
            [](const CompiledModel& c) {
@@ -329,6 +498,11 @@ PYBIND11_MODULE(_planeframe, m) {
         "A model file's text read by the core's reader (ModelError when refused).");
 
   py::class_<Results>(m, "Results")
+      .def("figure_svg",
+           [](const Results& r, const std::string& what, FigureOf of, int index, const std::string& language,
+              const std::string& units) {
+             return FigureSvg(*r.model, &r.results, {what, of, index, language, units});
+           })
       .def("displacements",
            [](py::object self, ResultKind kind, int index) {
              const FrameResult& r = self.cast<const Results&>().Result(kind, index);
