@@ -1,7 +1,95 @@
 #include "frame_analysis/analyse_frame.h"
 
-namespace planeframe {
+#include <cmath>
+#include <cstdio>
 
-FrameResults AnalyseFrame(const FrameModel&) { return {}; }
+#include "frame_analysis/assemble_frame_stiffness.h"
+#include "frame_analysis/case_loads.h"
+#include "frame_analysis/combine_results.h"
+#include "frame_analysis/factor_frame_stiffness.h"
+#include "frame_analysis/form_envelope.h"
+#include "frame_analysis/frame_freedoms.h"
+#include "frame_analysis/member_properties.h"
+#include "frame_analysis/recover_case_results.h"
+
+namespace planeframe {
+namespace {
+
+constexpr const char* FreedomName[] = {"u (x displacement)", "v (y displacement)",
+                                       "r (rotation)"};
+
+FrameMechanism MechanismAt(int freedom) {
+  FrameMechanism m;
+  m.found = true;
+  m.node = freedom / 3 + 1;
+  m.freedom = freedom % 3;
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "the structure is unstable (a mechanism or a missing support): it has no "
+                "stiffness against %s at node %d",
+                FreedomName[m.freedom], m.node);
+  m.message = text;
+  return m;
+}
+
+}  // namespace
+
+FrameResults AnalyseFrame(const FrameModel& model) {
+  FrameResults results;
+  const std::vector<MemberProperties> members = FormMemberProperties(model);
+  const FrameFreedoms freedoms = NumberFrameFreedoms(model);
+  const Eigen::Index order = static_cast<Eigen::Index>(freedoms.freedomOf.size());
+  const std::size_t caseCount = model.loadCases.size();
+
+  FrameSolver solver;
+  if (order > 0) {
+    const FrameMatrix k = AssembleFrameStiffness(model, members, freedoms);
+    const int failed = FactorFrameStiffness(k, solver);
+    if (failed >= 0) {
+      results.mechanism = MechanismAt(freedoms.freedomOf[failed]);
+      return results;
+    }
+  }
+
+  // Every case a column of one right-hand side, solved with the one factorisation.
+  std::vector<SolvedCase> solved(caseCount);
+  Eigen::MatrixXd rhs(order, static_cast<Eigen::Index>(caseCount));
+  MemberActions actions;
+  for (std::size_t c = 0; c < caseCount; ++c) {
+    FormCaseLoads(model, model.loadCases[c], members, freedoms, actions, solved[c].loads,
+                  rhs.col(static_cast<Eigen::Index>(c)));
+    solved[c].largestLoad = order > 0 ? rhs.col(static_cast<Eigen::Index>(c)).cwiseAbs().maxCoeff() : 0.0;
+  }
+  Eigen::MatrixXd displacements;
+  if (order > 0) {
+    displacements = solver.solve(rhs);
+    if (solver.info() != Eigen::Success) {
+      results.mechanism = MechanismAt(freedoms.freedomOf[0]);
+      return results;
+    }
+  }
+  for (std::size_t c = 0; c < caseCount; ++c) {
+    SolvedCase& s = solved[c];
+    s.displacements = s.loads.prescribed.empty() ? std::vector<double>(3 * model.nodes.size(), 0.0)
+                                                 : s.loads.prescribed;
+    for (Eigen::Index u = 0; u < order; ++u) {
+      s.displacements[freedoms.freedomOf[u]] = displacements(u, static_cast<Eigen::Index>(c));
+    }
+  }
+
+  results.cases.resize(caseCount);
+  RecoverCaseResults(model, members, freedoms, solved, results.cases);
+
+  results.combinations.resize(model.combinations.size());
+  for (std::size_t c = 0; c < model.combinations.size(); ++c) {
+    CombineCaseResults(model, members, freedoms, model.combinations[c], solved, rhs,
+                       results.cases, results.combinations[c]);
+  }
+  results.envelopes.resize(model.envelopes.size());
+  for (std::size_t e = 0; e < model.envelopes.size(); ++e) {
+    FormEnvelope(model.envelopes[e], results.combinations, results.envelopes[e]);
+  }
+  return results;
+}
 
 }  // namespace planeframe
