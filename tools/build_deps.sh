@@ -7,9 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # groff-base renders the man pages in their test; nlohmann-json3-dev lets
-# the report program build. The Python module builds against Debian's
-# python3 with pybind11, and its tests (pytest) use numpy and dask.distributed.
-packages=(cmake g++ make libgtest-dev nlohmann-json3-dev libeigen3-dev groff-base
+# the report program build; python3-jsonschema checks the model files
+# against their schema. The Python module builds against Debian's python3
+# with pybind11, and its tests (pytest) use numpy and dask.distributed.
+packages=(cmake g++ make libgtest-dev nlohmann-json3-dev libeigen3-dev groff-base python3-jsonschema
           python3-dev pybind11-dev python3-numpy python3-pytest python3-setuptools python3-pip
           python3-venv python3-distributed)
 # Named on the command line: those packages instead (`make web`, `make test-web`).

@@ -5,12 +5,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame_model/frame_model.h"
 #include "model/model_store.h"
 
 namespace planeframe {
+
+// The text of input.dat's two load titles as stored (Shift_JIS, padded with
+// blanks or zero bytes, LoadTitleLength bytes each), as a frame model's
+// title: each without its padding and without a two-byte character that
+// the store's length cut in half, decoded into UTF-8, the two joined by
+// " / " (an empty one left out).
+std::string LegacyTitleText(std::string_view nodalLoadTitle, std::string_view memberLoadTitle);
 
 // The frame model of a read "input.dat" (s as ReadModel left it): units tf
 // and m, one load case, the nodal loads as assigned, each member load as a

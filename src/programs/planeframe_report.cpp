@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "model/model_store.h"
+#include "model_file/convert_files.h"
 #include "report/model_report.h"
 #include "report/replace_files.h"
 #include "report/report_page.h"
@@ -46,10 +47,10 @@ namespace {
 constexpr int UsageStatus = 2;
 
 constexpr const char* UsageLine =
-    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [DIR]\n";
+    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [DIR | MODEL.json]\n";
 
 constexpr const char* HelpText =
-    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [DIR]\n"
+    "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [DIR | MODEL.json]\n"
     "\n"
     "Reads DIR/input.dat (DIR: the current directory when not given) as\n"
     "planeframe does, without echoing it, analyses the frame and writes\n"
@@ -59,22 +60,30 @@ constexpr const char* HelpText =
     "  DIR/results.json  the model and every result, for scripts\n"
     "DIR/output.dat is not touched.\n"
     "\n"
+    "Given a file MODEL.json (a model file: \"format\": \"planeframe-model\"),\n"
+    "reads and solves it with every load case, combination and envelope, and\n"
+    "writes report.html and results.json into the model's folder.\n"
+    "\n"
     "Both files are replaced whole and together: after any failure those of\n"
     "an earlier run are as they were.\n"
     "\n"
     "Exit status: 0 when both files were written; 2 for a wrong command line,\n"
-    "a folder without input.dat or a file that cannot be written; otherwise\n"
-    "planeframe's own status and message for the model, and nothing written,\n"
-    "except for an unstable structure (110): report.html then shows the\n"
-    "structure with the unstable freedom marked, and results.json is not\n"
-    "written (one of an earlier run is removed).\n"
+    "a folder without input.dat, a model file that cannot be read or a file\n"
+    "that cannot be written; 3 for a model file refused (the message names\n"
+    "the place in the file); for input.dat planeframe's own status and\n"
+    "message, and nothing written; 110 for an unstable structure (input.dat\n"
+    "or a model): report.html then shows the structure with the unstable\n"
+    "freedom marked, and results.json is not written (one of an earlier run\n"
+    "is removed).\n"
     "\n"
     "  --lang ja|en   the page's language: Japanese or English (default: from\n"
     "                 LC_ALL, LC_MESSAGES or LANG, Japanese for ja*, else English;\n"
     "                 on Windows the user's language)\n"
     "  --units tf|kN  forces in tf and tf.m as in the input (default), or in kN\n"
     "                 and kN.m (1 tf = 9.80665 kN), on the page and in\n"
-    "                 results.json; output.dat is never converted\n"
+    "                 results.json; output.dat is never converted. For a model\n"
+    "                 file: its forces, whatever their unit, in tf or kN\n"
+    "                 (default: the model's own units); lengths stay as given\n"
     "  --help         show this text and exit\n"
     "  --version      show the version and exit\n";
 
@@ -235,6 +244,19 @@ Language DefaultLanguage() {
 int main(int argc, char** argv) {
   using planeframe::UsageStatus;
   using planeframe::WriteError;
+  // --convert SRC DST: an input.dat and a model file, each into the other;
+  // DST is replaced whole, as the report's files are.
+  if (argc > 1 && std::string_view(argv[1]) == "--convert") {
+    if (argc != 4) {
+      WriteError("planeframe-report: --convert takes SRC and DST: planeframe-report --convert SRC DST\n");
+      return UsageStatus;
+    }
+    planeframe::ConvertFiles(argv[2], argv[3], [](const std::string& folder, const char* name,
+                                                  const std::string& bytes) {
+      const planeframe::FileReplacement files[] = {{name, &bytes}};
+      planeframe::ReplaceOrFail(folder, files);
+    });
+  }
   std::string folder;  // empty: the current directory
   bool folderGiven = false;
   bool optionsEnded = false;

@@ -156,6 +156,11 @@ void AddNotes(Figure& f, const std::vector<std::pair<std::string, std::string>>&
     FigureLabel note = MakeLabel(notes[k].first, LabelKind::Note, {}, {}, MustPriority, notes[k].second);
     note.at = {8.0 + LabelTextWidth(note.text) / 2.0, top + NoteLine * (static_cast<double>(k) + 0.5)};
     note.anchor = note.target = note.at;
+    // Shown as PlaceLabels shows a note, for a figure whose labels are
+    // placed already.
+    note.shown = true;
+    note.width = LabelTextWidth(note.text);
+    note.height = LabelHeight;
     f.labels.push_back(std::move(note));
   }
 }
@@ -1146,8 +1151,9 @@ Figure DescribeEnvelopeDiagram(const FrameModel& model, const EnvelopeResult& en
   const DiagramEntry& entry = EntryOf(id);
   const FigureView view = FrameView(ModelBox(model), FigureMargin);
   const std::string quantity(Label(entry.heading, options.language));
-  Figure f = OpenDiagram(view, entry, Fill(Label(LabelId::FigureEnvelope, options.language), {quantity}), "member-diagram");
-  f.style += " envelope";
+  Figure f = OpenFigure(view, Fill(Label(LabelId::FigureEnvelope, options.language), {quantity}),
+                        std::string(entry.style) + " envelope");
+  f.groupStyle = "member-diagram";
   const std::size_t count = std::min(model.members.size(), envelope.memberStations.size());
   const double factor = options.units.forceFactor;
   auto valueOf = [&](const EnvelopeStation& s) -> const EnvelopeValue& {

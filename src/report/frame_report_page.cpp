@@ -367,9 +367,12 @@ void AppendResult(std::string& out, const FrameModel& model, const FrameResult& 
   }
   out += "<p class=\"residual\">" +
          EscapeHtml(Fill(w(LabelId::ResidualNote), {ModelNumber(r.equilibriumResidual, 3)})) + "</p>\n";
-  if (model.members.size() > MostMembersShown) return;
+  if (model.members.size() > MostMembersShown) {
+    Paragraph(out, Fill(w(LabelId::FiguresLeftOut), {std::to_string(model.members.size())}));
+    return;
+  }
   Paragraph(out, w(LabelId::ModelResultsNote));
-  Heading(out, "h3", w(LabelId::DisplacementsTable));
+  Heading(out, "h3", w(LabelId::ModelDisplacementsTable));
   OpenTable(out, "displacements", {w(LabelId::ColumnNode), "u (" + length + ")", "v (" + length + ")", "r (rad)"});
   Largest translation, rotation;
   for (const auto& d : r.displacements) {
@@ -386,7 +389,7 @@ void AppendResult(std::string& out, const FrameModel& model, const FrameResult& 
     out += "</tr>\n";
   }
   CloseTable(out);
-  Heading(out, "h3", w(LabelId::ReactionsTable));
+  Heading(out, "h3", w(LabelId::ModelReactionsTable));
   OpenTable(out, "reactions", {w(LabelId::ColumnNode), "Ru (" + force + ")", "Rv (" + force + ")", "M (" + moment + ")"});
   Largest reactionForce, reactionMoment;
   for (const auto& reaction : r.reactions) {
@@ -407,7 +410,7 @@ void AppendResult(std::string& out, const FrameModel& model, const FrameResult& 
     out += "</tr>\n";
   }
   CloseTable(out);
-  Heading(out, "h3", w(LabelId::MemberForcesTable));
+  Heading(out, "h3", w(LabelId::ModelEndForcesTable));
   OpenTable(out, "member-forces", {w(LabelId::ColumnMember), "N1 (" + force + ")", "N2 (" + force + ")",
                                    "S1 (" + force + ")", "S2 (" + force + ")", "M1 (" + moment + ")",
                                    "M2 (" + moment + ")"});
@@ -459,7 +462,10 @@ void AppendEnvelope(std::string& out, const FrameModel& model, const EnvelopeRes
                     const Words& w) {
   const double f = w.units.forceFactor;
   const std::string force = w.units.force, moment = w.units.Moment(), length = w.units.length;
-  if (model.members.size() > MostMembersShown) return;
+  if (model.members.size() > MostMembersShown) {
+    Paragraph(out, Fill(w(LabelId::FiguresLeftOut), {std::to_string(model.members.size())}));
+    return;
+  }
   for (DiagramId id : {DiagramId::Moment, DiagramId::Shear, DiagramId::Axial}) {
     const DiagramEntry& entry = DiagramOf(id);
     Heading(out, "h3", std::string(w(entry.heading)) + " (" + (entry.isMoment ? moment : force) + ")");

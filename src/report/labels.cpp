@@ -209,6 +209,12 @@ constexpr Entry Table[] = {
     {LabelId::MechanismHeading, "The structure is a mechanism", "不安定構造"},
     {LabelId::ContentsHeading, "Contents", "目次"},
     {LabelId::ProjectedSuffix, "on the projected length", "投影長あたり"},
+    {LabelId::ModelDisplacementsTable, "Nodal displacements", "節点変位"},
+    {LabelId::ModelReactionsTable, "Support reactions (in each support's axes)", "支点反力（各支点の軸方向）"},
+    {LabelId::ModelEndForcesTable, "Member end forces", "部材端力"},
+    {LabelId::FiguresLeftOut,
+     "The frame has {1} members: the page leaves out the figures and tables of the results, which results.json holds.",
+     "部材数が {1} のため、解析結果の図と表は省略します（results.json に全て含まれます）。"},
 };
 
 static_assert(std::size(Table) == static_cast<std::size_t>(LabelId::Count_),

@@ -47,6 +47,7 @@ enum class LabelId {
   DistributedText, CaptionModelStructure, CaptionCaseLoads, CaptionModelReactions,
   CaptionEnvelope, EnvelopeExtremesHeading, EnvelopeDisplacementsHeading,
   EnvelopeReactionsHeading, ModelResultsNote, ModelExtremesNote, MechanismHeading, ContentsHeading, ProjectedSuffix,
+  ModelDisplacementsTable, ModelReactionsTable, ModelEndForcesTable, FiguresLeftOut,
   Count_  // the number of labels
 };
 

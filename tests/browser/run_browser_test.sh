@@ -128,6 +128,7 @@ check_case() {
 }
 
 for example in "$source_dir"/examples/*/; do
+  [ -f "$example/input.dat" ] || continue  # examples/models holds model files
   check_case "$(basename "$example")" "$example/input.dat" 0
 done
 for case_dir in "$source_dir"/tests/browser/cases/*/; do

@@ -9,6 +9,7 @@
 #
 # A case folder holds:
 #   input.dat              the model (absent: the folder has none)
+#   model.json             a model file, copied beside it (only read)
 #   prior-output.dat       an "output.dat" beside it, which must stay as it is
 #   prior-report.html      a "report.html" and a "results.json" of an earlier
 #   prior-results.json     run: each must keep every byte when the run is not
@@ -76,6 +77,7 @@ expand() {  # <file> <output>
 }
 
 [ -f "$case_dir/input.dat" ] && cp "$case_dir/input.dat" "$work/input.dat"
+[ -f "$case_dir/model.json" ] && cp "$case_dir/model.json" "$work/model.json"
 [ -f "$case_dir/prior-output.dat" ] && cp "$case_dir/prior-output.dat" "$work/output.dat"
 [ -f "$case_dir/prior-report.html" ] && cp "$case_dir/prior-report.html" "$work/report.html"
 [ -f "$case_dir/prior-results.json" ] && cp "$case_dir/prior-results.json" "$work/results.json"
@@ -210,6 +212,9 @@ elif [ -e "$work/input.dat" ]; then
   echo "$name: input.dat was created"
   failed=1
 fi
+if [ -f "$case_dir/model.json" ]; then
+  expect_same "model.json" "$case_dir/model.json" "$work/model.json"
+fi
 if [ -f "$case_dir/prior-output.dat" ]; then
   expect_same "output.dat" "$case_dir/prior-output.dat" "$work/output.dat"
 elif [ -e "$work/output.dat" ]; then
@@ -222,7 +227,7 @@ shopt -s nullglob dotglob
 for entry in "$work"/*; do
   entry=${entry##*/}
   case $entry in
-    input.dat | output.dat | report.html | results.json) ;;
+    input.dat | output.dat | report.html | results.json | model.json) ;;
     *) is_folder "$entry" || { echo "$name: $entry was left in the folder"; failed=1; } ;;
   esac
 done

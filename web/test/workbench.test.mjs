@@ -72,6 +72,7 @@ describe('golden outputs', () => {
       existsSync(join(golden, name, 'expected-output.dat')) && !existsSync(join(golden, name, 'prior-output.dat')))
     .map((name) => ({ name, input: join(golden, name, 'input.dat'), output: join(golden, name, 'expected-output.dat') }));
   for (const name of readdirSync(join(sourceDir, 'examples'))) {
+    if (!existsSync(join(sourceDir, 'examples', name, 'input.dat'))) continue;  // examples/models: model files
     cases.push({ name: `examples/${name}`, input: join(sourceDir, 'examples', name, 'input.dat'),
       output: join(sourceDir, 'examples', name, 'output.dat') });
   }

@@ -1,0 +1,131 @@
+#include "textio/shift_jis.h"
+
+#include <cstddef>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
+
+namespace planeframe {
+namespace {
+
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Appends the UTF-8 form of one Shift_JIS character (one byte, or a lead and
+// a trail byte) and returns true, or returns false when the code page has no
+// such character.
+#ifdef _WIN32
+bool AppendCharacter(std::string_view bytes, std::string& out) {
+  wchar_t wide[2];
+  const int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(),
+                                    static_cast<int>(bytes.size()), wide, 2);
+  if (n <= 0) return false;
+  char utf8[8];
+  const int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr);
+  if (m <= 0) return false;
+  out.append(utf8, static_cast<std::size_t>(m));
+  return true;
+}
+#else
+bool AppendCharacter(std::string_view bytes, std::string& out) {
+  static iconv_t converter = iconv_open("UTF-8", "CP932");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  char in[2];
+  bytes.copy(in, sizeof in);
+  char utf8[8];
+  char* from = in;
+  std::size_t fromLeft = bytes.size();
+  char* to = utf8;
+  std::size_t toLeft = sizeof utf8;
+  if (iconv(converter, &from, &fromLeft, &to, &toLeft) == static_cast<std::size_t>(-1) ||
+      fromLeft != 0) {
+    return false;
+  }
+  out.append(utf8, sizeof utf8 - toLeft);
+  return true;
+}
+#endif
+
+}  // namespace
+
+bool IsShiftJisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+std::string_view WithoutHalfCharacter(std::string_view bytes) {
+  std::size_t k = 0;
+  while (k < bytes.size()) {
+    const bool lead = IsShiftJisLeadByte(static_cast<unsigned char>(bytes[k]));
+    if (lead && k + 1 == bytes.size()) return bytes.substr(0, k);
+    k += lead ? 2 : 1;
+  }
+  return bytes;
+}
+
+std::string ShiftJisToUtf8(std::string_view bytes) {
+  std::string text;
+  std::size_t k = 0;
+  while (k < bytes.size()) {
+    const unsigned char b = static_cast<unsigned char>(bytes[k]);
+    if (b < 0x80) {
+      // ASCII needs no code page; control characters are no text.
+      if ((b < 0x20 && b != '\t') || b == 0x7F) {
+        text += Replacement;
+      } else {
+        text += static_cast<char>(b);
+      }
+      k += 1;
+    } else if (IsShiftJisLeadByte(b) && k + 1 < bytes.size() &&
+               AppendCharacter(bytes.substr(k, 2), text)) {
+      k += 2;
+    } else if (!IsShiftJisLeadByte(b) && AppendCharacter(bytes.substr(k, 1), text)) {
+      k += 1;
+    } else {
+      text += Replacement;
+      k += 1;
+    }
+  }
+  return text;
+}
+
+#ifdef _WIN32
+bool Utf8ToShiftJis(std::string_view text, std::string& bytes) {
+  bytes.clear();
+  if (text.empty()) return true;
+  const int size = static_cast<int>(text.size());
+  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (n <= 0) return false;
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), n);
+  BOOL defaulted = FALSE;
+  const int m = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), n, nullptr, 0, nullptr,
+                                    &defaulted);
+  if (m <= 0 || defaulted) return false;
+  bytes.resize(static_cast<std::size_t>(m));
+  WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), n, bytes.data(), m, nullptr, &defaulted);
+  return !defaulted;
+}
+#else
+bool Utf8ToShiftJis(std::string_view text, std::string& bytes) {
+  static iconv_t converter = iconv_open("CP932", "UTF-8");
+  bytes.clear();
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  std::string in(text);
+  char* from = in.data();
+  std::size_t fromLeft = in.size();
+  // Two bytes of Shift_JIS at most for every byte of UTF-8.
+  bytes.resize(2 * in.size() + 4);
+  char* to = bytes.data();
+  std::size_t toLeft = bytes.size();
+  if (iconv(converter, &from, &fromLeft, &to, &toLeft) == static_cast<std::size_t>(-1) ||
+      fromLeft != 0) {
+    return false;
+  }
+  bytes.resize(bytes.size() - toLeft);
+  return true;
+}
+#endif
+
+}  // namespace planeframe

@@ -1,0 +1,221 @@
+#include "report/frame_model_figures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "frame_analysis/analyse_frame.h"
+#include "model_file/model_file.h"
+#include "report/label_placement.h"
+
+namespace planeframe {
+namespace {
+
+FrameModel ReadModel(std::string_view text) {
+  FrameModel model;
+  ModelFileError error;
+  EXPECT_TRUE(ReadModelFile(text, model, error)) << error.Message();
+  return model;
+}
+
+// A beam on a pin (node 1), a vertical spring (node 2) and a roller on a
+// plane inclined at 30 degrees (node 3), with a hinge at member 1's end j;
+// its one case carries a point load, a trapezoidal load, a settlement, a
+// temperature load and self-weight.
+constexpr std::string_view Beam = R"({
+  "format": "planeframe-model", "version": 1, "title": "symbols",
+  "units": {"force": "kN", "length": "m"},
+  "materials": [{"name": "steel", "E": 2.0e8, "alpha": 1.2e-5, "unitWeight": 77}],
+  "sections": [{"name": "H", "A": 0.01, "I": 2.0e-4, "depth": 0.4}],
+  "nodes": [
+    {"x": 0, "y": 0, "support": {"u": "fixed", "v": "fixed"}},
+    {"x": 4, "y": 0, "support": {"v": {"spring": 5000}}},
+    {"x": 8, "y": 0, "support": {"angle": 30, "v": "fixed"}}
+  ],
+  "members": [
+    {"i": 1, "j": 2, "section": "H", "material": "steel", "releases": {"j": "hinge"}},
+    {"i": 2, "j": 3, "section": "H", "material": "steel"}
+  ],
+  "loadCases": [{"name": "D", "selfWeight": 1,
+    "memberLoads": [
+      {"member": 2, "type": "point", "at": 1, "direction": "globalY", "value": -10},
+      {"member": 1, "type": "distributed", "direction": "localY", "from": 1, "to": 3, "wStart": -2, "wEnd": -4}],
+    "temperatureLoads": [{"member": 2, "uniform": 20, "gradient": 10}],
+    "settlements": [{"node": 3, "v": -0.01}]}]
+})";
+
+ModelFigureOptions Options(const FrameModel& model) { return {Language::English, DisplayUnitsOf(model.units, {})}; }
+
+double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The page points of the nodes: the centres of their circles, in order.
+std::vector<Point> NodeCentres(const Figure& f) {
+  std::vector<Point> centres;
+  for (const Shape& s : f.shapes) {
+    if (s.kind == ShapeKind::Circle && (s.style == "node" || s.style == "joint")) centres.push_back(s.points[0]);
+  }
+  return centres;
+}
+
+std::vector<const Shape*> ShapesWithStyle(const Figure& f, std::string_view style) {
+  std::vector<const Shape*> shapes;
+  for (const Shape& s : f.shapes) {
+    if (s.style.find(style) != std::string::npos) shapes.push_back(&s);
+  }
+  return shapes;
+}
+
+void ExpectLabelsShownWithoutOverlap(const Figure& f) {
+  for (std::size_t a = 0; a < f.labels.size(); ++a) {
+    if (f.labels[a].priority == MustPriority) {
+      EXPECT_TRUE(f.labels[a].shown) << f.labels[a].text;
+    }
+    for (std::size_t b = a + 1; b < f.labels.size(); ++b) {
+      EXPECT_FALSE(LabelsOverlap(f.labels[a], f.labels[b])) << f.labels[a].text << " / " << f.labels[b].text;
+    }
+  }
+}
+
+TEST(FrameModelFigures, StructureDrawsTheHingeTheSpringAndTheInclinedRoller) {
+  const FrameModel model = ReadModel(Beam);
+  const Figure f = DescribeModelStructure(model, {}, Options(model));
+  const std::vector<Point> nodes = NodeCentres(f);
+  ASSERT_EQ(nodes.size(), 3u);
+
+  // The hinge: an open circle on member 1 just inside its end j (node 2).
+  const std::vector<const Shape*> hinges = ShapesWithStyle(f, "hinge");
+  ASSERT_EQ(hinges.size(), 1u);
+  EXPECT_EQ(hinges[0]->kind, ShapeKind::Circle);
+  EXPECT_EQ(hinges[0]->member, 1);
+  const Point hinge = hinges[0]->points[0];
+  EXPECT_LT(Distance(hinge, nodes[1]), 20.0);
+  EXPECT_LT(hinge.x, nodes[1].x);  // on member 1's side of node 2
+  EXPECT_NEAR(hinge.y, nodes[1].y, 1e-9);
+
+  // The spring: a zigzag that starts at node 2.
+  const std::vector<const Shape*> springs = ShapesWithStyle(f, "spring");
+  ASSERT_EQ(springs.size(), 1u);
+  EXPECT_GE(springs[0]->points.size(), 6u);
+  EXPECT_LT(Distance(springs[0]->points[0], nodes[1]), 12.0);
+
+  // The roller at node 3: its triangle's base (and so its rolling surface)
+  // lies along the inclined plane, 30 degrees counterclockwise.
+  const std::vector<const Shape*> rollers = ShapesWithStyle(f, "roller");
+  ASSERT_EQ(rollers.size(), 1u);
+  const std::vector<Point>& corners = rollers[0]->points;
+  ASSERT_EQ(corners.size(), 3u);
+  EXPECT_LT(Distance(corners[0], nodes[2]), 12.0);  // the apex at the node
+  const double angle = std::atan2(-(corners[2].y - corners[1].y), corners[2].x - corners[1].x) * 180.0 / std::numbers::pi;
+  EXPECT_NEAR(std::fmod(angle + 360.0, 180.0), 30.0, 1e-9);
+  // The pin at node 1 stands on level ground.
+  const std::vector<const Shape*> pins = ShapesWithStyle(f, "pin");
+  ASSERT_EQ(pins.size(), 1u);
+  EXPECT_NEAR(pins[0]->points[1].y, pins[0]->points[2].y, 1e-9);
+  ExpectLabelsShownWithoutOverlap(f);
+}
+
+TEST(FrameModelFigures, CaseLoadsDrawPointAndTrapezoidalLoadsInPlaceAndToScale) {
+  const FrameModel model = ReadModel(Beam);
+  const Figure f = DescribeCaseLoads(model, 0, Options(model));
+  const std::vector<Point> nodes = NodeCentres(f);
+  ASSERT_EQ(nodes.size(), 3u);
+  const double pagePerMetre = (nodes[1].x - nodes[0].x) / 4.0;
+
+  // The point load: one arrow on member 2 pointing down, its head at
+  // x = 1 m from node 2, labelled with its value.
+  std::vector<const Shape*> onMember2;
+  for (const Shape& s : f.shapes) {
+    if (s.kind == ShapeKind::Arrow && s.style == "load" && s.member == 2) onMember2.push_back(&s);
+  }
+  ASSERT_EQ(onMember2.size(), 1u);
+  const Point head = onMember2[0]->points[1];
+  EXPECT_NEAR(head.x, nodes[1].x + 1.0 * pagePerMetre, 1e-9);
+  EXPECT_NEAR(head.y, nodes[1].y - 2.0, 1e-9);  // ends just above the member
+  EXPECT_GT(head.y, onMember2[0]->points[0].y);  // pointing down the page
+
+  // The trapezoid on member 1 from 1 m to 3 m: its intensity at both ends,
+  // and arrows whose lengths grow from 2 to 4.
+  std::vector<double> ordinates;
+  for (const FigureLabel& l : f.labels) {
+    if (l.kind == LabelKind::Load && l.member == 1) ordinates.push_back(l.value);
+  }
+  EXPECT_EQ(ordinates, (std::vector<double>{-2.0, -4.0}));
+  std::vector<const Shape*> arrows;
+  for (const Shape& s : f.shapes) {
+    if (s.kind == ShapeKind::Arrow && s.member == 1) arrows.push_back(&s);
+  }
+  ASSERT_GE(arrows.size(), 3u);
+  auto length = [](const Shape* s) { return Distance(s->points[0], s->points[1]) + 2.0; };  // to the member
+  EXPECT_NEAR(arrows.front()->points[1].x, nodes[0].x + 1.0 * pagePerMetre, 1e-9);
+  EXPECT_NEAR(arrows.back()->points[1].x, nodes[0].x + 3.0 * pagePerMetre, 1e-9);
+  EXPECT_NEAR(length(arrows.back()) / length(arrows.front()), 2.0, 1e-9);
+
+  // The settlement of node 3 with its value, the temperature on member 2,
+  // the self-weight as a note.
+  EXPECT_EQ(ShapesWithStyle(f, "settlement").size(), 1u);
+  int settlements = 0, temperatures = 0, selfWeights = 0;
+  for (const FigureLabel& l : f.labels) {
+    if (l.style == "settlement-text" && l.node == 3 && l.value == -0.01) ++settlements;
+    if (l.style == "temperature-text" && l.member == 2 && l.text == "ΔT = 20 K, Δt = 10 K") ++temperatures;
+    if (l.kind == LabelKind::Note && l.text == "self-weight × 1") ++selfWeights;
+  }
+  EXPECT_EQ(settlements, 1);
+  EXPECT_EQ(temperatures, 1);
+  EXPECT_EQ(selfWeights, 1);
+  ExpectLabelsShownWithoutOverlap(f);
+}
+
+// A propped cantilever (fixed at node 1, roller at node 2) of 6 m with a
+// point load P = 12 at 2 m: M jumps in slope there and V jumps by P.
+constexpr std::string_view Propped = R"({
+  "format": "planeframe-model", "version": 1,
+  "units": {"force": "kN", "length": "m"},
+  "materials": [{"name": "m", "E": 2.0e8}],
+  "sections": [{"name": "s", "A": 0.01, "I": 1.0e-4}],
+  "nodes": [{"x": 0, "y": 0, "support": {"u": "fixed", "v": "fixed", "r": "fixed"}},
+            {"x": 6, "y": 0, "support": {"v": "fixed"}}],
+  "members": [{"i": 1, "j": 2, "section": "s", "material": "m"}],
+  "loadCases": [{"name": "P", "memberLoads": [{"member": 1, "type": "point", "at": 2, "direction": "globalY", "value": -12}]}]
+})";
+
+TEST(FrameModelFigures, ShearDiagramStepsAtAPointLoad) {
+  const FrameModel model = ReadModel(Propped);
+  const FrameResults results = AnalyseFrame(model);
+  ASSERT_FALSE(results.mechanism.found);
+  const Figure f = DescribeResultDiagram(model, results.cases[0], DiagramId::Shear, Options(model));
+  // The outline runs along the member and steps across it at x = 2 m: two
+  // of its points at that place, P apart to the figure's scale.
+  const std::vector<const Shape*> outlines = ShapesWithStyle(f, "outline");
+  ASSERT_EQ(outlines.size(), 1u);
+  const std::vector<Point>& curve = outlines[0]->points;
+  const double left = curve.front().x, right = curve.back().x;
+  const double at = left + (right - left) * 2.0 / 6.0;
+  std::vector<double> heights;
+  for (const Point& p : curve) {
+    if (std::abs(p.x - at) < 1e-6) heights.push_back(p.y);
+  }
+  ASSERT_EQ(heights.size(), 2u);
+  // V is S1 from node 1 to the load and S2 from there to node 2, drawn to
+  // one scale off the member's axis, and written at both ends.
+  const MemberEndRow& row = results.cases[0].memberEndForces[0];
+  EXPECT_NEAR(std::abs(row.S1 - row.S2), 12.0, 1e-9);
+  const double axis = NodeCentres(f).at(0).y;
+  EXPECT_NEAR((heights[0] - axis) / (heights[1] - axis), row.S1 / row.S2, 1e-9);
+  EXPECT_NEAR(curve.front().y, heights[0], 1e-9);
+  EXPECT_NEAR(curve.back().y, heights[1], 1e-9);
+  std::vector<double> ends;
+  for (const FigureLabel& l : f.labels) {
+    if (l.kind == LabelKind::EndValue) ends.push_back(l.value);
+  }
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_NEAR(ends[0], row.S1, 1e-9);
+  EXPECT_NEAR(ends[1], row.S2, 1e-9);
+  ExpectLabelsShownWithoutOverlap(f);
+}
+
+}  // namespace
+}  // namespace planeframe
