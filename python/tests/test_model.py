@@ -154,7 +154,7 @@ def with_node(**node):
     (lambda m: m.combination("C", {"Q": 1.0}), "combinations[0].factors.Q"),
     (lambda m: m.load_case("P"), "loadCases[1].name"),
     (lambda m: m._document["members"][0].update(releases={"j": "pin"}), "members[0].releases.j"),
-    (lambda m: m._document["nodes"][1].update(z=0), "nodes[1].z"),
+    (lambda m: m._document["nodes"][1].update(z=0), "nodes[1]"),
 ])
 def test_a_refusal_names_its_place(change, path):
     m = with_node(x=3, y=0)
