@@ -48,27 +48,31 @@ def median_ms(times):
 
 
 def bench_large_frame(runs=15):
-    build, read, analyse, whole = [], [], [], []
+    """The median wall time of each step, and of the process's CPU time (the
+    same work, less what other programs on the machine take from it)."""
+    steps = {"build": [], "read": [], "analyse": [], "whole": []}
+    cpu = {key: [] for key in steps}
     for _ in range(runs):
-        t0 = time.perf_counter()
-        model = regular_frame()
-        t1 = time.perf_counter()
-        model.check()
-        t2 = time.perf_counter()
-        results = model.analyse()
-        drift = results["D+L+W"].displacements[:, 0].max()
-        t3 = time.perf_counter()
-        build.append(t1 - t0)
-        read.append(t2 - t1)
-        analyse.append(t3 - t2 - (t2 - t1))  # analyse() reads the model again
-        whole.append(t3 - t0 - (t2 - t1))
+        for clock, table in ((time.perf_counter, steps), (time.process_time, cpu)):
+            t0 = clock()
+            model = regular_frame()
+            t1 = clock()
+            model.check()
+            t2 = clock()
+            results = model.analyse()  # reads the model again, then analyses
+            sway = results["D+L+W"].displacements[:, 0].max()
+            t3 = clock()
+            table["build"].append(t1 - t0)
+            table["read"].append(t2 - t1)
+            table["analyse"].append(t3 - t2 - (t2 - t1))
+            table["whole"].append(t3 - t2 + t1 - t0)
     print(f"1,025-node frame ({model.node_count} nodes, {model.member_count} members, 3 cases, "
-          f"2 combinations; largest sway {drift:.4f} m), median of {runs} runs:")
-    print(f"  built in Python        {median_ms(build):7.1f} ms")
-    print(f"  read by the core       {median_ms(read):7.1f} ms   (JSON text and ReadModelFile)")
-    print(f"  analysed               {median_ms(analyse):7.1f} ms   (AnalyseFrame and the results' tables)")
-    print(f"  built and analysed     {median_ms(whole):7.1f} ms   (target: under 30 ms)")
-    return median_ms(whole)
+          f"2 combinations; largest sway {sway:.4f} m), median of {runs} runs, wall (CPU) time:")
+    for key, what in (("build", "built in Python"), ("read", "read by the core (JSON text, ReadModelFile)"),
+                      ("analyse", "analysed (AnalyseFrame, the tables)"),
+                      ("whole", "built and analysed (target: under 30 ms)")):
+        print(f"  {what:<46} {median_ms(steps[key]):6.1f} ms ({median_ms(cpu[key]):5.1f} ms)")
+    return median_ms(steps["whole"])
 
 
 def example_models():
@@ -85,7 +89,7 @@ class VariedExample:
     def __call__(self, params):
         example, scale = params
         model = self.models[example].copy()
-        for section in model.as_dict()["sections"]:
+        for section in model.sections:
             model.update_section(section["name"], A=section["A"] * scale, I=section["I"] * scale)
         return float(abs(model.analyse().cases[0].displacements).max())
 

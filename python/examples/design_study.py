@@ -51,7 +51,7 @@ def frame(beam, lower_columns, upper_columns):
             beam_member = m.member(left, right, beam[0], "steel")
             dead.distributed(beam_member, -25.0)
             live.distributed(beam_member, -12.0)
-        wind.nodal(levels[storey][0], fx=30.0 if storey < STOREYS else 15.0)
+        wind.nodal(levels[storey][0], fx=60.0 if storey < STOREYS else 30.0)
     m.combination("D+L", {"D": 1.0, "L": 1.0})
     m.combination("D+W", {"D": 1.0, "W": 1.0})
     return m, [level[0] for level in levels]
@@ -83,9 +83,10 @@ def main():
 
     designs = [(b, lo, up) for b, lo, up in itertools.product(BEAMS, COLUMNS, COLUMNS)
                if lo[2] >= up[2]]  # the lower columns at least as stiff as the upper ones
-    start = time.perf_counter()
     if args.threads:
+        start = time.perf_counter()
         rows = planeframe.map_models(candidate, designs)
+        seconds = time.perf_counter() - start
         where = "threads"
     else:
         from dask.distributed import Client, LocalCluster
@@ -95,11 +96,12 @@ def main():
             cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, dashboard_address=None)
             client = Client(cluster)
         with client:
+            start = time.perf_counter()
             rows = planeframe.map_models(candidate, designs, client=client)
+            seconds = time.perf_counter() - start
             where = f"{len(client.scheduler_info()['workers'])} Dask workers"
         if cluster is not None:
             cluster.close()
-    seconds = time.perf_counter() - start
 
     passing = sorted((row for row in rows if row["drift"] <= DRIFT_LIMIT), key=lambda row: row["tonnes"])
     print(f"{len(designs)} designs of a {STOREYS}-storey, {BAYS}-bay frame analysed on {where} "

@@ -9,10 +9,10 @@ order they were added, and the places in messages count from 0 as the file's
 lists do.
 """
 
-import copy
 import json
 import math
 import os
+import pickle
 
 from . import _planeframe
 from ._legacy import input_bytes_and_directory
@@ -52,12 +52,18 @@ def _support_of(support, u, v, r, angle):
     return held or None
 
 
+def _copied(document):
+    """A deep copy of a document of JSON values (several times faster than
+    copy.deepcopy, which a parameter study calls for every frame)."""
+    return pickle.loads(pickle.dumps(document, pickle.HIGHEST_PROTOCOL))
+
+
 def _finite_json(document):
     """The document as JSON text. A number that is not finite, which JSON
     cannot say, is written as one beyond the range of a double, so that the
     core's reader refuses it at its place."""
     try:
-        return json.dumps(document, allow_nan=False, ensure_ascii=False)
+        return json.dumps(document, allow_nan=False, ensure_ascii=False, separators=(",", ":"))
     except ValueError:
         pass
     markers = {}
@@ -73,7 +79,7 @@ def _finite_json(document):
             return [replace(item) for item in value]
         return value
 
-    text = json.dumps(replace(document), ensure_ascii=False)
+    text = json.dumps(replace(document), ensure_ascii=False, separators=(",", ":"))
     for marker, number in markers.items():
         text = text.replace(json.dumps(marker, ensure_ascii=False), number)
     return text
@@ -206,12 +212,12 @@ class Model:
 
     def as_dict(self):
         """A copy of the model file's document as built."""
-        return copy.deepcopy(self._document)
+        return _copied(self._document)
 
     def copy(self):
         """An independent copy, to vary."""
         model = Model.__new__(Model)
-        model._document = copy.deepcopy(self._document)
+        model._document = _copied(self._document)
         return model
 
     def _compile(self):
@@ -281,6 +287,16 @@ class Model:
     @property
     def material_names(self):
         return [material["name"] for material in self._document["materials"]]
+
+    @property
+    def sections(self):
+        """The sections as the file gives them (copies): name, A, I, depth."""
+        return [dict(section) for section in self._document["sections"]]
+
+    @property
+    def materials(self):
+        """The materials as the file gives them (copies): name, E, alpha, unitWeight."""
+        return [dict(material) for material in self._document["materials"]]
 
     @property
     def case_names(self):
