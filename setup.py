@@ -53,6 +53,8 @@ class CMakeBuild(build_ext):
 
 setup(
     version=project_version(),
+    package_dir={"": "python"},
+    packages=["planeframe"],
     ext_modules=[Extension("planeframe._planeframe", sources=[])],
     cmdclass={"build_ext": CMakeBuild},
     # Beside CMake's own build folders, not in them.

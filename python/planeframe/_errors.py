@@ -14,6 +14,10 @@ class ModelError(ValueError):
         self.path = path
         self.what = message if what is None else what
 
+    def __reduce__(self):
+        # Whole, when a Dask worker sends it back.
+        return type(self), (str(self), self.path, self.what)
+
 
 class MechanismError(ModelError):
     """The structure is a mechanism: it has no stiffness against ``freedom``
@@ -23,3 +27,6 @@ class MechanismError(ModelError):
         super().__init__(message)
         self.node = node
         self.freedom = freedom
+
+    def __reduce__(self):
+        return type(self), (str(self), self.node, self.freedom)

@@ -3,6 +3,7 @@ input.dat, refused with the core's messages."""
 
 import json
 import math
+import pickle
 
 import pytest
 
@@ -163,6 +164,8 @@ def test_a_refusal_names_its_place(change, path):
     assert isinstance(error, ValueError)
     assert error.path == path
     assert str(error) == f"{path}: {error.what}" and error.what
+    copy = pickle.loads(pickle.dumps(error))  # as a Dask worker sends it back
+    assert (type(copy), str(copy), copy.path, copy.what) == (type(error), str(error), error.path, error.what)
 
 
 def test_text_that_is_not_json_is_refused():
@@ -182,6 +185,8 @@ def test_a_mechanism_names_its_node_and_freedom():
     assert str(error).startswith("the structure is unstable (a mechanism or a missing support)")
     assert (error.node, error.freedom) in {(1, 2), (2, 2)}
     assert f"at node {error.node}" in str(error)
+    copy = pickle.loads(pickle.dumps(error))
+    assert (type(copy), str(copy), copy.node, copy.freedom) == (type(error), str(error), error.node, error.freedom)
 
 
 def test_a_refused_input_dat_gives_planeframes_message():
