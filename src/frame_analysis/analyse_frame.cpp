@@ -11,6 +11,7 @@
 #include "frame_analysis/frame_freedoms.h"
 #include "frame_analysis/member_properties.h"
 #include "frame_analysis/recover_case_results.h"
+#include "frame_analysis/refine_solution.h"
 
 namespace planeframe {
 namespace {
@@ -44,9 +45,9 @@ FrameResults AnalyseFrame(const FrameModel& model) {
   FrameSolver solver;
   if (order > 0) {
     const FrameMatrix k = AssembleFrameStiffness(model, members, freedoms);
-    const int failed = FactorFrameStiffness(k, solver);
-    if (failed >= 0) {
-      results.mechanism = MechanismAt(freedoms.freedomOf[failed]);
+    Eigen::VectorXd mode;
+    if (!FactorFrameStiffness(k, solver, mode)) {
+      results.mechanism = MechanismAt(freedoms.freedomOf[NamedUnknownOf(k, mode)]);
       return results;
     }
   }
@@ -68,14 +69,7 @@ FrameResults AnalyseFrame(const FrameModel& model) {
       return results;
     }
   }
-  for (std::size_t c = 0; c < caseCount; ++c) {
-    SolvedCase& s = solved[c];
-    s.displacements = s.loads.prescribed.empty() ? std::vector<double>(3 * model.nodes.size(), 0.0)
-                                                 : s.loads.prescribed;
-    for (Eigen::Index u = 0; u < order; ++u) {
-      s.displacements[freedoms.freedomOf[u]] = displacements(u, static_cast<Eigen::Index>(c));
-    }
-  }
+  RefineSolution(model, members, freedoms, solver, displacements, solved);
 
   results.cases.resize(caseCount);
   RecoverCaseResults(model, members, freedoms, solved, results.cases);

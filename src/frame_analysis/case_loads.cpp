@@ -1,19 +1,11 @@
 #include "frame_analysis/case_loads.h"
 
 #include "frame_analysis/fixed_end_forces.h"
+#include "frame_analysis/member_end_forces.h"
 #include "frame_analysis/member_stiffness.h"
 
 namespace planeframe {
 namespace {
-
-// The end values of member p taken from a per-freedom array.
-EndVector AtEnds(const MemberProperties& p, const std::vector<double>& perFreedom) {
-  EndVector d;
-  for (int e = 0; e < 2; ++e) {
-    for (int k = 0; k < 3; ++k) d[3 * e + k] = perFreedom[3 * p.node[e] + k];
-  }
-  return d;
-}
 
 void SubtractAtUnknowns(const MemberProperties& p, const FrameFreedoms& freedoms,
                         const EndVector& f, Eigen::Ref<Eigen::VectorXd> rhs) {
@@ -69,7 +61,7 @@ void FormCaseLoads(const FrameModel& model, const LoadCase& loadCase,
       if (freedoms.unknown[freedom] < 0) loads.prescribed[freedom] = s.value;
     }
     for (const MemberProperties& p : members) {
-      const EndVector d = AtEnds(p, loads.prescribed);
+      const EndVector d = EndValues(p, loads.prescribed);
       bool moved = false;
       for (double value : d) moved = moved || value != 0.0;
       if (!moved) continue;

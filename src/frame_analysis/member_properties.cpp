@@ -29,6 +29,7 @@ std::vector<MemberProperties> FormMemberProperties(const FrameModel& model) {
     p.weight = material.unitWeight * section.area;
     for (int e = 0; e < 2; ++e) {
       const Direction& a = supportAxes[p.node[e]];
+      p.supportAxes[e] = a;
       p.endAxes[e] = {p.cos * a.cos + p.sin * a.sin, p.sin * a.cos - p.cos * a.sin};
     }
   }

@@ -32,8 +32,10 @@ struct MemberProperties {
   double expansion = 0.0;        // alpha of the material
   double depth = 0.0;            // h of the section
   double weight = 0.0;           // unit weight * A: weight per length
-  // The member's direction in the axes of each end's support: cosine and
-  // sine of the member's angle less the support's.
+  // The axes of each end's support (the global axes turned by its angle),
+  // and the member's direction in them: cosine and sine of the member's
+  // angle less the support's.
+  Direction supportAxes[2];
   Direction endAxes[2];
 };
 

@@ -35,9 +35,7 @@ double EquilibriumResidual(const FrameModel& model, const FrameFreedoms& freedom
   if (largestLoad == 0.0) return 0.0;
   double largest = 0.0;
   for (const int freedom : freedoms.freedomOf) {
-    const FreedomSupport& s = model.nodes[freedom / 3].support[freedom % 3];
-    const double spring = s.restraint == Restraint::Spring ? s.stiffness * displacements[freedom] : 0.0;
-    largest = std::max(largest, std::abs(nodal[freedom] - sums[freedom] - spring));
+    largest = std::max(largest, std::abs(UnbalancedAt(model, freedom, sums, nodal, displacements)));
   }
   return largest / largestLoad;
 }

@@ -27,6 +27,16 @@ void FormReactions(const FrameModel& model, const std::vector<double>& sums,
                    const std::vector<double>& nodal, const std::vector<double>& displacements,
                    std::vector<std::array<double, 3>>& reactions);
 
+// The force left unbalanced at one unknown freedom: the nodal load less the
+// members' end forces less the spring's force.
+inline double UnbalancedAt(const FrameModel& model, int freedom, const std::vector<double>& sums,
+                           const std::vector<double>& nodal,
+                           const std::vector<double>& displacements) {
+  const FreedomSupport& s = model.nodes[freedom / 3].support[freedom % 3];
+  const double spring = s.restraint == Restraint::Spring ? s.stiffness * displacements[freedom] : 0.0;
+  return nodal[freedom] - sums[freedom] - spring;
+}
+
 // The equilibrium residual (frame_results.h): the largest over the unknown
 // freedoms of |nodal load - members' end forces - spring force|, divided by
 // largestLoad, the largest magnitude of the right-hand side of the solved

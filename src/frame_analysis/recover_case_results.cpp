@@ -1,6 +1,7 @@
 #include "frame_analysis/recover_case_results.h"
 
 #include "frame_analysis/member_diagram.h"
+#include "frame_analysis/member_end_forces.h"
 #include "frame_analysis/member_end_row.h"
 #include "frame_analysis/member_stiffness.h"
 #include "frame_analysis/node_balance.h"
@@ -41,17 +42,12 @@ void RecoverCaseResults(const FrameModel& model, const std::vector<MemberPropert
     const EndMatrix k = MemberStiffness(p);
     for (std::size_t c = 0; c < caseCount; ++c) {
       const SolvedCase& solved = cases[c];
-      EndVector d;
-      for (int e = 0; e < 2; ++e) {
-        for (int q = 0; q < 3; ++q) d[3 * e + q] = solved.displacements[3 * p.node[e] + q];
+      const EndVector d = EndValues(p, solved.displacements);
+      EndVector f = DeformationForces(p, k, d);
+      if (!solved.loads.fixedEnd.empty()) {
+        for (int a = 0; a < 6; ++a) f[a] += solved.loads.fixedEnd[m][a];
       }
       const EndVector l = ToMemberAxes(p, d);
-      EndVector f;
-      for (int a = 0; a < 6; ++a) {
-        double sum = 0.0;
-        for (int b = 0; b < 6; ++b) sum += k[a][b] * l[b];
-        f[a] = solved.loads.fixedEnd.empty() ? sum : sum + solved.loads.fixedEnd[m][a];
-      }
       FrameResult& r = results[c];
       r.memberEndForces[m] = EndRowOf(f);
       AddEndForcesAtNodes(p, f, sums[c]);

@@ -51,6 +51,7 @@ constexpr const char* UsageLine =
 
 constexpr const char* HelpText =
     "usage: planeframe-report [--help] [--version] [--lang ja|en] [--units tf|kN] [DIR | MODEL.json]\n"
+    "       planeframe-report --convert SRC DST\n"
     "\n"
     "Reads DIR/input.dat (DIR: the current directory when not given) as\n"
     "planeframe does, without echoing it, analyses the frame and writes\n"
@@ -85,7 +86,15 @@ constexpr const char* HelpText =
     "                 file: its forces, whatever their unit, in tf or kN\n"
     "                 (default: the model's own units); lengths stay as given\n"
     "  --help         show this text and exit\n"
-    "  --version      show the version and exit\n";
+    "  --version      show the version and exit\n"
+    "\n"
+    "--convert SRC DST converts an input.dat (of any name) into a model file,\n"
+    "or a model file (SRC beginning with \"{\") into an input.dat, and replaces\n"
+    "DST whole. Exit status: 0 when DST was written; 2 for a wrong command\n"
+    "line, a SRC that cannot be read, a DST that is SRC or cannot be written;\n"
+    "3 for a model file refused; 4 when DST's format cannot say what SRC says\n"
+    "(every reason listed, one a line); for an input.dat that planeframe\n"
+    "refuses, planeframe's own status and message. DST is then as it was.\n";
 
 void WriteError(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
@@ -217,9 +226,11 @@ constexpr int MechanismStatus = 110;
     WriteError("planeframe-report: " + file + ": " + report.message + "\n");
     std::exit(MechanismStatus);
   }
-  std::printf("planeframe-report: wrote %s and %s (%zu nodes, %zu members, %zu cases, %zu combinations)\n",
-              InFolder(folder, "report.html").c_str(), InFolder(folder, "results.json").c_str(), report.nodes,
-              report.members, report.loadCases, report.combinations);
+  const std::string line = "planeframe-report: wrote " + InFolder(folder, "report.html") + " and " +
+                           InFolder(folder, "results.json") + " (" + std::to_string(report.nodes) + " nodes, " +
+                           std::to_string(report.members) + " members, " + std::to_string(report.loadCases) +
+                           " cases, " + std::to_string(report.combinations) + " combinations)\n";
+  std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
   std::exit(0);
 }

@@ -626,3 +626,150 @@ TEST(FrameAnalysis, EnvelopeIsTheLargestAndSmallestOfItsCombinations) {
 
 }  // namespace
 }  // namespace planeframe
+
+namespace planeframe {
+namespace {
+
+// Frames that are mechanisms or missing a support, each refused with the
+// freedom named: the last, in the nodes' order, of those that move in the
+// mechanism found, as planeframe's elimination in that order names it.
+struct Unstable {
+  const char* name;
+  FrameModel (*build)();
+  const char* message;  // empty: the frame stands
+};
+
+FrameModel PortalOnTwoRollers() {
+  FrameModel model = Model();
+  AddNode(model, 0.0, 0.0, Free(), Fixed(), Free());
+  AddNode(model, 0.0, 4.0);
+  AddNode(model, 6.0, 4.0);
+  AddNode(model, 6.0, 0.0, Free(), Fixed(), Free());
+  AddMember(model, 1, 2);
+  AddMember(model, 2, 3);
+  AddMember(model, 4, 3);
+  AddCase(model, "none");
+  return model;
+}
+
+// Two members hinged at the node they share, fixed at their far ends.
+FrameModel NodeWithEveryMemberHinged() {
+  FrameModel model = Model();
+  AddNode(model, 0.0, 0.0, Fixed(), Fixed(), Fixed());
+  AddNode(model, 3.0, 0.0);
+  AddNode(model, 6.0, 0.0, Fixed(), Fixed(), Fixed());
+  AddMember(model, 1, 2, 0, 0, EndRelease::Rigid, EndRelease::Hinge);
+  AddMember(model, 2, 3, 0, 0, EndRelease::Hinge, EndRelease::Rigid);
+  AddCase(model, "none");
+  return model;
+}
+
+FrameModel FreeNodeWithoutMember() {
+  FrameModel model = Model();
+  AddNode(model, 0.0, 0.0, Fixed(), Fixed(), Fixed());
+  AddNode(model, 2.0, 0.0);
+  AddNode(model, 5.0, 1.0);
+  AddMember(model, 1, 2);
+  AddCase(model, "none");
+  return model;
+}
+
+// Three links in a zigzag, each hinged to the next, pinned at both ends.
+FrameModel ChainOfHinges() {
+  FrameModel model = Model();
+  AddNode(model, 0.0, 0.0, Fixed(), Fixed(), Free());
+  AddNode(model, 2.0, 0.3);
+  AddNode(model, 4.0, 0.0);
+  AddNode(model, 6.0, 0.3, Fixed(), Fixed(), Free());
+  AddMember(model, 1, 2, 0, 0, EndRelease::Rigid, EndRelease::Hinge);
+  AddMember(model, 2, 3, 0, 0, EndRelease::Rigid, EndRelease::Hinge);
+  AddMember(model, 3, 4);
+  AddCase(model, "none");
+  return model;
+}
+
+// The regular frame with every beam hinged at both ends: on fixed feet it
+// stands (each column a cantilever, 60 storeys tall: its sway keeps some
+// 2.5e-5 of a freedom's own stiffness); on pinned feet the whole frame
+// sways freely, though rounding leaves 3e-9 of the pivot's diagonal there.
+FrameModel SimpleBeams(bool pinnedFeet) {
+  FrameModel model = frames::RegularFrame(20, 60);
+  for (FrameMember& m : model.members) {
+    if (model.nodes[m.i - 1].y == model.nodes[m.j - 1].y) {
+      m.releases[0] = m.releases[1] = EndRelease::Hinge;
+    }
+  }
+  if (pinnedFeet) {
+    for (int c = 0; c <= 20; ++c) model.nodes[c].support[2] = Free();
+  }
+  return model;
+}
+
+// A tall frame of five bays whose beams are all hinged: each column a
+// cantilever of 100 storeys (its sway keeps 5e-8 of the diagonal).
+FrameModel SlenderColumns() {
+  FrameModel model = frames::RegularFrame(5, 100);
+  for (FrameMember& m : model.members) {
+    if (model.nodes[m.i - 1].y == model.nodes[m.j - 1].y) {
+      m.releases[0] = m.releases[1] = EndRelease::Hinge;
+    }
+  }
+  return model;
+}
+
+// A cantilever of 2,000 members of 0.25 m.
+FrameModel LongCantilever() {
+  FrameModel model = Model();
+  AddNode(model, 0.0, 0.0, Fixed(), Fixed(), Fixed());
+  for (int n = 1; n <= 2000; ++n) {
+    AddNode(model, 0.25 * n, 0.0);
+    AddMember(model, n, n + 1);
+  }
+  AddCase(model, "tip").nodalLoads = {{2001, 0.0, -1.0, 0.0}};
+  return model;
+}
+
+// The regular frame with one beam 10^12 times stiffer along its axis than
+// the others (the pivot after it keeps 1e-12 of its diagonal).
+FrameModel NearlyRigidBeam() {
+  FrameModel model = frames::RegularFrame(9, 9);
+  const int rigid = AddSection(model, "rigid", 8.337e-3 * 1e12, 2.35e-4);
+  model.members[model.members.size() - 4].section = rigid;
+  return model;
+}
+
+class Stability : public testing::TestWithParam<Unstable> {};
+
+TEST_P(Stability, RefusesAMechanismNamingAFreedomAndSolvesAStableFrame) {
+  const Unstable& row = GetParam();
+  const FrameModel model = row.build();
+  const FrameResults results = AnalyseFrame(model);
+  if (row.message[0] == '\0') {
+    EXPECT_FALSE(results.mechanism.found) << results.mechanism.message;
+    EXPECT_EQ(results.cases.size(), model.loadCases.size());
+    return;
+  }
+  EXPECT_TRUE(results.mechanism.found);
+  EXPECT_EQ(results.mechanism.message,
+            std::string("the structure is unstable (a mechanism or a missing support): it has "
+                        "no stiffness against ") + row.message);
+  EXPECT_TRUE(results.cases.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameAnalysis, Stability,
+    testing::Values(
+        Unstable{"PortalOnTwoRollers", PortalOnTwoRollers, "u (x displacement) at node 4"},
+        Unstable{"NodeWithEveryMemberHinged", NodeWithEveryMemberHinged, "r (rotation) at node 2"},
+        Unstable{"FreeNodeWithoutMember", FreeNodeWithoutMember, "u (x displacement) at node 3"},
+        Unstable{"ChainOfHinges", ChainOfHinges, "r (rotation) at node 4"},
+        Unstable{"SimpleBeamsOnPinnedFeet", [] { return SimpleBeams(true); },
+                 "r (rotation) at node 1281"},
+        Unstable{"SimpleBeamsOnFixedFeet", [] { return SimpleBeams(false); }, ""},
+        Unstable{"SlenderColumns", SlenderColumns, ""},
+        Unstable{"LongCantilever", LongCantilever, ""},
+        Unstable{"NearlyRigidBeam", NearlyRigidBeam, ""}),
+    [](const testing::TestParamInfo<Unstable>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace planeframe
