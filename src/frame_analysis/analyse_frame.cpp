@@ -10,6 +10,7 @@
 #include "frame_analysis/form_envelope.h"
 #include "frame_analysis/frame_freedoms.h"
 #include "frame_analysis/member_properties.h"
+#include "frame_analysis/order_nodes.h"
 #include "frame_analysis/recover_case_results.h"
 #include "frame_analysis/refine_solution.h"
 
@@ -38,40 +39,47 @@ FrameMechanism MechanismAt(int freedom) {
 FrameResults AnalyseFrame(const FrameModel& model) {
   FrameResults results;
   const std::vector<MemberProperties> members = FormMemberProperties(model);
-  const FrameFreedoms freedoms = NumberFrameFreedoms(model);
+  const FrameFreedoms freedoms = NumberFrameFreedoms(model, FillReducingNodeOrder(model));
   const Eigen::Index order = static_cast<Eigen::Index>(freedoms.freedomOf.size());
   const std::size_t caseCount = model.loadCases.size();
 
-  FrameSolver solver;
-  if (order > 0) {
-    const FrameMatrix k = AssembleFrameStiffness(model, members, freedoms);
-    Eigen::VectorXd mode;
-    if (!FactorFrameStiffness(k, solver, mode)) {
-      results.mechanism = MechanismAt(freedoms.freedomOf[NamedUnknownOf(k, mode)]);
-      return results;
-    }
-  }
-
-  // Every case a column of one right-hand side, solved with the one factorisation.
+  // The factors live while the cases are solved and refined, and are
+  // freed before the results are built.
   std::vector<SolvedCase> solved(caseCount);
   Eigen::MatrixXd rhs(order, static_cast<Eigen::Index>(caseCount));
-  MemberActions actions;
-  for (std::size_t c = 0; c < caseCount; ++c) {
-    FormCaseLoads(model, model.loadCases[c], members, freedoms, actions, solved[c].loads,
-                  rhs.col(static_cast<Eigen::Index>(c)));
-    solved[c].largestLoad = order > 0 ? rhs.col(static_cast<Eigen::Index>(c)).cwiseAbs().maxCoeff() : 0.0;
-  }
-  Eigen::MatrixXd displacements;
-  if (order > 0) {
-    displacements = solver.solve(rhs);
-    if (solver.info() != Eigen::Success) {
-      results.mechanism = MechanismAt(freedoms.freedomOf[0]);
-      return results;
-    }
-  }
-  RefineSolution(model, members, freedoms, solver, displacements, solved);
-
   results.cases.resize(caseCount);
+  {
+    FrameSolver solver;
+    if (order > 0) {
+      const FrameMatrix k = AssembleFrameStiffness(model, members, freedoms);
+      Eigen::VectorXd mode;
+      if (!FactorFrameStiffness(k, solver, mode)) {
+        results.cases.clear();
+        results.mechanism = MechanismAt(NamedFreedomOf(k, freedoms, mode));
+        return results;
+      }
+    }
+    // Every case a column of one right-hand side, solved with the one factorisation.
+    MemberActions actions;
+    for (std::size_t c = 0; c < caseCount; ++c) {
+      const Eigen::Index column = static_cast<Eigen::Index>(c);
+      FormCaseLoads(model, model.loadCases[c], members, freedoms, actions, solved[c].loads,
+                    rhs.col(column));
+      solved[c].largestLoad = order > 0 ? rhs.col(column).cwiseAbs().maxCoeff() : 0.0;
+    }
+    Eigen::MatrixXd displacements(order, static_cast<Eigen::Index>(caseCount));
+    if (order > 0) {
+      displacements = solver.solve(rhs);
+      if (solver.info() != Eigen::Success) {
+        results.cases.clear();
+        results.mechanism = MechanismAt(freedoms.freedomOf[0]);
+        return results;
+      }
+    }
+    RefineSolution(model, members, freedoms, solver, displacements, solved, results.cases);
+  }
+  // The end forces hold the fixed-end forces from here on.
+  for (SolvedCase& s : solved) std::vector<EndVector>().swap(s.loads.fixedEnd);
   RecoverCaseResults(model, members, freedoms, solved, results.cases);
 
   results.combinations.resize(model.combinations.size());

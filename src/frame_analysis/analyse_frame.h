@@ -1,6 +1,7 @@
-// The analysis of a frame model: the stiffness matrix assembled sparse,
-// ordered and factored once (Eigen's sparse LDL^T with a minimum-degree
-// ordering), every load case solved with that one factorisation, the
+// The analysis of a frame model: the stiffness matrix assembled sparse in a
+// fill-reducing order of the nodes (approximate minimum degree) and
+// factored once (Eigen's sparse LDL^T), every load case solved with that
+// one factorisation, the
 // combinations formed from the solved cases by superposition, never solved
 // again, and the envelopes taken over the combinations.
 #pragma once

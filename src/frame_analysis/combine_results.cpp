@@ -20,13 +20,6 @@ void AddScaled(std::array<double, n>& sum, double factor, const std::array<doubl
 
 void CombineDiagrams(const Combination& combination, const std::vector<FrameResult>& cases,
                      std::size_t m, std::vector<double>& breaks, MemberDiagram& diagram) {
-  breaks.clear();
-  double length = 0.0;
-  for (const CombinationTerm& term : combination.terms) {
-    const std::vector<MemberPiece>& pieces = cases[term.loadCase].memberDiagrams[m].pieces;
-    for (const MemberPiece& piece : pieces) breaks.push_back(piece.x0);
-    length = pieces.back().x1;
-  }
   if (combination.terms.empty()) {
     // No case: a member at rest, its length from any case.
     const MemberPiece& any = cases.front().memberDiagrams[m].pieces.back();
@@ -34,9 +27,30 @@ void CombineDiagrams(const Combination& combination, const std::vector<FrameResu
     diagram.pieces[0].x1 = any.x1;
     return;
   }
-  breaks.push_back(length);
-  std::sort(breaks.begin(), breaks.end());
-  breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  // Mostly the cases break a member at the same places (or not at all):
+  // then their pieces add one to one.
+  const std::vector<MemberPiece>& first = cases[combination.terms.front().loadCase].memberDiagrams[m].pieces;
+  bool same = true;
+  for (const CombinationTerm& term : combination.terms) {
+    const std::vector<MemberPiece>& pieces = cases[term.loadCase].memberDiagrams[m].pieces;
+    same = same && pieces.size() == first.size();
+    for (std::size_t k = 0; same && k < pieces.size(); ++k) same = pieces[k].x0 == first[k].x0;
+  }
+  if (same) {
+    breaks.clear();
+    for (const MemberPiece& piece : first) breaks.push_back(piece.x0);
+    breaks.push_back(first.back().x1);
+  } else {
+    breaks.clear();
+    for (const CombinationTerm& term : combination.terms) {
+      for (const MemberPiece& piece : cases[term.loadCase].memberDiagrams[m].pieces) {
+        breaks.push_back(piece.x0);
+      }
+    }
+    breaks.push_back(first.back().x1);
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  }
 
   diagram.pieces.assign(breaks.size() - 1, MemberPiece{});
   for (std::size_t k = 0; k + 1 < breaks.size(); ++k) {
@@ -45,6 +59,15 @@ void CombineDiagrams(const Combination& combination, const std::vector<FrameResu
     sum.x1 = breaks[k + 1];
     for (const CombinationTerm& term : combination.terms) {
       const std::vector<MemberPiece>& pieces = cases[term.loadCase].memberDiagrams[m].pieces;
+      if (same) {
+        const MemberPiece& piece = pieces[k];
+        AddScaled(sum.N, term.factor, piece.N);
+        AddScaled(sum.V, term.factor, piece.V);
+        AddScaled(sum.M, term.factor, piece.M);
+        AddScaled(sum.u, term.factor, piece.u);
+        AddScaled(sum.v, term.factor, piece.v);
+        continue;
+      }
       // The case's piece that holds [x0, x1]: the last that starts at or before x0.
       const auto after = std::upper_bound(pieces.begin(), pieces.end(), sum.x0,
                                           [](double x, const MemberPiece& p) { return x < p.x0; });

@@ -9,7 +9,7 @@
 #include "frame_analysis/frame_freedoms.h"
 #include "frame_analysis/frame_results.h"
 #include "frame_analysis/member_properties.h"
-#include "frame_analysis/recover_case_results.h"
+#include "frame_analysis/solved_case.h"
 #include "frame_model/frame_model.h"
 
 namespace planeframe {

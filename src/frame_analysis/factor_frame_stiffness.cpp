@@ -2,51 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace planeframe {
 namespace {
 
-// The mode through the pivot at position p of a complete factorisation:
-// L'x = e_p (x zero beyond p), back in k's order.
+// The mode through the pivot of unknown p of a complete factorisation:
+// L'x = e_p (x zero beyond p).
 Eigen::VectorXd ModeFromFactors(const FrameSolver& solver, int p) {
-  const Eigen::Index order = solver.rows();
-  Eigen::VectorXd x = Eigen::VectorXd::Zero(order);
+  Eigen::VectorXd x = Eigen::VectorXd::Zero(solver.rows());
   x(p) = 1.0;
   solver.matrixU().solveInPlace(x);
-  return solver.permutationPinv() * x;
+  return x;
 }
 
 // The same when the factorisation stopped at p (an exact zero pivot): the
-// factors beyond are not formed, so the block of the freedoms before p, in
-// the elimination's order, is factored again alone and the mode solved
-// from it: the freedoms before p moving with p as they must.
-Eigen::VectorXd ModeAtBreak(const FrameMatrix& k, const FrameSolver& solver, int p) {
-  const Eigen::Index order = k.rows();
-  const auto& position = solver.permutationP().indices();
-  Eigen::VectorXd x = Eigen::VectorXd::Zero(order);
+// factors beyond are not formed, so the block of the unknowns before p is
+// factored again alone and the mode solved from it: the unknowns before p
+// moving with p as they must.
+Eigen::VectorXd ModeAtBreak(const FrameMatrix& k, int p) {
+  Eigen::VectorXd x = Eigen::VectorXd::Zero(k.rows());
   x(p) = 1.0;
   if (p > 0) {
-    std::vector<Eigen::Triplet<double, int>> entries;
-    Eigen::VectorXd coupling = Eigen::VectorXd::Zero(p);
-    for (int column = 0; column < k.outerSize(); ++column) {
-      for (FrameMatrix::InnerIterator it(k, column); it; ++it) {
-        const int a = position(it.row()), b = position(it.col());
-        if (a < p && b < p) {
-          entries.emplace_back(std::min(a, b), std::max(a, b), it.value());
-        } else if (a == p && b < p) {
-          coupling(b) += it.value();
-        } else if (b == p && a < p) {
-          coupling(a) += it.value();
-        }
-      }
-    }
-    FrameMatrix before(p, p);
-    before.setFromTriplets(entries.begin(), entries.end());
+    const FrameMatrix before = k.topLeftCorner(p, p);
+    const Eigen::VectorXd coupling = k.block(0, p, p, 1);
     Eigen::SimplicialLDLT<FrameMatrix, Eigen::Upper, Eigen::NaturalOrdering<int>> lead(before);
     if (lead.info() == Eigen::Success) x.head(p) = lead.solve(-coupling);
   }
-  return solver.permutationPinv() * x;
+  return x;
 }
 
 }  // namespace
@@ -62,19 +44,20 @@ double MechanismResidualOf(const FrameMatrix& k, const Eigen::VectorXd& mode) {
   return displacement > 0.0 ? force / displacement : 0.0;
 }
 
-int NamedUnknownOf(const FrameMatrix& k, const Eigen::VectorXd& mode) {
+int NamedFreedomOf(const FrameMatrix& k, const FrameFreedoms& freedoms, const Eigen::VectorXd& mode) {
   const Eigen::VectorXd diagonal = k.diagonal();
   double largest = 0.0;
   for (Eigen::Index u = 0; u < mode.size(); ++u) {
     largest = std::max(largest, std::abs(mode(u)) * std::sqrt(diagonal(u)));
   }
-  for (Eigen::Index u = mode.size(); u-- > 0;) {
+  int named = -1;
+  for (Eigen::Index u = 0; u < mode.size(); ++u) {
     const double moved = std::abs(mode(u)) * std::sqrt(diagonal(u));
     if ((diagonal(u) == 0.0 && mode(u) != 0.0) || (moved > 0.0 && moved >= 1e-6 * largest)) {
-      return static_cast<int>(u);
+      named = std::max(named, freedoms.freedomOf[u]);
     }
   }
-  return 0;
+  return named >= 0 ? named : freedoms.freedomOf.front();
 }
 
 bool FactorFrameStiffness(const FrameMatrix& k, FrameSolver& solver, Eigen::VectorXd& mechanism) {
@@ -89,19 +72,17 @@ bool FactorFrameStiffness(const FrameMatrix& k, FrameSolver& solver, Eigen::Vect
   const bool complete = solver.info() == Eigen::Success;
   const Eigen::VectorXd diagonal = k.diagonal();
   const Eigen::VectorXd pivots = solver.vectorD();
-  const auto& original = solver.permutationPinv().indices();
   const int order = static_cast<int>(k.rows());
   int checked = 0;
-  for (int position = 0; position < order; ++position) {
-    const double pivot = pivots(position);
-    const double own = diagonal(original(position));
+  for (int u = 0; u < order; ++u) {
+    const double pivot = pivots(u);
     if (!(pivot > 0.0)) {
-      mechanism = complete ? ModeFromFactors(solver, position) : ModeAtBreak(k, solver, position);
+      mechanism = complete ? ModeFromFactors(solver, u) : ModeAtBreak(k, u);
       return false;
     }
-    if (pivot < SuspectPivotRatio * own && checked < MostModesChecked) {
+    if (pivot < SuspectPivotRatio * diagonal(u) && checked < MostModesChecked) {
       ++checked;
-      Eigen::VectorXd mode = ModeFromFactors(solver, position);
+      Eigen::VectorXd mode = ModeFromFactors(solver, u);
       if (MechanismResidualOf(k, mode) < MechanismResidual) {
         mechanism = std::move(mode);
         return false;

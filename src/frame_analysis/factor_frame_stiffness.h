@@ -1,15 +1,16 @@
-// The one factorisation of a frame model's stiffness matrix: a fill-reducing
-// ordering (approximate minimum degree), then K = P'LDL'P, every step's
-// info() checked, and the pivots of D judged for a mechanism.
+// The one factorisation of a frame model's stiffness matrix, K = LDL', in
+// the order of its unknowns (already fill-reducing: FillReducingNodeOrder),
+// every step's info() checked, and the pivots of D judged for a mechanism.
 #pragma once
 
 #include <Eigen/SparseCholesky>
 
 #include "frame_analysis/assemble_frame_stiffness.h"
+#include "frame_analysis/frame_freedoms.h"
 
 namespace planeframe {
 
-using FrameSolver = Eigen::SimplicialLDLT<FrameMatrix, Eigen::Upper, Eigen::AMDOrdering<int>>;
+using FrameSolver = Eigen::SimplicialLDLT<FrameMatrix, Eigen::Upper, Eigen::NaturalOrdering<int>>;
 
 // A pivot is judged against its row's diagonal entry in K: their ratio is
 // the share of that freedom's own stiffness left to it when the freedoms
@@ -43,11 +44,11 @@ bool FactorFrameStiffness(const FrameMatrix& k, FrameSolver& solver, Eigen::Vect
 // rotations compare), 0 for a mode of no displacement.
 double MechanismResidualOf(const FrameMatrix& k, const Eigen::VectorXd& mode);
 
-// The unknown a mechanism is named by: of the unknowns that move in mode
-// (displacement scaled as above at least 1e-6 of the largest, or any
-// displacement of a freedom without stiffness), the last in the nodes'
-// order, so that a mechanism of one mode is named as the elimination in
-// the nodes' order finds it.
-int NamedUnknownOf(const FrameMatrix& k, const Eigen::VectorXd& mode);
+// The freedom (3 * node + k) a mechanism is named by: of the unknowns that
+// move in mode (displacement scaled as above at least 1e-6 of the largest,
+// or any displacement of a freedom without stiffness), the last in the
+// nodes' order, so that a mechanism of one mode is named as planeframe's
+// elimination in the nodes' order finds it.
+int NamedFreedomOf(const FrameMatrix& k, const FrameFreedoms& freedoms, const Eigen::VectorXd& mode);
 
 }  // namespace planeframe

@@ -8,7 +8,7 @@ namespace planeframe {
 namespace {
 
 EnvelopeValue StartAt(double value, int combination) {
-  return {value, combination, value, combination};
+  return {value, value, combination, combination};
 }
 
 void Offer(EnvelopeValue& e, double max, double min, int combination) {
@@ -38,8 +38,10 @@ void ListStations(const Envelope& envelope, const std::vector<FrameResult>& comb
     for (std::size_t k = 1; k < pieces.size(); ++k) breaks.push_back(pieces[k].x0);
     length = pieces.back().x1;
   }
-  std::sort(breaks.begin(), breaks.end());
-  breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  if (breaks.size() > 1) {
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  }
 
   stations.clear();
   stations.push_back({0.0, false});
@@ -87,22 +89,31 @@ void FormEnvelope(const Envelope& envelope, const std::vector<FrameResult>& comb
     ListStations(envelope, combinations, m, breaks, stations);
     std::vector<EnvelopeStation>& out = result.memberStations[m];
     out.resize(stations.size());
-    for (std::size_t s = 0; s < stations.size(); ++s) {
-      out[s].x = stations[s].x;
-      bool started = false;
-      for (const int c : chosen) {
-        const MemberDiagram& d = combinations[c].memberDiagrams[m];
-        const SectionValues v = stations[s].before ? SectionValuesBefore(d, stations[s].x)
-                                                   : SectionValuesAt(d, stations[s].x);
-        if (!started) {
-          out[s].N = StartAt(v.N, c);
-          out[s].V = StartAt(v.V, c);
-          out[s].M = StartAt(v.M, c);
-          started = true;
+    for (std::size_t s = 0; s < stations.size(); ++s) out[s].x = stations[s].x;
+    // Combination by combination along the stations, in order of x: the
+    // piece that holds each station is found by walking on.
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+      const int c = chosen[k];
+      const std::vector<MemberPiece>& pieces = combinations[c].memberDiagrams[m].pieces;
+      std::size_t at = 0;
+      for (std::size_t s = 0; s < stations.size(); ++s) {
+        const double x = stations[s].x;
+        if (stations[s].before) {
+          while (at + 1 < pieces.size() && pieces[at].x1 < x) ++at;
+        } else {
+          while (at + 1 < pieces.size() && pieces[at].x1 <= x) ++at;
         }
-        Offer(out[s].N, v.N, v.N, c);
-        Offer(out[s].V, v.V, v.V, c);
-        Offer(out[s].M, v.M, v.M, c);
+        const SectionValues v = SectionValuesOn(pieces[at], x);
+        EnvelopeStation& station = out[s];
+        if (k == 0) {
+          station.N = StartAt(v.N, c);
+          station.V = StartAt(v.V, c);
+          station.M = StartAt(v.M, c);
+        } else {
+          Offer(station.N, v.N, v.N, c);
+          Offer(station.V, v.V, v.V, c);
+          Offer(station.M, v.M, v.M, c);
+        }
       }
     }
     std::array<EnvelopeValue, 3>& extremes = result.memberExtremes[m];

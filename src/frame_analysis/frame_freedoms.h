@@ -15,13 +15,15 @@ struct FrameFreedoms {
   // Per freedom 3 * node + k (node 0-based; k 0 u, 1 v, 2 r): its place
   // among the unknowns, or -1 for a fixed freedom.
   std::vector<int> unknown;
-  // Per unknown: its freedom 3 * node + k; unknowns follow the nodes' order.
+  // Per unknown: its freedom 3 * node + k. The unknowns follow the order
+  // of the nodes given to NumberFrameFreedoms, a node's in u, v, r order.
   std::vector<int> freedomOf;
   // Per node: the axes of its support (the global axes for most).
   std::vector<Direction> supportAxes;
 };
 
-// Numbers the freedoms of every node of model in node order. Checks nothing.
-FrameFreedoms NumberFrameFreedoms(const FrameModel& model);
+// Numbers the unknown freedoms of model node by node in nodeOrder (every
+// node 0-based once, as FillReducingNodeOrder gives). Checks nothing.
+FrameFreedoms NumberFrameFreedoms(const FrameModel& model, const std::vector<int>& nodeOrder);
 
 }  // namespace planeframe

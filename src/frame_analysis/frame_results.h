@@ -89,8 +89,8 @@ struct FrameResult {
 // the index (into FrameModel::combinations) of the combination giving each.
 struct EnvelopeValue {
   double max = 0.0;
-  int maxCombination = 0;
   double min = 0.0;
+  int maxCombination = 0;
   int minCombination = 0;
 };
 

@@ -7,11 +7,6 @@
 namespace planeframe {
 namespace {
 
-SectionValues ValuesOn(const MemberPiece& piece, double x) {
-  const double t = x - piece.x0;
-  return {PolynomialAt(piece.N, t), PolynomialAt(piece.V, t), PolynomialAt(piece.M, t)};
-}
-
 // Offers values in order of x: of equal values the first position stays.
 void Offer(ValueExtreme& e, double value, double x) {
   if (value > e.max) {
@@ -135,16 +130,21 @@ MemberExtremeValues FindDiagramExtremes(const MemberDiagram& diagram, const Memb
   return e;
 }
 
+SectionValues SectionValuesOn(const MemberPiece& piece, double x) {
+  const double t = x - piece.x0;
+  return {PolynomialAt(piece.N, t), PolynomialAt(piece.V, t), PolynomialAt(piece.M, t)};
+}
+
 SectionValues SectionValuesAt(const MemberDiagram& d, double x) {
   const auto piece = std::upper_bound(d.pieces.begin(), d.pieces.end() - 1, x,
                                       [](double at, const MemberPiece& p) { return at < p.x1; });
-  return ValuesOn(*piece, x);
+  return SectionValuesOn(*piece, x);
 }
 
 SectionValues SectionValuesBefore(const MemberDiagram& d, double x) {
   const auto piece = std::lower_bound(d.pieces.begin(), d.pieces.end() - 1, x,
                                       [](const MemberPiece& p, double at) { return p.x1 < at; });
-  return ValuesOn(*piece, x);
+  return SectionValuesOn(*piece, x);
 }
 
 }  // namespace planeframe

@@ -35,4 +35,7 @@ MemberExtremeValues FindDiagramExtremes(const MemberDiagram& diagram, const Memb
 // between breakpoints; the first piece's at x = 0).
 SectionValues SectionValuesBefore(const MemberDiagram& d, double x);
 
+// N, V and M of one piece's polynomials at x.
+SectionValues SectionValuesOn(const MemberPiece& piece, double x);
+
 }  // namespace planeframe

@@ -1,5 +1,6 @@
 #include "frame_analysis/member_end_forces.h"
 
+#include "frame_analysis/member_end_row.h"
 #include "frame_analysis/member_stiffness.h"
 #include "frame_analysis/node_balance.h"
 
@@ -21,17 +22,24 @@ EndVector DeformationForces(const MemberProperties& p, const EndMatrix& k, const
   return f;
 }
 
-void SumMemberForcesAtNodes(const std::vector<MemberProperties>& members,
-                            const std::vector<double>& displacements,
-                            const std::vector<EndVector>& fixedEnd, std::vector<double>& sums) {
-  sums.assign(displacements.size(), 0.0);
+void FormMemberEndForces(const std::vector<MemberProperties>& members,
+                         std::vector<SolvedCase>& solved, std::vector<FrameResult>& results) {
+  for (std::size_t c = 0; c < solved.size(); ++c) {
+    solved[c].sums.assign(solved[c].displacements.size(), 0.0);
+    results[c].memberEndForces.resize(members.size());
+  }
   for (std::size_t m = 0; m < members.size(); ++m) {
     const MemberProperties& p = members[m];
-    EndVector f = DeformationForces(p, MemberStiffness(p), EndValues(p, displacements));
-    if (!fixedEnd.empty()) {
-      for (int a = 0; a < 6; ++a) f[a] += fixedEnd[m][a];
+    const EndMatrix k = MemberStiffness(p);
+    for (std::size_t c = 0; c < solved.size(); ++c) {
+      SolvedCase& s = solved[c];
+      EndVector f = DeformationForces(p, k, EndValues(p, s.displacements));
+      if (!s.loads.fixedEnd.empty()) {
+        for (int a = 0; a < 6; ++a) f[a] += s.loads.fixedEnd[m][a];
+      }
+      results[c].memberEndForces[m] = EndRowOf(f);
+      AddEndForcesAtNodes(p, f, s.sums);
     }
-    AddEndForcesAtNodes(p, f, sums);
   }
 }
 

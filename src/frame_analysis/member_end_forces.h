@@ -7,7 +7,9 @@
 
 #include <vector>
 
+#include "frame_analysis/frame_results.h"
 #include "frame_analysis/member_properties.h"
+#include "frame_analysis/solved_case.h"
 
 namespace planeframe {
 
@@ -17,13 +19,13 @@ namespace planeframe {
 // end whose support has no angle), as it meets no stiffness.
 EndVector DeformationForces(const MemberProperties& p, const EndMatrix& k, const EndVector& d);
 
-// Per freedom 3 * node + k: the sum, in the supports' axes, of the forces
-// that the nodes exert on every member (DeformationForces plus the
-// member's fixed-end forces fixedEnd, when given), of the displacements
-// (per freedom, support axes). Fills sums (resized, zeroed).
-void SumMemberForcesAtNodes(const std::vector<MemberProperties>& members,
-                            const std::vector<double>& displacements,
-                            const std::vector<EndVector>& fixedEnd, std::vector<double>& sums);
+// For every solved case c (its displacements and fixed-end forces): each
+// member's end forces, DeformationForces plus the fixed-end forces, as the
+// table's rows into results[c].memberEndForces (sized here), and their sums
+// at the nodes into solved[c].sums (per freedom, support axes). Each
+// member's stiffness is formed once for all the cases.
+void FormMemberEndForces(const std::vector<MemberProperties>& members,
+                         std::vector<SolvedCase>& solved, std::vector<FrameResult>& results);
 
 // The end displacements of member p taken from a per-freedom array.
 inline EndVector EndValues(const MemberProperties& p, const std::vector<double>& perFreedom) {

@@ -61,6 +61,7 @@ EndMatrix RigidMemberStiffness(const MemberProperties& p) {
 
 EndMatrix MemberStiffness(const MemberProperties& p) {
   EndMatrix k = RigidMemberStiffness(p);
+  if (!p.hinge[0] && !p.hinge[1]) return k;
   if (p.hinge[0] && p.hinge[1]) {
     for (int a : Bending) {
       for (int b : Bending) k[a][b] = 0.0;

@@ -3,7 +3,6 @@
 #include "frame_analysis/member_diagram.h"
 #include "frame_analysis/member_end_forces.h"
 #include "frame_analysis/member_end_row.h"
-#include "frame_analysis/member_stiffness.h"
 #include "frame_analysis/node_balance.h"
 
 namespace planeframe {
@@ -22,46 +21,26 @@ void DisplacementsInGlobalAxes(const FrameFreedoms& freedoms, const std::vector<
 void RecoverCaseResults(const FrameModel& model, const std::vector<MemberProperties>& members,
                         const FrameFreedoms& freedoms, const std::vector<SolvedCase>& cases,
                         std::vector<FrameResult>& results) {
-  const std::size_t caseCount = cases.size();
   const std::size_t memberCount = members.size();
-  std::vector<std::vector<double>> sums(caseCount);
-  for (std::size_t c = 0; c < caseCount; ++c) {
-    FrameResult& r = results[c];
-    r.name = model.loadCases[c].name;
-    DisplacementsInGlobalAxes(freedoms, cases[c].displacements, r.displacements);
-    r.memberEndForces.resize(memberCount);
-    r.memberDiagrams.resize(memberCount);
-    r.memberExtremes.resize(memberCount);
-    sums[c].assign(3 * model.nodes.size(), 0.0);
-  }
-
-  MemberActions actions;
-  std::vector<double> breaks;
-  for (std::size_t m = 0; m < memberCount; ++m) {
-    const MemberProperties& p = members[m];
-    const EndMatrix k = MemberStiffness(p);
-    for (std::size_t c = 0; c < caseCount; ++c) {
-      const SolvedCase& solved = cases[c];
-      const EndVector d = EndValues(p, solved.displacements);
-      EndVector f = DeformationForces(p, k, d);
-      if (!solved.loads.fixedEnd.empty()) {
-        for (int a = 0; a < 6; ++a) f[a] += solved.loads.fixedEnd[m][a];
-      }
-      const EndVector l = ToMemberAxes(p, d);
-      FrameResult& r = results[c];
-      r.memberEndForces[m] = EndRowOf(f);
-      AddEndForcesAtNodes(p, f, sums[c]);
-      GatherMemberActions(model.loadCases[c], solved.loads.index, static_cast<int>(m), p, actions);
-      BuildMemberDiagram(p, actions, f, l, breaks, r.memberDiagrams[m]);
-      r.memberExtremes[m] = FindDiagramExtremes(r.memberDiagrams[m], r.memberEndForces[m]);
-    }
-  }
-
-  for (std::size_t c = 0; c < caseCount; ++c) {
+  for (std::size_t c = 0; c < cases.size(); ++c) {
     const SolvedCase& solved = cases[c];
     FrameResult& r = results[c];
-    FormReactions(model, sums[c], solved.loads.nodal, solved.displacements, r.reactions);
-    r.equilibriumResidual = EquilibriumResidual(model, freedoms, sums[c], solved.loads.nodal,
+    r.name = model.loadCases[c].name;
+    DisplacementsInGlobalAxes(freedoms, solved.displacements, r.displacements);
+    r.memberDiagrams.resize(memberCount);
+    r.memberExtremes.resize(memberCount);
+    MemberActions actions;
+    std::vector<double> breaks;
+    for (std::size_t m = 0; m < memberCount; ++m) {
+      const MemberProperties& p = members[m];
+      const EndVector l = ToMemberAxes(p, EndValues(p, solved.displacements));
+      GatherMemberActions(model.loadCases[c], solved.loads.index, static_cast<int>(m), p, actions);
+      BuildMemberDiagram(p, actions, EndForcesOf(r.memberEndForces[m]), l, breaks,
+                         r.memberDiagrams[m]);
+      r.memberExtremes[m] = FindDiagramExtremes(r.memberDiagrams[m], r.memberEndForces[m]);
+    }
+    FormReactions(model, solved.sums, solved.loads.nodal, solved.displacements, r.reactions);
+    r.equilibriumResidual = EquilibriumResidual(model, freedoms, solved.sums, solved.loads.nodal,
                                                 solved.displacements, solved.largestLoad);
   }
 }

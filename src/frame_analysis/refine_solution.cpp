@@ -24,18 +24,18 @@ void Spread(const FrameModel& model, const FrameFreedoms& freedoms, const Eigen:
   }
 }
 
-// The unbalanced forces of every case into r; returns the largest residual.
+// The end forces of every case, and their unbalanced forces into r;
+// returns the largest residual.
 double Unbalanced(const FrameModel& model, const std::vector<MemberProperties>& members,
-                  const FrameFreedoms& freedoms, const std::vector<SolvedCase>& solved,
-                  Eigen::MatrixXd& r) {
+                  const FrameFreedoms& freedoms, std::vector<SolvedCase>& solved,
+                  std::vector<FrameResult>& results, Eigen::MatrixXd& r) {
+  FormMemberEndForces(members, solved, results);
   double worst = 0.0;
-  std::vector<double> sums;
   for (std::size_t c = 0; c < solved.size(); ++c) {
     const SolvedCase& s = solved[c];
-    SumMemberForcesAtNodes(members, s.displacements, s.loads.fixedEnd, sums);
     double largest = 0.0;
     for (Eigen::Index u = 0; u < r.rows(); ++u) {
-      const double f = UnbalancedAt(model, freedoms.freedomOf[u], sums, s.loads.nodal, s.displacements);
+      const double f = UnbalancedAt(model, freedoms.freedomOf[u], s.sums, s.loads.nodal, s.displacements);
       r(u, static_cast<Eigen::Index>(c)) = f;
       largest = std::max(largest, std::abs(f));
     }
@@ -48,22 +48,23 @@ double Unbalanced(const FrameModel& model, const std::vector<MemberProperties>& 
 
 void RefineSolution(const FrameModel& model, const std::vector<MemberProperties>& members,
                     const FrameFreedoms& freedoms, const FrameSolver& solver,
-                    Eigen::MatrixXd& x, std::vector<SolvedCase>& solved) {
+                    Eigen::MatrixXd& x, std::vector<SolvedCase>& solved,
+                    std::vector<FrameResult>& results) {
   Spread(model, freedoms, x, solved);
-  if (x.rows() == 0) return;
   Eigen::MatrixXd r(x.rows(), x.cols());
-  double worst = Unbalanced(model, members, freedoms, solved, r);
+  double worst = Unbalanced(model, members, freedoms, solved, results, r);
   for (int step = 0; step < MostRefinementSteps && worst > RefinedResidual; ++step) {
     const Eigen::MatrixXd correction = solver.solve(r);
     if (solver.info() != Eigen::Success) break;
     x += correction;
     Spread(model, freedoms, x, solved);
     const double before = worst;
-    worst = Unbalanced(model, members, freedoms, solved, r);
+    worst = Unbalanced(model, members, freedoms, solved, results, r);
     if (!(worst < before)) {
       // Rounding rules the residual now: the step is taken back.
       x -= correction;
       Spread(model, freedoms, x, solved);
+      FormMemberEndForces(members, solved, results);
       break;
     }
     if (!(worst <= 0.5 * before)) break;

@@ -1,6 +1,5 @@
 #include "report/frame_results_json.h"
 
-#include "model_file/model_file.h"
 #include "report/json_rows.h"
 
 namespace planeframe {
@@ -8,123 +7,254 @@ namespace {
 
 using Json = ResultsJsonValue;
 
-// Quantities along a member in the order of the legacy rows: M, V, N.
-constexpr int MomentIndex = 2, ShearIndex = 1, AxialIndex = 0;  // in N, V, M arrays
+// Indices of N, V and M in the analysis's arrays of three.
+constexpr int AxialIndex = 0, ShearIndex = 1, MomentIndex = 2;
+constexpr std::pair<const char*, int> Quantities[3] = {{"M", MomentIndex}, {"V", ShearIndex}, {"N", AxialIndex}};
 
 ExtremeNumbers NumbersOf(const ValueExtreme& e) { return {e.max, e.xMax, e.min, e.xMin}; }
 
-std::string CombinationName(const FrameModel& model, int c) {
-  return c >= 0 && static_cast<std::size_t>(c) < model.combinations.size() ? model.combinations[c].name
-                                                                           : std::string();
+std::string Quoted(std::string_view text) {
+  return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json ResultJson(const FrameResult& r, double f) {
-  Json displacements = Json::array();
-  Json reactions = Json::array();
-  for (std::size_t n = 0; n < r.displacements.size(); ++n) {
-    displacements.push_back(DisplacementRowJson(static_cast<int>(n) + 1, r.displacements[n]));
+// The combinations' names as JSON strings, escaped once; "" for an index
+// out of range.
+struct CombinationNames {
+  std::vector<std::string> quoted;
+  std::string none = "\"\"";
+  explicit CombinationNames(const FrameModel& model) {
+    for (const Combination& c : model.combinations) quoted.push_back(Quoted(c.name));
   }
-  for (std::size_t n = 0; n < r.reactions.size(); ++n) {
-    reactions.push_back(ReactionRowJson(static_cast<int>(n) + 1, r.reactions[n], f));
+  const std::string& operator[](int c) const {
+    return c >= 0 && static_cast<std::size_t>(c) < quoted.size() ? quoted[c] : none;
   }
-  Json endForces = Json::array();
-  for (std::size_t m = 0; m < r.memberEndForces.size(); ++m) {
-    const MemberEndRow& row = r.memberEndForces[m];
-    endForces.push_back(EndForceRowJson(static_cast<int>(m) + 1, {row.N1, row.N2, row.S1, row.S2, row.M1, row.M2}, f));
+};
+
+// The document is written as it goes, a row of a table to a line: a large
+// frame's results are far too many to be held as one tree first, and a
+// line per row keeps the file readable and a third of the size of one
+// indented throughout.
+struct Writer {
+  std::string out;
+
+  void Indent(int depth) { out.append(static_cast<std::size_t>(2 * depth), ' '); }
+  void Key(int depth, std::string_view key) {
+    Indent(depth);
+    out += Quoted(key);
+    out += ": ";
   }
-  Json extremes = Json::array();
-  for (std::size_t m = 0; m < r.memberExtremes.size(); ++m) {
+  // "key": value, on one line, the value's JSON text given.
+  void Member(int depth, std::string_view key, std::string_view json, bool last = false) {
+    Key(depth, key);
+    out += json;
+    out += last ? "\n" : ",\n";
+  }
+  // "key": [ one row a line, each written by writeRow(row, k) into a
+  // JsonTextRow ].
+  template <typename WriteRow>
+  void Table(int depth, std::string_view key, std::size_t rows, WriteRow writeRow, bool last = false) {
+    Key(depth, key);
+    if (rows == 0) {
+      out += last ? "[]\n" : "[],\n";
+      return;
+    }
+    out += "[\n";
+    for (std::size_t k = 0; k < rows; ++k) {
+      Indent(depth + 1);
+      JsonTextRow row = JsonTextRow::Begin(out);
+      writeRow(row, k);
+      row.Close();
+      out += k + 1 < rows ? ",\n" : "\n";
+    }
+    Indent(depth);
+    out += last ? "]\n" : "],\n";
+  }
+  // "key": [ one object each, its members written by write(k, depth) ].
+  template <typename Write>
+  void List(int depth, std::string_view key, std::size_t count, Write write, bool last = false) {
+    Key(depth, key);
+    if (count == 0) {
+      out += last ? "[]\n" : "[],\n";
+      return;
+    }
+    out += "[\n";
+    for (std::size_t k = 0; k < count; ++k) {
+      Indent(depth + 1);
+      out += "{\n";
+      write(k, depth + 2);
+      Indent(depth + 1);
+      out += k + 1 < count ? "},\n" : "}\n";
+    }
+    Indent(depth);
+    out += last ? "]\n" : "],\n";
+  }
+};
+
+void WriteResult(Writer& w, const FrameResult& r, double f, int depth) {
+  w.Member(depth, "name", Quoted(r.name));
+  w.Table(depth, "displacements", r.displacements.size(), [&](JsonTextRow& row, std::size_t n) {
+    DisplacementRow(row, static_cast<int>(n) + 1, r.displacements[n]);
+  });
+  w.Table(depth, "reactions", r.reactions.size(), [&](JsonTextRow& row, std::size_t n) {
+    ReactionRow(row, static_cast<int>(n) + 1, r.reactions[n], f);
+  });
+  w.Table(depth, "memberEndForces", r.memberEndForces.size(), [&](JsonTextRow& row, std::size_t m) {
+    const MemberEndRow& e = r.memberEndForces[m];
+    EndForceRow(row, static_cast<int>(m) + 1, {e.N1, e.N2, e.S1, e.S2, e.M1, e.M2}, f);
+  });
+  w.Table(depth, "memberExtremes", r.memberExtremes.size(), [&](JsonTextRow& row, std::size_t m) {
     const MemberExtremeValues& e = r.memberExtremes[m];
-    extremes.push_back(ExtremeRowJson(static_cast<int>(m) + 1, NumbersOf(e.M), NumbersOf(e.V), NumbersOf(e.N), f));
-  }
-  Json result;
-  result["name"] = r.name;
-  result["displacements"] = std::move(displacements);
-  result["reactions"] = std::move(reactions);
-  result["memberEndForces"] = std::move(endForces);
-  result["memberExtremes"] = std::move(extremes);
-  result["equilibriumResidual"] = JsonNumber(r.equilibriumResidual);
-  return result;
+    ExtremeRow(row, static_cast<int>(m) + 1, NumbersOf(e.M), NumbersOf(e.V), NumbersOf(e.N), f);
+  });
+  std::string residual;
+  AppendJsonNumber(residual, r.equilibriumResidual);
+  w.Member(depth, "equilibriumResidual", residual, true);
 }
 
-// {"max", "maxCombination", "min", "minCombination"}
-Json EnvelopeValueJson(const FrameModel& model, const EnvelopeValue& v, double f) {
-  return {{"max", JsonNumber(f * v.max)},
-          {"maxCombination", CombinationName(model, v.maxCombination)},
-          {"min", JsonNumber(f * v.min)},
-          {"minCombination", CombinationName(model, v.minCombination)}};
+// {"max", "maxCombination", "min", "minCombination"} under key.
+void EnvelopeValueRow(JsonTextRow& row, const char* key, const EnvelopeValue& v, double f,
+                      const CombinationNames& names) {
+  JsonTextRow inner = row.Open(key);
+  inner.Number("max", f * v.max);
+  inner.Text("maxCombination", names[v.maxCombination]);
+  inner.Number("min", f * v.min);
+  inner.Text("minCombination", names[v.minCombination]);
+  inner.Close();
 }
 
-// A member's envelope extreme with its place: where the governing
-// combination has its own extreme (the envelope's largest value is the
-// largest of the combinations' largest values).
-Json EnvelopeExtremeJson(const FrameModel& model, const FrameResults& results, int m, int quantity,
-                         const EnvelopeValue& v, double f) {
+// A member's envelope extreme under key, with its place: where the
+// governing combination has its own extreme (the envelope's largest value
+// is the largest of the combinations' largest values).
+void EnvelopeExtremeRow(JsonTextRow& row, const char* key, const FrameResults& results, std::size_t m,
+                        int quantity, const EnvelopeValue& v, double f, const CombinationNames& names) {
   auto place = [&](int c, bool largest) {
     if (c < 0 || static_cast<std::size_t>(c) >= results.combinations.size()) return 0.0;
     const std::vector<MemberExtremeValues>& e = results.combinations[c].memberExtremes;
-    if (m < 0 || static_cast<std::size_t>(m) >= e.size()) return 0.0;
+    if (m >= e.size()) return 0.0;
     const ValueExtreme& x = quantity == MomentIndex ? e[m].M : quantity == ShearIndex ? e[m].V : e[m].N;
     return largest ? x.xMax : x.xMin;
   };
-  return {{"max", JsonNumber(f * v.max)},
-          {"xMax", JsonNumber(place(v.maxCombination, true))},
-          {"maxCombination", CombinationName(model, v.maxCombination)},
-          {"min", JsonNumber(f * v.min)},
-          {"xMin", JsonNumber(place(v.minCombination, false))},
-          {"minCombination", CombinationName(model, v.minCombination)}};
+  JsonTextRow inner = row.Open(key);
+  inner.Number("max", f * v.max);
+  inner.Number("xMax", place(v.maxCombination, true));
+  inner.Text("maxCombination", names[v.maxCombination]);
+  inner.Number("min", f * v.min);
+  inner.Number("xMin", place(v.minCombination, false));
+  inner.Text("minCombination", names[v.minCombination]);
+  inner.Close();
 }
 
-Json EnvelopeJson(const FrameModel& model, const FrameResults& results, std::size_t k, double f) {
-  const EnvelopeResult& e = results.envelopes[k];
-  Json names = Json::array();
-  if (k < model.envelopes.size()) {
-    for (int c : model.envelopes[k].combinations) names.push_back(CombinationName(model, c));
-  }
-  Json displacements = Json::array();
-  for (std::size_t n = 0; n < e.displacements.size(); ++n) {
-    const auto& d = e.displacements[n];
-    displacements.push_back({{"node", static_cast<int>(n) + 1},
-                             {"u", EnvelopeValueJson(model, d[0], 1.0)},
-                             {"v", EnvelopeValueJson(model, d[1], 1.0)},
-                             {"r", EnvelopeValueJson(model, d[2], 1.0)}});
-  }
-  Json reactions = Json::array();
-  for (std::size_t n = 0; n < e.reactions.size(); ++n) {
-    const auto& r = e.reactions[n];
-    reactions.push_back({{"node", static_cast<int>(n) + 1},
-                         {"Ru", EnvelopeValueJson(model, r[0], f)},
-                         {"Rv", EnvelopeValueJson(model, r[1], f)},
-                         {"M", EnvelopeValueJson(model, r[2], f)}});
-  }
-  Json extremes = Json::array();
-  for (std::size_t m = 0; m < e.memberExtremes.size(); ++m) {
-    const auto& x = e.memberExtremes[m];
-    const int member = static_cast<int>(m);
-    extremes.push_back({{"member", member + 1},
-                        {"M", EnvelopeExtremeJson(model, results, member, MomentIndex, x[MomentIndex], f)},
-                        {"V", EnvelopeExtremeJson(model, results, member, ShearIndex, x[ShearIndex], f)},
-                        {"N", EnvelopeExtremeJson(model, results, member, AxialIndex, x[AxialIndex], f)}});
-  }
-  Json stations = Json::array();
-  for (std::size_t m = 0; m < e.memberStations.size(); ++m) {
-    Json along = Json::array();
-    for (const EnvelopeStation& s : e.memberStations[m]) {
-      along.push_back({{"x", JsonNumber(s.x)},
-                       {"M", EnvelopeValueJson(model, s.M, f)},
-                       {"V", EnvelopeValueJson(model, s.V, f)},
-                       {"N", EnvelopeValueJson(model, s.N, f)}});
+// One member's stations, column by column: "x", and for each of M, V and
+// N the largest and smallest at every station with their combinations.
+void StationsRow(JsonTextRow& row, const std::vector<EnvelopeStation>& stations, int member, double f,
+                 const CombinationNames& names) {
+  std::string& out = row.out;
+  auto column = [&](const char* key, JsonTextRow& into, auto item) {
+    into.Key(key);
+    out += '[';
+    for (std::size_t k = 0; k < stations.size(); ++k) {
+      if (k > 0) out += ", ";
+      item(stations[k]);
     }
-    stations.push_back({{"member", static_cast<int>(m) + 1}, {"stations", std::move(along)}});
+    out += ']';
+  };
+  row.Integer("member", member);
+  column("x", row, [&](const EnvelopeStation& s) { AppendJsonNumber(out, s.x); });
+  for (const auto& [key, quantity] : Quantities) {
+    auto value = [quantity](const EnvelopeStation& s) -> const EnvelopeValue& {
+      return quantity == MomentIndex ? s.M : quantity == ShearIndex ? s.V : s.N;
+    };
+    JsonTextRow inner = row.Open(key);
+    column("max", inner, [&](const EnvelopeStation& s) { AppendJsonNumber(out, f * value(s).max); });
+    column("maxCombination", inner, [&](const EnvelopeStation& s) { out += names[value(s).maxCombination]; });
+    column("min", inner, [&](const EnvelopeStation& s) { AppendJsonNumber(out, f * value(s).min); });
+    column("minCombination", inner, [&](const EnvelopeStation& s) { out += names[value(s).minCombination]; });
+    inner.Close();
   }
-  Json envelope;
-  envelope["name"] = e.name;
-  envelope["combinations"] = std::move(names);
-  envelope["displacements"] = std::move(displacements);
-  envelope["reactions"] = std::move(reactions);
-  envelope["memberExtremes"] = std::move(extremes);
-  envelope["memberStations"] = std::move(stations);
-  return envelope;
+}
+
+void WriteEnvelope(Writer& w, const FrameModel& model, const FrameResults& results, std::size_t k, double f,
+                   int depth) {
+  const EnvelopeResult& e = results.envelopes[k];
+  const CombinationNames names(model);
+  std::string list = "[";
+  if (k < model.envelopes.size()) {
+    for (int c : model.envelopes[k].combinations) {
+      if (list.size() > 1) list += ", ";
+      list += names[c];
+    }
+  }
+  list += ']';
+  w.Member(depth, "name", Quoted(e.name));
+  w.Member(depth, "combinations", list);
+  w.Table(depth, "displacements", e.displacements.size(), [&](JsonTextRow& row, std::size_t n) {
+    row.Integer("node", static_cast<int>(n) + 1);
+    EnvelopeValueRow(row, "u", e.displacements[n][0], 1.0, names);
+    EnvelopeValueRow(row, "v", e.displacements[n][1], 1.0, names);
+    EnvelopeValueRow(row, "r", e.displacements[n][2], 1.0, names);
+  });
+  w.Table(depth, "reactions", e.reactions.size(), [&](JsonTextRow& row, std::size_t n) {
+    row.Integer("node", static_cast<int>(n) + 1);
+    EnvelopeValueRow(row, "Ru", e.reactions[n][0], f, names);
+    EnvelopeValueRow(row, "Rv", e.reactions[n][1], f, names);
+    EnvelopeValueRow(row, "M", e.reactions[n][2], f, names);
+  });
+  w.Table(depth, "memberExtremes", e.memberExtremes.size(), [&](JsonTextRow& row, std::size_t m) {
+    row.Integer("member", static_cast<int>(m) + 1);
+    for (const auto& [key, quantity] : Quantities) {
+      EnvelopeExtremeRow(row, key, results, m, quantity, e.memberExtremes[m][quantity], f, names);
+    }
+  });
+  w.Table(
+      depth, "memberStations", e.memberStations.size(),
+      [&](JsonTextRow& row, std::size_t m) { StationsRow(row, e.memberStations[m], static_cast<int>(m) + 1, f, names); },
+      true);
+}
+
+// What the results are of: the model's title, its own units, its size, and
+// its cases, combinations and envelopes by name (the model file beside
+// results.json says the rest).
+void WriteModelSummary(Writer& w, const FrameModel& model) {
+  w.Key(1, "model");
+  w.out += "{\n";
+  w.Member(2, "title", Quoted(model.title));
+  std::string units;
+  JsonTextRow unitsRow = JsonTextRow::Begin(units);
+  unitsRow.Text("force", Quoted(ForceUnitName(model.units.force)));
+  unitsRow.Text("length", Quoted(LengthUnitName(model.units.length)));
+  unitsRow.Close();
+  w.Member(2, "units", units);
+  w.Member(2, "nodes", std::to_string(model.nodes.size()));
+  w.Member(2, "members", std::to_string(model.members.size()));
+  std::string cases = "[";
+  for (const LoadCase& c : model.loadCases) cases += (cases.size() > 1 ? ", " : "") + Quoted(c.name);
+  w.Member(2, "loadCases", cases + "]");
+  w.Table(2, "combinations", model.combinations.size(), [&](JsonTextRow& row, std::size_t k) {
+    const Combination& c = model.combinations[k];
+    row.Text("name", Quoted(c.name));
+    JsonTextRow factors = row.Open("factors");
+    for (const CombinationTerm& term : c.terms) {
+      const std::string name = term.loadCase >= 0 && static_cast<std::size_t>(term.loadCase) < model.loadCases.size()
+                                   ? model.loadCases[term.loadCase].name
+                                   : std::string();
+      factors.Key(Quoted(name).substr(1, Quoted(name).size() - 2));
+      AppendJsonNumber(w.out, term.factor);
+    }
+    factors.Close();
+  });
+  const CombinationNames names(model);
+  w.Table(
+      2, "envelopes", model.envelopes.size(),
+      [&](JsonTextRow& row, std::size_t k) {
+        const Envelope& e = model.envelopes[k];
+        row.Text("name", Quoted(e.name));
+        std::string list = "[";
+        for (int c : e.combinations) list += (list.size() > 1 ? ", " : "") + names[c];
+        row.Text("combinations", list + "]");
+      },
+      true);
+  w.Indent(1);
+  w.out += "},\n";
 }
 
 }  // namespace
@@ -132,29 +262,39 @@ Json EnvelopeJson(const FrameModel& model, const FrameResults& results, std::siz
 std::string FrameResultsJson(const FrameModel& model, const FrameResults& results,
                              std::string_view version, const ModelDisplayUnits& units) {
   const double f = units.forceFactor;
-  Json document;
-  document["program"] = "planeframe-report";
-  document["version"] = std::string(version);
-  document["units"] = {{"length", units.length},
-                       {"force", units.force},
-                       {"moment", units.Moment()},
-                       {"lineLoad", units.LineLoad()},
-                       {"displacement", units.length},
-                       {"rotation", "rad"}};
-  document["model"] = Json::parse(WriteModelFile(model), nullptr, false);
-  Json cases = Json::array();
-  for (const FrameResult& r : results.cases) cases.push_back(ResultJson(r, f));
-  Json combinations = Json::array();
-  for (const FrameResult& r : results.combinations) combinations.push_back(ResultJson(r, f));
-  Json envelopes = Json::array();
-  for (std::size_t k = 0; k < results.envelopes.size(); ++k) envelopes.push_back(EnvelopeJson(model, results, k, f));
-  document["cases"] = std::move(cases);
-  document["combinations"] = std::move(combinations);
-  document["envelopes"] = std::move(envelopes);
-  // Names come from a file that was read as JSON, so they are valid UTF-8;
-  // should one ever not be, its bad bytes are replaced rather than ending
-  // the run.
-  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  Writer w;
+  // About the size of the document, so that it is not copied as it grows.
+  std::size_t stations = 0;
+  for (const EnvelopeResult& e : results.envelopes) {
+    for (const auto& along : e.memberStations) stations += along.size();
+  }
+  const std::size_t nodes = model.nodes.size(), members = model.members.size();
+  w.out.reserve((results.cases.size() + results.combinations.size()) * (130 * nodes + 330 * members) +
+                results.envelopes.size() * (600 * nodes + 600 * members) + 260 * stations + 200 * (nodes + members));
+  w.out += "{\n";
+  w.Member(1, "program", Quoted("planeframe-report"));
+  w.Member(1, "version", Quoted(version));
+  std::string unitsText;
+  JsonTextRow unitsRow = JsonTextRow::Begin(unitsText);
+  for (const auto& [key, unit] : {std::pair<const char*, std::string>{"length", units.length},
+                                  {"force", units.force},
+                                  {"moment", units.Moment()},
+                                  {"lineLoad", units.LineLoad()},
+                                  {"displacement", units.length},
+                                  {"rotation", "rad"}}) {
+    unitsRow.Text(key, Quoted(unit));
+  }
+  unitsRow.Close();
+  w.Member(1, "units", unitsText);
+  WriteModelSummary(w, model);
+  w.List(1, "cases", results.cases.size(), [&](std::size_t k, int depth) { WriteResult(w, results.cases[k], f, depth); });
+  w.List(1, "combinations", results.combinations.size(),
+         [&](std::size_t k, int depth) { WriteResult(w, results.combinations[k], f, depth); });
+  w.List(
+      1, "envelopes", results.envelopes.size(),
+      [&](std::size_t k, int depth) { WriteEnvelope(w, model, results, k, f, depth); }, true);
+  w.out += "}\n";
+  return std::move(w.out);
 }
 
 }  // namespace planeframe

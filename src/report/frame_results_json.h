@@ -1,5 +1,6 @@
-// results.json of a frame model: the model as its file says it, and for
-// every load case and combination the tables of the legacy results.json
+// results.json of a frame model: what the results are of (the model's
+// title, units, size, cases, combinations and envelopes), and for every
+// load case and combination the tables of the legacy results.json
 // (displacements, reactions, member end forces, member extremes, under the
 // same keys), and for every envelope the largest and smallest of each with
 // the combination that governs. The keys are listed in the README.
@@ -14,12 +15,13 @@
 
 namespace planeframe {
 
-// The whole document, indented, ending with a line feed, from a model and
-// its results (no mechanism). Numbers as in results_json.h: the shortest
+// The whole document, ending with a line feed, from a model and its results
+// (no mechanism): indented, but each row of a table (a node's
+// displacements, a member's end forces, a member's envelope stations
+// column by column) on one line. Numbers as in results_json.h: the shortest
 // form that reads back to the same double, a zero without its sign, null
 // for a value that is not finite. Forces and moments in units (the model's
-// own unless converted); the "model" object is WriteModelFile's, in the
-// model's own units.
+// own unless converted); the "model" object names the model's own units.
 std::string FrameResultsJson(const FrameModel& model, const FrameResults& results,
                              std::string_view version, const ModelDisplayUnits& units);
 

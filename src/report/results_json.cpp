@@ -53,17 +53,28 @@ Json ResultsPart(const ModelStore& s, const SolveOutcome& outcome, double f) {
   Json reactions = Json::array();
   for (int n = 1; n <= s.NodeCount; ++n) {
     const int g = 3 * n - 3;
-    displacements.push_back(
-        DisplacementRowJson(n, {s.Displacements(g + 1), s.Displacements(g + 2), s.Displacements(g + 3)}));
-    reactions.push_back(ReactionRowJson(n, {s.Reactions(g + 1), s.Reactions(g + 2), s.Reactions(g + 3)}, f));
+    Json displacement = Json::object();
+    JsonTreeRow displacementRow{displacement};
+    DisplacementRow(displacementRow, n, {s.Displacements(g + 1), s.Displacements(g + 2), s.Displacements(g + 3)});
+    displacements.push_back(std::move(displacement));
+    Json reaction = Json::object();
+    JsonTreeRow reactionRow{reaction};
+    ReactionRow(reactionRow, n, {s.Reactions(g + 1), s.Reactions(g + 2), s.Reactions(g + 3)}, f);
+    reactions.push_back(std::move(reaction));
   }
   Json endForces = Json::array();
   Json extremes = Json::array();
   for (int m = 1; m <= s.MemberCount; ++m) {
     const MemberTableRow row = MemberTableRowOf(s, m);
-    endForces.push_back(EndForceRowJson(m, {row.N1, row.N2, row.S1, row.S2, row.M1, row.M2}, f));
+    Json endForce = Json::object();
+    JsonTreeRow endForceRow{endForce};
+    EndForceRow(endForceRow, m, {row.N1, row.N2, row.S1, row.S2, row.M1, row.M2}, f);
+    endForces.push_back(std::move(endForce));
     const MemberExtremes e = FindMemberExtremes(s, m);
-    extremes.push_back(ExtremeRowJson(m, NumbersOf(e.M), NumbersOf(e.V), NumbersOf(e.N), f));
+    Json extreme = Json::object();
+    JsonTreeRow extremeRow{extreme};
+    ExtremeRow(extremeRow, m, NumbersOf(e.M), NumbersOf(e.V), NumbersOf(e.N), f);
+    extremes.push_back(std::move(extreme));
   }
   Json results;
   results["displacements"] = std::move(displacements);

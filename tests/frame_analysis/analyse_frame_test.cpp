@@ -320,6 +320,34 @@ TEST(FrameAnalysis, ThreeHingedPortal) {
   ExpectClose(r.memberEndForces[1].M2, 0.0, w * L, "crown");
 }
 
+// A member hinged at both ends between two fixed nodes is a simply
+// supported beam: under w it carries wL^2/8 at mid-span and nothing at its
+// ends, and sags 5wL^4/384EI; a point load P at a adds P a b / L under it.
+TEST(FrameAnalysis, MemberHingedAtBothEnds) {
+  constexpr double L = 6.0, w = 4.0, P = 10.0, a = 2.0;
+  FrameModel model = Model();
+  AddNode(model, 0.0, 0.0, Fixed(), Fixed(), Fixed());
+  AddNode(model, L, 0.0, Fixed(), Fixed(), Fixed());
+  AddMember(model, 1, 2, 0, 0, EndRelease::Hinge, EndRelease::Hinge);
+  AddCase(model, "w").memberLoads = {Distributed(1, LoadDirection::GlobalY, 0.0, L, -w, -w)};
+  AddCase(model, "P").memberLoads = {PointForce(1, a, LoadDirection::GlobalY, -P)};
+  const FrameResults results = Solve(model);
+  const FrameResult& uniform = results.cases[0];
+  EXPECT_EQ(uniform.memberEndForces[0].M1, 0.0);
+  EXPECT_EQ(uniform.memberEndForces[0].M2, 0.0);
+  ExpectClose(uniform.reactions[0][1], w * L / 2.0, w * L, "end reaction");
+  ExpectClose(uniform.reactions[0][2], 0.0, w * L, "no end moment");
+  ExpectClose(SectionValuesAt(uniform.memberDiagrams[0], L / 2.0).M, w * L * L / 8.0, w * L * L,
+              "mid-span");
+  const MemberPiece& piece = uniform.memberDiagrams[0].pieces[0];
+  double sag = 0.0;
+  for (std::size_t k = piece.v.size(); k-- > 0;) sag = sag * (L / 2.0) + piece.v[k];
+  ExpectClose(sag, -5.0 * w * L * L * L * L / (384.0 * EI), 1e-3, "sag at mid-span");
+  const FrameResult& point = results.cases[1];
+  ExpectClose(point.memberExtremes[0].M.max, P * a * (L - a) / L, P * L, "under the load");
+  ExpectClose(point.memberExtremes[0].M.xMax, a, L, "where");
+}
+
 // A beam over two spans L whose middle support settles by delta: the
 // middle support pulls down with 6 EI delta / L^3, the ends push up with
 // half of it each, and the beam sags by 3 EI delta / L^2 over the middle.
@@ -346,7 +374,8 @@ TEST(FrameAnalysis, SettlementOfTheMiddleSupport) {
 // bottom bends under M = EI alpha dT / h (sagging) and does not move; a bar
 // held at both ends and dT warmer throughout pushes them with EA alpha dT.
 // A cantilever, free, bends to v = -alpha dT L^2 / 2h at its tip and
-// lengthens by alpha dT L, without a force.
+// lengthens by alpha dT L, without a force; a beam fixed at one end and
+// pinned at the other carries 3/2 EI alpha dT / h at its fixed end.
 TEST(FrameAnalysis, Temperature) {
   constexpr double dT = 20.0;
   FrameModel model = Model();
@@ -355,11 +384,14 @@ TEST(FrameAnalysis, Temperature) {
   AddNode(model, 6.0, 0.0, Fixed(), Fixed(), Fixed());
   AddNode(model, 0.0, 5.0, Fixed(), Fixed(), Fixed());
   AddNode(model, 4.0, 5.0);
+  AddNode(model, 0.0, 9.0, Fixed(), Fixed(), Fixed());
+  AddNode(model, 5.0, 9.0, Fixed(), Fixed(), Fixed());
   AddMember(model, 1, 2);
   AddMember(model, 2, 3);
   AddMember(model, 4, 5);
+  AddMember(model, 6, 7, 0, 0, EndRelease::Rigid, EndRelease::Hinge);
   LoadCase& gradient = AddCase(model, "gradient");
-  gradient.temperatureLoads = {{1, 0.0, dT}, {2, 0.0, dT}, {3, 0.0, dT}};
+  gradient.temperatureLoads = {{1, 0.0, dT}, {2, 0.0, dT}, {3, 0.0, dT}, {4, 0.0, dT}};
   LoadCase& uniform = AddCase(model, "uniform");
   uniform.temperatureLoads = {{1, dT, 0.0}, {2, dT, 0.0}, {3, dT, 0.0}};
   const FrameResults results = Solve(model);
@@ -375,6 +407,10 @@ TEST(FrameAnalysis, Temperature) {
   ExpectClose(g.displacements[4][1], -Alpha * dT * 16.0 / (2.0 * Depth), 1e-3, "cantilever tip");
   ExpectClose(g.displacements[4][2], -Alpha * dT * 4.0 / Depth, 1e-3, "tip rotation");
   ExpectClose(g.memberEndForces[2].M1, 0.0, M, "free cantilever");
+  // Held fast at one end and pinned at the other: 3/2 of the fixed beam's M
+  // at the fixed end, falling to nothing at the pin.
+  ExpectClose(g.memberEndForces[3].M1, 1.5 * M, M, "propped: fixed end");
+  EXPECT_EQ(g.memberEndForces[3].M2, 0.0);
 
   const FrameResult& u = results.cases[1];
   const double N = EA * Alpha * dT;

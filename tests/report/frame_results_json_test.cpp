@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "model_file/model_file.h"
 
 namespace planeframe {
 namespace {
@@ -73,6 +72,15 @@ FrameResult MadeUpResult(const std::string& name, double base) {
   return r;
 }
 
+EnvelopeValue Value(double max, int maxCombination, double min, int minCombination) {
+  EnvelopeValue v;
+  v.max = max;
+  v.maxCombination = maxCombination;
+  v.min = min;
+  v.minCombination = minCombination;
+  return v;
+}
+
 FrameResults MadeUpResults() {
   FrameResults results;
   results.cases = {MadeUpResult("D", 100.0), MadeUpResult("L", 200.0)};
@@ -82,8 +90,8 @@ FrameResults MadeUpResults() {
   for (int n = 0; n < 3; ++n) {
     std::array<EnvelopeValue, 3> d{}, r{};
     for (int k = 0; k < 3; ++k) {
-      d[k] = {n + k + 0.25, k % 2, -(n + k + 0.75), 1 - k % 2};
-      r[k] = {n + k + 5.25, 1 - k % 2, -(n + k + 5.75), k % 2};
+      d[k] = Value(n + k + 0.25, k % 2, -(n + k + 0.75), 1 - k % 2);
+      r[k] = Value(n + k + 5.25, 1 - k % 2, -(n + k + 5.75), k % 2);
     }
     e.displacements.push_back(d);
     e.reactions.push_back(r);
@@ -93,15 +101,14 @@ FrameResults MadeUpResults() {
     for (double x : {0.0, 2.0, 4.0}) {
       EnvelopeStation s;
       s.x = x;
-      s.N = {x + 1.0, 0, x - 1.0, 1};
-      s.V = {x + 2.0, 1, x - 2.0, 0};
-      s.M = {x + 3.0, 0, x - 3.0, 1};
+      s.N = Value(x + 1.0, 0, x - 1.0, 1);
+      s.V = Value(x + 2.0, 1, x - 2.0, 0);
+      s.M = Value(x + 3.0, 0, x - 3.0, 1);
       stations.push_back(s);
     }
     e.memberStations.push_back(stations);
     // N, V, M: the largest M from combination 1 (D+L), the smallest from 0.
-    e.memberExtremes.push_back({EnvelopeValue{7.0 + m, 0, -7.0, 1}, EnvelopeValue{8.0, 1, -8.0, 0},
-                                EnvelopeValue{9.0 + m, 1, -9.0, 0}});
+    e.memberExtremes.push_back({Value(7.0 + m, 0, -7.0, 1), Value(8.0, 1, -8.0, 0), Value(9.0 + m, 1, -9.0, 0)});
   }
   results.envelopes.push_back(e);
   return results;
@@ -120,8 +127,12 @@ TEST(FrameResultsJson, HasTheDocumentedKeysInOrder) {
   EXPECT_EQ(d["version"], "9.8.7");
   EXPECT_EQ(d["units"], Json::parse(R"({"length": "m", "force": "kN", "moment": "kN·m", "lineLoad": "kN/m",
                                        "displacement": "m", "rotation": "rad"})"));
-  // The model as its file says it.
-  EXPECT_EQ(d["model"], Json::parse(WriteModelFile(model)));
+  // What the results are of.
+  EXPECT_EQ(d["model"], Json::parse(R"({"title": "two spans", "units": {"force": "kN", "length": "m"},
+      "nodes": 3, "members": 2, "loadCases": ["D", "L"],
+      "combinations": [{"name": "1.2D+1.6L", "factors": {"D": 1.2, "L": 1.6}},
+                       {"name": "D+L", "factors": {"D": 1.0, "L": 1.0}}],
+      "envelopes": [{"name": "ULS", "combinations": ["1.2D+1.6L", "D+L"]}]})"));
   for (const char* list : {"cases", "combinations"}) {
     SCOPED_TRACE(list);
     ASSERT_EQ(d[list].size(), 2u);
@@ -144,8 +155,8 @@ TEST(FrameResultsJson, HasTheDocumentedKeysInOrder) {
   EXPECT_EQ(KeysOf(e["memberExtremes"][0]), (Keys{"member", "M", "V", "N"}));
   EXPECT_EQ(KeysOf(e["memberExtremes"][0]["M"]),
             (Keys{"max", "xMax", "maxCombination", "min", "xMin", "minCombination"}));
-  EXPECT_EQ(KeysOf(e["memberStations"][0]), (Keys{"member", "stations"}));
-  EXPECT_EQ(KeysOf(e["memberStations"][0]["stations"][0]), (Keys{"x", "M", "V", "N"}));
+  EXPECT_EQ(KeysOf(e["memberStations"][0]), (Keys{"member", "x", "M", "V", "N"}));
+  EXPECT_EQ(KeysOf(e["memberStations"][0]["M"]), (Keys{"max", "maxCombination", "min", "minCombination"}));
 }
 
 TEST(FrameResultsJson, HoldsTheValuesOfEveryCaseCombinationAndEnvelope) {
@@ -213,14 +224,18 @@ TEST(FrameResultsJson, HoldsTheValuesOfEveryCaseCombinationAndEnvelope) {
     EXPECT_EQ(x["M"]["xMax"].get<double>(), results.combinations[1].memberExtremes[m].M.xMax);
     EXPECT_EQ(x["M"]["xMin"].get<double>(), results.combinations[0].memberExtremes[m].M.xMin);
     EXPECT_EQ(x["N"]["xMin"].get<double>(), results.combinations[1].memberExtremes[m].N.xMin);
-    const Json& stations = e["memberStations"][m]["stations"];
-    ASSERT_EQ(stations.size(), er.memberStations[m].size());
-    for (std::size_t k = 0; k < stations.size(); ++k) {
+    // The stations column by column.
+    const Json& stations = e["memberStations"][m];
+    EXPECT_EQ(stations["member"], m + 1);
+    ASSERT_EQ(stations["x"].size(), er.memberStations[m].size());
+    for (std::size_t k = 0; k < stations["x"].size(); ++k) {
       const EnvelopeStation& s = er.memberStations[m][k];
-      EXPECT_EQ(stations[k]["x"].get<double>(), s.x);
-      checkValue(stations[k]["M"], s.M);
-      checkValue(stations[k]["V"], s.V);
-      checkValue(stations[k]["N"], s.N);
+      EXPECT_EQ(stations["x"][k].get<double>(), s.x);
+      for (const auto& [key, v] : {std::pair{"M", s.M}, std::pair{"V", s.V}, std::pair{"N", s.N}}) {
+        checkValue(Json{{"max", stations[key]["max"][k]}, {"maxCombination", stations[key]["maxCombination"][k]},
+                        {"min", stations[key]["min"][k]}, {"minCombination", stations[key]["minCombination"][k]}},
+                   v);
+      }
     }
   }
 }
@@ -241,7 +256,7 @@ TEST(FrameResultsJson, ConvertsForcesToTheUnitAsked) {
   EXPECT_EQ(r["memberExtremes"][1]["M"]["max"].get<double>(), f * results.combinations[1].memberExtremes[1].M.max);
   EXPECT_EQ(r["memberExtremes"][1]["M"]["xMax"].get<double>(), results.combinations[1].memberExtremes[1].M.xMax);
   EXPECT_EQ(r["displacements"][2]["v"].get<double>(), results.combinations[1].displacements[2][1]);
-  EXPECT_EQ(d["envelopes"][0]["memberStations"][0]["stations"][2]["M"]["max"].get<double>(),
+  EXPECT_EQ(d["envelopes"][0]["memberStations"][0]["M"]["max"][2].get<double>(),
             f * results.envelopes[0].memberStations[0][2].M.max);
   EXPECT_EQ(d["envelopes"][0]["displacements"][1]["u"]["max"].get<double>(),
             results.envelopes[0].displacements[1][0].max);
@@ -251,6 +266,14 @@ TEST(FrameResultsJson, ConvertsForcesToTheUnitAsked) {
   newtons.units.force = FrameForceUnit::Newton;
   EXPECT_EQ(Document(newtons, results, ForceUnit::Kilonewton)["cases"][0]["reactions"][0]["Ru"].get<double>(),
             1.0e-3 * results.cases[0].reactions[0][0]);
+}
+
+// One row of a table to a line, each as the legacy file's numbers.
+TEST(FrameResultsJson, WritesARowToALine) {
+  const FrameModel model = TwoSpanModel();
+  const std::string text = FrameResultsJson(model, MadeUpResults(), "1", DisplayUnitsOf(model.units, std::nullopt));
+  EXPECT_NE(text.find("\n        {\"node\": 2, \"u\": 101.1, \"v\": 101.2, \"r\": 101.3},\n"), std::string::npos);
+  EXPECT_NE(text.find("\n  \"model\": {\n    \"title\": \"two spans\",\n"), std::string::npos);
 }
 
 TEST(FrameResultsJson, WritesZerosWithoutSignAndNonFiniteValuesAsNull) {

@@ -26,7 +26,11 @@
 #                          expected-stderr.windows in its place on Windows
 #   expected-status        the exit status (absent: 0)
 #   expected-results.json  the exact bytes of "results.json" (absent: the
-#                          file must not be written)
+#                          file must not be written, unless results-written)
+#   results-written        present: "results.json" must be written, its bytes
+#                          not compared (a model's results, whose last bits
+#                          are the analysis's, are checked by the units)
+#   results-includes       lines of text that "results.json" must hold
 #   report-written         present: "report.html" must be written; absent:
 #                          it must not be
 #   report-includes        lines of text that "report.html" must hold
@@ -174,6 +178,8 @@ else
   if [ -f "$case_dir/expected-results.json" ]; then
     expect_file results.json 1
     [ -f "$work/results.json" ] && expect_same "results.json" "$case_dir/expected-results.json" "$work/results.json"
+  elif [ -f "$case_dir/results-written" ]; then
+    expect_file results.json 1
   else
     removed=
     [ "$expected_status" = 110 ] && removed=1
@@ -190,6 +196,15 @@ else
         failed=1
       fi
     done < "$case_dir/report-includes"
+  fi
+  if [ -f "$case_dir/results-includes" ] && [ -f "$work/results.json" ]; then
+    while IFS= read -r text; do
+      [ -n "$text" ] || continue
+      if ! grep -qF -- "$text" "$work/results.json"; then
+        echo "$name: results.json lacks: $text"
+        failed=1
+      fi
+    done < "$case_dir/results-includes"
   fi
   if [ -f "$case_dir/report-excludes" ] && [ -f "$work/report.html" ]; then
     while IFS= read -r text; do

@@ -1,0 +1,82 @@
+// The analysis of frame models at any size: regular frames of ten storeys
+// and a growing number of bays (frame_generator.h: fixed feet, the cases
+// dead, live and wind, two combinations and their envelope), from about 110
+// to about 100,000 nodes, and square frames beside them, whose factors fill
+// in faster. Each size once per benchmark, the time per node as a counter.
+//
+//   FrameAnalysis/<bays>/<storeys>   AnalyseFrame alone
+//   FrameWholeRun/<bays>/<storeys>   the model file's text read, analysed and
+//                                    results.json's text written (in memory)
+//
+// The peak memory of one size: /usr/bin/time -v frame_bench
+// --benchmark_filter='FrameAnalysis/9090/10$'.
+#include <benchmark/benchmark.h>
+
+#include "frame_analysis/analyse_frame.h"
+#include "frame_generator.h"
+
+#ifdef PLANEFRAME_FRAME_WHOLE_RUN
+#include "model_file/model_file.h"
+#include "planeframe_version.h"
+#include "report/frame_results_json.h"
+#include "report/model_units.h"
+#endif
+
+namespace planeframe {
+namespace {
+
+// Ten storeys, 110 to 100,001 nodes; square frames of 1,024 and 10,000 nodes.
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int bays : {9, 90, 185, 909, 9090}) b->Args({bays, 10});
+  b->Args({31, 31});
+  b->Args({99, 99});
+  b->Unit(benchmark::kMillisecond);
+}
+
+void Count(benchmark::State& state, const FrameModel& model) {
+  const double nodes = static_cast<double>(model.nodes.size());
+  state.counters["nodes"] = nodes;
+  state.counters["us_per_node"] = benchmark::Counter(
+      nodes * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void FrameAnalysis(benchmark::State& state) {
+  const FrameModel model = frames::RegularFrame(static_cast<int>(state.range(0)),
+                                                static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    FrameResults results = AnalyseFrame(model);
+    benchmark::DoNotOptimize(results);
+    if (results.mechanism.found) state.SkipWithError(results.mechanism.message.c_str());
+  }
+  Count(state, model);
+}
+BENCHMARK(FrameAnalysis)->Apply(Sizes);
+
+#ifdef PLANEFRAME_FRAME_WHOLE_RUN
+// What planeframe-report does with a model file but the files themselves
+// and report.html: the text read, the frame analysed, results.json's text
+// formed.
+void FrameWholeRun(benchmark::State& state) {
+  const FrameModel generated = frames::RegularFrame(static_cast<int>(state.range(0)),
+                                                    static_cast<int>(state.range(1)));
+  const std::string text = WriteModelFile(generated);
+  for (auto _ : state) {
+    FrameModel model;
+    ModelFileError error;
+    if (!ReadModelFile(text, model, error)) {
+      state.SkipWithError(error.Message().c_str());
+      break;
+    }
+    const FrameResults results = AnalyseFrame(model);
+    std::string json =
+        FrameResultsJson(model, results, PLANEFRAME_VERSION, DisplayUnitsOf(model.units, {}));
+    benchmark::DoNotOptimize(json);
+  }
+  Count(state, generated);
+  state.counters["model_MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(FrameWholeRun)->Apply(Sizes);
+#endif
+
+}  // namespace
+}  // namespace planeframe
