@@ -24,6 +24,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -180,7 +182,8 @@ struct Results {
 };
 
 // A read-only NumPy view of doubles held by the results, which it keeps
-// alive: rows of `columns` doubles `rowBytes` apart.
+// alive (owner): rows rowBytes apart, each an array of innerShape doubles
+// laid out contiguously.
 py::array DoubleView(const double* data, std::size_t rows, std::vector<py::ssize_t> innerShape,
                      std::size_t rowBytes, py::handle owner) {
   std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(rows)};
@@ -238,6 +241,7 @@ py::dtype EnvelopeStationType() {
   return py::dtype::from_args(spec);
 }
 
+// The tables are viewed in place: their rows must be plain runs of doubles.
 static_assert(sizeof(std::array<double, 3>) == 3 * sizeof(double));
 static_assert(sizeof(MemberEndRow) == 6 * sizeof(double));
 static_assert(sizeof(ValueExtreme) == 4 * sizeof(double));
