@@ -67,11 +67,13 @@ def bench_large_frame(runs=15):
             table["analyse"].append(t3 - t2 - (t2 - t1))
             table["whole"].append(t3 - t2 + t1 - t0)
     print(f"1,025-node frame ({model.node_count} nodes, {model.member_count} members, 3 cases, "
-          f"2 combinations; largest sway {sway:.4f} m), median of {runs} runs, wall (CPU) time:")
+          f"2 combinations; largest sway {sway:.4f} m), {runs} runs:")
+    print(f"  {'':<46} {'wall, median':>12} {'best':>7} {'CPU, median':>12}")
     for key, what in (("build", "built in Python"), ("read", "read by the core (JSON text, ReadModelFile)"),
                       ("analyse", "analysed (AnalyseFrame, the tables)"),
                       ("whole", "built and analysed (target: under 30 ms)")):
-        print(f"  {what:<46} {median_ms(steps[key]):6.1f} ms ({median_ms(cpu[key]):5.1f} ms)")
+        print(f"  {what:<46} {median_ms(steps[key]):9.1f} ms {1000 * min(steps[key]):4.1f} ms "
+              f"{median_ms(cpu[key]):9.1f} ms")
     return median_ms(steps["whole"])
 
 
