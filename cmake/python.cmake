@@ -38,7 +38,9 @@ list(TRANSFORM PLANEFRAME_FRAME_REPORT_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/
      OUTPUT_VARIABLE python_frame_report_sources)
 
 # No link-time optimisation (NO_EXTRAS): the core's arithmetic is compiled
-# exactly as in the programs, file by file.
+# exactly as in the programs, file by file. Built with the rest where the
+# test suite runs its tests; otherwise (the benchmarks, the packages) only
+# when asked for by name, as setup.py does.
 pybind11_add_module(planeframe_python NO_EXTRAS
   ${PROJECT_SOURCE_DIR}/src/programs/python_module.cpp
   ${PLANEFRAME_IN_MEMORY_SOURCES}
@@ -53,7 +55,9 @@ set(python_package_dir ${PROJECT_BINARY_DIR}/python/planeframe)
 set_target_properties(planeframe_python PROPERTIES
   OUTPUT_NAME _planeframe
   LIBRARY_OUTPUT_DIRECTORY ${python_package_dir})
-target_compile_options(planeframe_python PRIVATE $<$<CONFIG:Debug>:-O1>)
+if(NOT PLANEFRAME_TESTS)
+  set_target_properties(planeframe_python PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()
 
 # The package's Python files beside the extension.
 file(GLOB python_package_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/python/planeframe/*.py)
@@ -65,5 +69,5 @@ foreach(python_file ${python_package_files})
     DEPENDS ${python_file})
   list(APPEND python_package_copies ${python_package_dir}/${python_file_name})
 endforeach()
-add_custom_target(planeframe_python_package ALL DEPENDS ${python_package_copies})
+add_custom_target(planeframe_python_package DEPENDS ${python_package_copies})
 add_dependencies(planeframe_python planeframe_python_package)
