@@ -57,15 +57,15 @@ def bench_large_frame(runs=15):
             t0 = clock()
             model = regular_frame()
             t1 = clock()
-            model.check()
+            compiled = model._compile()  # what model.analyse() does, in its two steps
             t2 = clock()
-            results = model.analyse()  # reads the model again, then analyses
+            results = planeframe.Results(model, compiled, compiled.analyse())
             sway = results["D+L+W"].displacements[:, 0].max()
             t3 = clock()
             table["build"].append(t1 - t0)
             table["read"].append(t2 - t1)
-            table["analyse"].append(t3 - t2 - (t2 - t1))
-            table["whole"].append(t3 - t2 + t1 - t0)
+            table["analyse"].append(t3 - t2)
+            table["whole"].append(t3 - t0)
     print(f"1,025-node frame ({model.node_count} nodes, {model.member_count} members, 3 cases, "
           f"2 combinations; largest sway {sway:.4f} m), {runs} runs:")
     print(f"  {'':<46} {'wall, median':>12} {'best':>7} {'CPU, median':>12}")
