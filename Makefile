@@ -138,7 +138,7 @@ clean:
 # --no-build-isolation .` (README).
 PYTHON ?= /usr/bin/python3
 PYTHON_PACKAGES := cmake g++ make nlohmann-json3-dev libeigen3-dev python3-dev pybind11-dev \
-  python3-numpy python3-pytest python3-setuptools python3-pip python3-venv python3-distributed
+  python3-numpy python3-pytest python3-setuptools python3-pip python3-venv python3-distributed python3-pandas
 .PHONY: python bench-python
 python:
 	@bash tools/build_deps.sh $(PYTHON_PACKAGES)
