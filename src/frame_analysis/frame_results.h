@@ -80,8 +80,15 @@ struct FrameResult {
   std::vector<MemberEndRow> memberEndForces;
   std::vector<MemberDiagram> memberDiagrams;
   std::vector<MemberExtremeValues> memberExtremes;
-  // The largest residual of the equilibrium equations, relative to the
-  // largest applied load (a case); for a combination, the same of its sum.
+  // How far the solution leaves the nodes out of balance: the largest, over
+  // the unknown (free and spring) freedoms, of |nodal load - the forces the
+  // node exerts on its members' ends - the spring's force| (each in the
+  // support's axes), divided by the largest magnitude of the right-hand
+  // side of the solved equations (the nodal loads plus the equivalent loads
+  // of the member, temperature and self-weight loads and of the
+  // settlements, at the unknown freedoms); 0 when that is 0. For a
+  // combination the same of its sums: its nodal loads, end forces,
+  // displacements and right-hand side, each the factored sum of its cases'.
   double equilibriumResidual = 0.0;
 };
 

@@ -20,16 +20,28 @@ namespace planeframe {
 // " / " (an empty one left out).
 std::string LegacyTitleText(std::string_view nodalLoadTitle, std::string_view memberLoadTitle);
 
-// The frame model of a read "input.dat" (s as ReadModel left it): units tf
-// and m, one load case, the nodal loads as assigned, each member load as a
-// uniform load along global y on the member's length, sections and
-// materials named after the members' A and I, and E, the load titles' bytes.
+// The frame model of a read "input.dat" (s as ReadModel left it; nothing is
+// checked): units tf and m; the nodes with their restraints (fixed or
+// free); one section per distinct pair of MemberArea and MemberInertia and
+// one material per distinct MemberModulus, equal to the bit, in the order
+// the members first use them, named "S1", "S2", ... and "E1", "E2", ...;
+// one load case "input.dat" (kind other) holding, for each node, the
+// NodalLoads of its freedoms when any of them is not +0.0 to the bit, and
+// each member load in MemberLoadOrder as a uniform load along global y over
+// the member's whole length (to = its length as MeasureFrameMember forms
+// it); the title from the load titles (LegacyTitleText) and their stored
+// bytes in legacy.
 FrameModel FrameModelFromLegacy(const ModelStore& s);
 
-// The bytes of an "input.dat" that planeframe reads as this model (CR LF
-// line ends, the load titles' bytes), or, in reasons, everything the model
-// says that input.dat cannot (one line each, naming the place in the model,
-// e.g. "members[3].releases.j: a hinge"); bytes is then empty.
+// The bytes of an "input.dat" (CR LF line ends) that planeframe reads as
+// this model: every number in a text that ConvertRealField reads back to the
+// same double, the nodal loads of a node added up, in the order of nodes and
+// freedoms, the member loads in the model's order; the load titles are the
+// legacy bytes while LegacyTitleText of them is still the title, otherwise
+// the title in Shift_JIS, split at a " / " into the two titles or all of it
+// in the first. Or, in reasons, everything the model says that input.dat
+// cannot, one line each naming the place in the model ("members[3].releases.j:
+// a hinge"); bytes is then empty.
 struct LegacyInput {
   std::string bytes;
   std::vector<std::string> reasons;

@@ -22,16 +22,24 @@ struct ModelFileError {
 };
 
 // Reads a model file's text into model. Returns true, or false with the
-// first fault found in error: text that is not JSON, an unknown key, a
-// value of the wrong type, a number that is not finite, a duplicated or
-// missing name, a reference to a node, member, section, material, case or
-// combination that does not exist, a member of zero length, a load outside
-// its member, a settlement of a freedom that is not fixed.
+// first fault found in error (model is then empty): text that is not JSON,
+// a key given twice in one object, a number beyond the range of a double,
+// an unknown or missing key, a value of the wrong type or out of its range,
+// a duplicated or empty name, a reference to a node, member, section,
+// material, case or combination that does not exist, a member of zero
+// length, a load outside its member, a settlement of a freedom that is not
+// fixed or settled twice, a temperature load or self-weight without the
+// material's or section's data. A distance along a member beyond an end by
+// no more than 1e-9 of its length is that end; a distributed load without
+// "to" ends at the member's length as MeasureFrameMember forms it.
 bool ReadModelFile(std::string_view text, FrameModel& model, ModelFileError& error);
 
-// The model as a model file's text: indented, ending with a line feed,
-// every number in the shortest form that reads back to the same double, so
-// that ReadModelFile(WriteModelFile(m)) gives m again.
+// The model as a model file's text: one line per material, section, node,
+// member, load, combination and envelope, defaults left out, ending with a
+// line feed, every number in the shortest form that reads back to the same
+// double (-0.0 kept), so that ReadModelFile(WriteModelFile(m)) gives m again,
+// bit for bit, for every m that ReadModelFile can give. A value that is not
+// finite is written as null (and refused when read).
 std::string WriteModelFile(const FrameModel& model);
 
 }  // namespace planeframe

@@ -664,15 +664,15 @@ std::string ValueText(OrdinateRule rule, double value, Language language) {
 double ParallelGap(const FrameModel& model, const FigureView& view) {
   double gap = std::numeric_limits<double>::infinity();
   const std::size_t count = model.members.size();
-  // Quadratic in the members: on a large frame the ordinates keep their
-  // largest depth.
-  if (count > 2000) return gap;
-  for (std::size_t m = 1; m <= count; ++m) {
-    const MemberLine one = LineOf(model, view, static_cast<int>(m));
+  std::vector<MemberLine> lines;
+  lines.reserve(count);
+  for (std::size_t m = 1; m <= count; ++m) lines.push_back(LineOf(model, view, static_cast<int>(m)));
+  for (std::size_t m = 0; m < count; ++m) {
+    const MemberLine& one = lines[m];
     const double length = std::hypot(one.b.x - one.a.x, one.b.y - one.a.y);
     if (!(length > 0.0)) continue;
-    for (std::size_t other = m + 1; other <= count; ++other) {
-      const MemberLine two = LineOf(model, view, static_cast<int>(other));
+    for (std::size_t other = m + 1; other < count; ++other) {
+      const MemberLine& two = lines[other];
       if (std::abs(one.along.x * two.along.y - one.along.y * two.along.x) > 0.05) continue;
       const double across = std::abs((two.a.x - one.a.x) * one.along.y - (two.a.y - one.a.y) * one.along.x);
       if (!(across > 1.0)) continue;

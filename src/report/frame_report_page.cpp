@@ -12,9 +12,11 @@
 namespace planeframe {
 namespace {
 
-// A frame larger than this gets no figures or tables of its results on the
-// page (they would make it too large for a browser to show): results.json
-// holds every value.
+// A frame of more members than this gets no figures of its results (each
+// would be a tangle of labels, and the page too large for a browser to
+// show), and one of more than the second no tables of them either:
+// results.json holds every value.
+constexpr std::size_t MostMembersDrawn = 400;
 constexpr std::size_t MostMembersShown = 2000;
 
 constexpr std::string_view PageStyle = R"(@page { size: A4 portrait; margin: 12mm 12mm 16mm; }
@@ -354,7 +356,7 @@ void AppendResult(std::string& out, const FrameModel& model, const FrameResult& 
                   const Words& w) {
   const double f = w.units.forceFactor;
   const std::string force = w.units.force, moment = w.units.Moment(), length = w.units.length;
-  if (model.members.size() <= MostMembersShown) {
+  if (model.members.size() <= MostMembersDrawn) {
     for (const DiagramEntry& entry : DiagramTable()) {
       std::string heading(w(entry.heading));
       if (entry.drawing == DiagramDrawing::Ordinate) heading += " (" + (entry.isMoment ? moment : force) + ")";
@@ -368,8 +370,11 @@ void AppendResult(std::string& out, const FrameModel& model, const FrameResult& 
   out += "<p class=\"residual\">" +
          EscapeHtml(Fill(w(LabelId::ResidualNote), {ModelNumber(r.equilibriumResidual, 3)})) + "</p>\n";
   if (model.members.size() > MostMembersShown) {
-    Paragraph(out, Fill(w(LabelId::FiguresLeftOut), {std::to_string(model.members.size())}));
+    Paragraph(out, Fill(w(LabelId::TablesLeftOut), {std::to_string(model.members.size())}));
     return;
+  }
+  if (model.members.size() > MostMembersDrawn) {
+    Paragraph(out, Fill(w(LabelId::FiguresLeftOut), {std::to_string(model.members.size())}));
   }
   Paragraph(out, w(LabelId::ModelResultsNote));
   Heading(out, "h3", w(LabelId::ModelDisplacementsTable));
@@ -463,13 +468,18 @@ void AppendEnvelope(std::string& out, const FrameModel& model, const EnvelopeRes
   const double f = w.units.forceFactor;
   const std::string force = w.units.force, moment = w.units.Moment(), length = w.units.length;
   if (model.members.size() > MostMembersShown) {
-    Paragraph(out, Fill(w(LabelId::FiguresLeftOut), {std::to_string(model.members.size())}));
+    Paragraph(out, Fill(w(LabelId::TablesLeftOut), {std::to_string(model.members.size())}));
     return;
   }
-  for (DiagramId id : {DiagramId::Moment, DiagramId::Shear, DiagramId::Axial}) {
-    const DiagramEntry& entry = DiagramOf(id);
-    Heading(out, "h3", std::string(w(entry.heading)) + " (" + (entry.isMoment ? moment : force) + ")");
-    AppendFigure(out, DescribeEnvelopeDiagram(model, e, id, o), Fill(w(LabelId::CaptionEnvelope), {entry.isMoment ? moment : force}));
+  if (model.members.size() > MostMembersDrawn) {
+    Paragraph(out, Fill(w(LabelId::FiguresLeftOut), {std::to_string(model.members.size())}));
+  } else {
+    for (DiagramId id : {DiagramId::Moment, DiagramId::Shear, DiagramId::Axial}) {
+      const DiagramEntry& entry = DiagramOf(id);
+      Heading(out, "h3", std::string(w(entry.heading)) + " (" + (entry.isMoment ? moment : force) + ")");
+      AppendFigure(out, DescribeEnvelopeDiagram(model, e, id, o),
+                   Fill(w(LabelId::CaptionEnvelope), {entry.isMoment ? moment : force}));
+    }
   }
   const std::string_view combination = w(LabelId::ColumnCombination);
   Heading(out, "h3", w(LabelId::EnvelopeExtremesHeading));
@@ -642,9 +652,11 @@ std::string RenderFrameReportPage(const FrameReportPageInput& input) {
     const LoadCase& c = model.loadCases[k];
     OpenSection(page, "case-" + std::to_string(k + 1), "load-case", Fill(w(LabelId::LoadCaseHeading), {c.name}));
     Paragraph(page, Fill(w(LabelId::CaseKind), {KindName(c.kind, w)}));
-    Heading(page, "h3", w(LabelId::Load));
-    AppendFigure(page, DescribeCaseLoads(model, static_cast<int>(k), o),
-                 Fill(w(LabelId::CaptionCaseLoads), {force, moment, input.units.LineLoad()}));
+    if (model.members.size() <= MostMembersDrawn) {
+      Heading(page, "h3", w(LabelId::Load));
+      AppendFigure(page, DescribeCaseLoads(model, static_cast<int>(k), o),
+                   Fill(w(LabelId::CaptionCaseLoads), {force, moment, input.units.LineLoad()}));
+    }
     if (solved) AppendResult(page, model, results.cases[k], o, w);
     CloseSection(page);
   }

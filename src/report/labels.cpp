@@ -213,6 +213,9 @@ constexpr Entry Table[] = {
     {LabelId::ModelReactionsTable, "Support reactions (in each support's axes)", "支点反力（各支点の軸方向）"},
     {LabelId::ModelEndForcesTable, "Member end forces", "部材端力"},
     {LabelId::FiguresLeftOut,
+     "The frame has {1} members: the page leaves out the figures of the results; the tables and results.json hold every value.",
+     "部材数が {1} のため、解析結果の図は省略します（表と results.json に全て含まれます）。"},
+    {LabelId::TablesLeftOut,
      "The frame has {1} members: the page leaves out the figures and tables of the results, which results.json holds.",
      "部材数が {1} のため、解析結果の図と表は省略します（results.json に全て含まれます）。"},
 };

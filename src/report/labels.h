@@ -47,7 +47,7 @@ enum class LabelId {
   DistributedText, CaptionModelStructure, CaptionCaseLoads, CaptionModelReactions,
   CaptionEnvelope, EnvelopeExtremesHeading, EnvelopeDisplacementsHeading,
   EnvelopeReactionsHeading, ModelResultsNote, ModelExtremesNote, MechanismHeading, ContentsHeading, ProjectedSuffix,
-  ModelDisplacementsTable, ModelReactionsTable, ModelEndForcesTable, FiguresLeftOut,
+  ModelDisplacementsTable, ModelReactionsTable, ModelEndForcesTable, FiguresLeftOut, TablesLeftOut,
   Count_  // the number of labels
 };
 

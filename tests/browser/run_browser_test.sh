@@ -10,7 +10,10 @@
 # - no title became markup: the document holds no <script> or <b> element;
 # - the results tables show, row for row, the data lines of the example's
 #   output.dat;
-# - an unstable structure shows its mark and no results.
+# - an unstable structure shows its mark and no results;
+# - the report of every example model file (examples/models) is not blank,
+#   holds no markup from the file, and each of its drawings of a case, a
+#   combination or an envelope draws every member once.
 # Usage: run_browser_test.sh PLANEFRAME_REPORT SOURCE_DIR
 # Exit status 77 (skipped) when chromium is not installed.
 set -uo pipefail
@@ -126,6 +129,58 @@ check_case() {
   fi
   echo "ok $name: $members members in each drawing, page PNG $size bytes"
 }
+
+# A model file's report: a deformed shape and M, V and N drawings for each
+# case and combination, and M, V and N for each envelope, each drawing with
+# one group per member.
+check_model() {
+  local name=$1 model=$2
+  local dir="$work/$name"
+  mkdir -p "$dir"
+  cp "$model" "$dir/model.json"
+  local line status
+  line=$("$report_exe" "$dir/model.json" 2>"$dir/stderr")
+  status=$?
+  if [ "$status" -ne 0 ]; then
+    fail "$name" "planeframe-report ended with status $status: $(cat "$dir/stderr")"
+    return
+  fi
+  browse screenshot "$dir/report.png" "$dir/report.html" || { fail "$name" "chromium could not render the page"; return; }
+  browse dom "$dir/dom.html" "$dir/report.html" || { fail "$name" "chromium could not dump the document"; return; }
+  local size
+  size=$(stat -c %s "$dir/report.png")
+  if [ "$size" -lt $((3 * empty_size)) ]; then
+    fail "$name" "the rendered page looks blank (PNG of $size bytes, an empty page gives $empty_size)"
+  fi
+  if grep -qiE '<(script|b)[ >]' "$dir/dom.html"; then
+    fail "$name" "text from the model file became markup"
+  fi
+  # "(N nodes, M members, K cases, C combinations)"
+  local members cases combinations envelopes
+  members=$(printf '%s\n' "$line" | grep -oE '[0-9]+ members' | grep -oE '^[0-9]+')
+  cases=$(printf '%s\n' "$line" | grep -oE '[0-9]+ cases' | grep -oE '^[0-9]+')
+  combinations=$(printf '%s\n' "$line" | grep -oE '[0-9]+ combinations' | grep -oE '^[0-9]+')
+  envelopes=$(grep -c '<section id="envelope-' "$dir/dom.html")
+  if [ -z "$members" ] || [ -z "$cases" ] || [ -z "$combinations" ]; then
+    fail "$name" "no counts in: $line"
+    return
+  fi
+  member_groups "$dir/dom.html" | sort | uniq -c | awk '{print $2, $3, $1}' >"$dir/groups"
+  local drawing times expected
+  for drawing in D M V N; do
+    times=$((cases + combinations))
+    [ "$drawing" = D ] || times=$((times + envelopes))
+    expected=$(seq 1 "$members" | sed "s/^/$drawing /; s/\$/ $times/" | sort)
+    if [ "$(grep "^$drawing " "$dir/groups")" != "$expected" ]; then
+      fail "$name" "drawing $drawing does not draw each of the $members members $times times: $(grep "^$drawing " "$dir/groups" | tr '\n' ' ')"
+    fi
+  done
+  echo "ok $name: $members members in each of $((cases + combinations)) results and $envelopes envelopes, page PNG $size bytes"
+}
+
+for model in "$source_dir"/examples/models/*/model.json; do
+  check_model "model-$(basename "$(dirname "$model")")" "$model"
+done
 
 for example in "$source_dir"/examples/*/; do
   [ -f "$example/input.dat" ] || continue  # examples/models holds model files

@@ -66,6 +66,21 @@ std::string Changed(const std::string& from, const std::string& to) {
   return text;
 }
 
+// Valid with load cases c0 ... c(n-1) and a combination of them all, the
+// last factor given for c3 again: a key given twice in a large object.
+std::string ManyFactors(int n) {
+  std::string cases, factors;
+  for (int k = 0; k < n; ++k) {
+    cases += ", {\"name\": \"c" + std::to_string(k) + "\"}";
+    factors += "\"c" + std::to_string(k) + "\": 1, ";
+  }
+  std::string text = Changed("{\"name\": \"L\", \"kind\": \"live\"}", "{\"name\": \"L\"}" + cases);
+  const std::string combination = "{\"name\": \"D\", \"factors\": {\"D\": 1}}";
+  text.replace(text.find(combination), combination.size(),
+               "{\"name\": \"D\", \"factors\": {" + factors + "\"c3\": 2}}");
+  return text;
+}
+
 std::string Refusal(const std::string& text) {
   FrameModel model;
   ModelFileError error;
@@ -124,6 +139,9 @@ TEST(ReadModelFile, RefusesTheFirstFaultNamingItsPlace) {
        "envelopes[0].combinations[1]: not a finite number"},
       {Changed("\"name\": \"H-300\", \"A\"", "\"name\": \"H-300\", \"A\": 1, \"A\""), "sections[0].A: duplicated key"},
       {Changed("\"D\": 1.2, \"L\": 1.6", "\"D\": 1.2, \"D\": 1.6"), "combinations[0].factors.D: duplicated key"},
+      {ManyFactors(5), "combinations[1].factors.c3: duplicated key"},
+      {ManyFactors(40), "combinations[1].factors.c3: duplicated key"},
+      {"1e999", "not a finite number"},
       // What the file is.
       {"[]", "expected an object"},
       {"{\"program\": \"planeframe-report\"}", "missing key \"format\" (not a planeframe model file)"},
