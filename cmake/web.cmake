@@ -22,9 +22,16 @@ if(TARGET planeframe_report)
   set_target_properties(planeframe-report PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()
 
+# web/node_console.js gives it the native program's lock on its files and
+# its answer to signals; the console's read waits without blocking Node.js
+# (asyncify), so that a signal at the prompt reaches the program's handler.
 target_sources(planeframe PRIVATE ${PROJECT_SOURCE_DIR}/web/no_signal_stack.cpp)
 target_link_options(planeframe PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sENVIRONMENT=node
-                    -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+                    -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+                    --js-library ${PROJECT_SOURCE_DIR}/web/node_console.js
+                    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['wasi_snapshot_preview1.fd_read']"
+                    "-sEXPORTED_FUNCTIONS=['_main','_raise']")
+set_property(TARGET planeframe APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_console.js)
 
 if(NOT TARGET planeframe_report)
   message(FATAL_ERROR "the workbench needs nlohmann-json (nlohmann-json3-dev)")

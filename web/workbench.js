@@ -31,6 +31,12 @@
       line: 'line', noResults: 'No results: planeframe refused the model.',
       directionHint: '1 x, 2 y, 3 moment', restraintHint: '1 fixed, 0 free',
       kept: 'The drawing shows the last model that ran.', nodeCount: 'nodes', memberCount: 'members',
+      otherKept: (name, time) => `Also kept in this browser: “${name}”, edited in another tab (${time}), with changes not saved as input.dat.`,
+      openOther: 'Open it', discard: 'Discard', dismiss: 'Dismiss',
+      tooLargeToKeep: (size) => `This model (${size}) is too large for this browser's storage: it is not kept, and a reload will not bring it back. Save it as input.dat.`,
+      notKept: (size) => `This browser refused to keep this model (${size}): a reload will not bring it back. Save it as input.dat.`,
+      unkept: (name, size) => `“${name}” (${size}), the model edited here last, was too large to keep in this browser and is not shown.`,
+      startFailed: (reason) => `The model kept in this browser could not be opened (${reason}); an example is shown. The kept model stays until this one is changed.`,
     },
     ja: {
       workbench: 'ワークベンチ', open: '開く…', examples: '例題…', new: '新規', undo: '元に戻す',
@@ -56,18 +62,156 @@
       line: '行', noResults: '結果なし: planeframe がモデルを受け付けませんでした。',
       directionHint: '1 x, 2 y, 3 モーメント', restraintHint: '1 固定, 0 自由',
       kept: '図は最後に解析できたモデルのものです。', nodeCount: '節点', memberCount: '部材',
+      otherKept: (name, time) => `このブラウザには、別のタブで編集した「${name}」(${time}) も保存されています。input.dat に保存していない変更があります。`,
+      openOther: '開く', discard: '破棄', dismiss: '閉じる',
+      tooLargeToKeep: (size) => `このモデル (${size}) はブラウザの保存領域に入りきらないため保存されていません。再読み込みすると失われます。input.dat に保存してください。`,
+      notKept: (size) => `ブラウザがこのモデル (${size}) の保存を拒否しました。再読み込みすると失われます。input.dat に保存してください。`,
+      unkept: (name, size) => `最後に編集した「${name}」(${size}) は大きすぎてブラウザに保存できなかったため、表示していません。`,
+      startFailed: (reason) => `ブラウザに保存されたモデルを開けませんでした (${reason})。例題を表示しています。保存されたモデルは、このモデルを変更するまで残ります。`,
     },
   };
-  const storage = (() => {
-    try {
-      const s = window.localStorage;
-      s.getItem('planeframe.test');
-      return s;
-    } catch {
-      return null;  // a file:// page in a browser that keeps no storage for it
-    }
+  // ---- What the page keeps in the browser -------------------------------
+  // Local storage outlives the page and is shared by all its tabs (and, for
+  // a page opened from disk, by every local page): everything read from it
+  // is checked, and whatever is not as this page writes it counts as absent.
+  // Each tab keeps its model under its own name (an id that a reload keeps);
+  // a model with changes not saved as input.dat that another tab's would
+  // replace is set aside and offered when the page is opened again. A model
+  // that cannot be kept takes its tab's older one with it, and leaves a note
+  // that says so.
+  const keeper = (() => {
+    const storage = (() => {
+      try {
+        const s = window.localStorage;
+        s.getItem('planeframe.test');
+        return s;
+      } catch {
+        return null;  // a file:// page in a browser that keeps no storage for it
+      }
+    })();
+    const MODEL = 'planeframe.model';        // the model kept last
+    const OTHERS = 'planeframe.model.others';  // unsaved models that another tab's replaced
+    const UNKEPT = 'planeframe.model.unkept';  // the model that could not be kept
+    const read = (key) => {
+      try { return storage?.getItem(key) ?? null; } catch { return null; }
+    };
+    const readJson = (key) => {
+      try { return JSON.parse(read(key)); } catch { return null; }
+    };
+    const write = (key, value) => storage.setItem(key, value);
+    const remove = (key) => {
+      try { storage?.removeItem(key); } catch { /* nothing to free */ }
+    };
+    const isText = (v) => typeof v === 'string';
+    const isLineBytes = (v) => Array.isArray(v) && v.length === 2 && isText(v[0]) && Array.isArray(v[1]) &&
+      v[1].every((b) => Number.isInteger(b) && b >= 0 && b <= 255);
+    // A stored model as the page wrote it, each part in its own kind or put
+    // back to its default; null without its text.
+    const modelOf = (v) => {
+      if (!v || typeof v !== 'object' || !isText(v.text)) return null;
+      return {
+        text: v.text,
+        fileName: isText(v.fileName) && v.fileName !== '' ? v.fileName : 'input.dat',
+        savedText: v.saved === true ? v.text : isText(v.savedText) ? v.savedText : '',
+        original: Array.isArray(v.original) ? v.original.filter(isLineBytes) : [],
+        tab: isText(v.tab) ? v.tab : '',
+        written: Number.isFinite(v.written) ? v.written : 0,
+      };
+    };
+    const othersOf = (v) => (Array.isArray(v) ? v.map(modelOf).filter((m) => m) : []);
+    // As it is stored: a model saved as it is keeps its text once.
+    const storedForm = ({ savedText, ...m }) => (savedText === m.text ? { ...m, saved: true } : { ...m, savedText });
+    const writeOthers = (list) => (list.length ? write(OTHERS, JSON.stringify(list.map(storedForm))) : remove(OTHERS));
+    const unsaved = (m) => m.text !== m.savedText;
+    const same = (m, n) => !!m && !!n && m.tab === n.tab && m.written === n.written;
+
+    // This tab's id: kept across a reload, new for a new tab (a duplicated
+    // tab inherits the session storage, but is not a reload).
+    const tab = (() => {
+      const fresh = Array.from(crypto.getRandomValues(new Uint32Array(3)), (n) => n.toString(36)).join('');
+      try {
+        const reload = performance.getEntriesByType('navigation')[0]?.type === 'reload';
+        const kept = reload ? sessionStorage.getItem('planeframe.tab') : null;
+        const id = /^[0-9a-z]{6,40}$/.test(kept ?? '') ? kept : fresh;
+        sessionStorage.setItem('planeframe.tab', id);
+        return id;
+      } catch {
+        return fresh;
+      }
+    })();
+    // The kept model this tab's model continues (the one it opened).
+    let continued = null;
+
+    return {
+      // A setting, when it is one of the values allowed; else null.
+      setting: (name, allowed) => {
+        const v = read(`planeframe.${name}`);
+        return allowed.includes(v) ? v : null;
+      },
+      setSetting: (name, value) => {
+        try { storage?.setItem(`planeframe.${name}`, value); } catch { /* kept for this visit only */ }
+      },
+      // What the page opens with: this tab's own model (after a reload),
+      // else the one kept last, or null; the others set aside; and the
+      // note of a model newer than that one that could not be kept.
+      opening: () => {
+        const last = modelOf(readJson(MODEL));
+        const others = othersOf(readJson(OTHERS));
+        const model = (last?.tab === tab ? last : others.find((m) => m.tab === tab)) ?? last;
+        const note = readJson(UNKEPT);
+        const unkept = note && isText(note.fileName) && Number.isFinite(note.size) &&
+          Number.isFinite(note.written) && note.written > (model?.written ?? 0) ? note : null;
+        continued = model;
+        return { model, others: others.filter((m) => m !== model && m.text !== model?.text), unkept };
+      },
+      // Keeps this tab's model; true when kept, { error, size } when the
+      // storage refused it (size: the characters it asked for), null
+      // without storage.
+      keep: (model) => {
+        if (!storage) return null;
+        const entry = JSON.stringify(storedForm({ ...model, tab, written: Date.now() }));
+        const last = modelOf(readJson(MODEL));
+        const ours = (m) => m.tab === tab || same(m, continued);
+        let others = othersOf(readJson(OTHERS)).filter((m) => m.tab !== tab);
+        if (last && !ours(last) && unsaved(last) && last.text !== model.text) {
+          others = [last, ...others.filter((m) => m.tab !== last.tab)];
+        }
+        const attempt = () => {
+          writeOthers(others);  // first: a model set aside is safe before it is replaced
+          write(MODEL, entry);
+        };
+        try {
+          attempt();
+        } catch {
+          // This tab's older model goes (it must not come back in place of
+          // this one), which may make room.
+          if (last && ours(last)) remove(MODEL);
+          try {
+            // (This tab's models set aside go first on their own, as the
+            // list with another's added may not fit.)
+            writeOthers(othersOf(readJson(OTHERS)).filter((m) => m.tab !== tab));
+            attempt();
+          } catch (error) {
+            try {
+              write(UNKEPT, JSON.stringify({ fileName: model.fileName, size: entry.length, written: Date.now() }));
+            } catch { /* the older model is gone all the same */ }
+            return { error, size: entry.length };
+          }
+        }
+        remove(UNKEPT);
+        return true;
+      },
+      // Takes a model set aside out of the storage: discarded, or opened
+      // by this tab.
+      takeOther: (other, opened) => {
+        try {
+          writeOthers(othersOf(readJson(OTHERS)).filter((m) => !same(m, other)));
+        } catch { /* offered again next time */ }
+        if (opened) continued = other;
+      },
+    };
   })();
-  let lang = storage?.getItem('planeframe.language') ||
+  let lang = keeper.setting('language', ['ja', 'en']) ??
     ((navigator.languages?.[0] || navigator.language || 'en').toLowerCase().startsWith('ja') ? 'ja' : 'en');
   const word = (key, ...args) => {
     const w = WORDS[lang][key] ?? WORDS.en[key] ?? key;
@@ -148,12 +292,20 @@
   };
   const canEncode = (text) => [...text].every((ch) => ch.codePointAt(0) < 0x80 || sjisBytes(ch));
   const byteLength = (text) => encodeLine(text).length;
+  // Lines of any length: their bytes are copied, never spread into a call.
   const encodeText = (text) => {
     const lines = text.split('\n');
     if (lines.length > 1 && lines[lines.length - 1] === '') lines.pop();
-    const out = [];
-    for (const line of lines) out.push(...encodeLine(line), 13, 10);
-    return Uint8Array.from(out);
+    const encoded = lines.map(encodeLine);
+    const out = new Uint8Array(encoded.reduce((size, bytes) => size + bytes.length + 2, 0));
+    let at = 0;
+    for (const bytes of encoded) {
+      out.set(bytes, at);
+      at += bytes.length;
+      out[at++] = 13;
+      out[at++] = 10;
+    }
+    return out;
   };
   const decodeFile = (bytes) => {
     const map = new Map();
@@ -269,24 +421,79 @@
   // ---- State, history, storage -----------------------------------------
   const state = {
     text: '', fileName: 'input.dat', savedText: '', summary: null, lastGood: false,
-    figure: 'moment', result: 'forces', view: 'tables', lastMessage: '',
+    figure: 'moment', result: 'forces', view: 'tables', lastMessage: '', started: false,
   };
   const history = { past: [], future: [], groupUntil: 0 };
 
-  // Kept in local storage once the typing pauses.
+  // Kept in the browser once the typing pauses; only a change made on the
+  // page is written, so that a start that shows a default never replaces
+  // what is kept.
   let persistTimer = 0;
   const persist = () => {
+    if (!state.started) return;
     clearTimeout(persistTimer);
     persistTimer = setTimeout(persistNow, 250);
   };
   const persistNow = () => {
-    if (!storage) return;
-    try {
-      storage.setItem('planeframe.model', JSON.stringify({
-        text: state.text, fileName: state.fileName, savedText: state.savedText,
-        original: [...originalLines].filter(([t]) => /[^\x00-\x7f]/.test(t)),
-      }));
-    } catch { /* storage full or refused: the work stays on the page */ }
+    clearTimeout(persistTimer);
+    persistTimer = 0;
+    const kept = keeper.keep({
+      text: state.text, fileName: state.fileName, savedText: state.savedText,
+      original: [...originalLines].filter(([t]) => /[^\x00-\x7f]/.test(t)),
+    });
+    if (kept === null) return;
+    notices = notices.filter((n) => n.kind !== 'too-large');
+    if (kept !== true) notices.push({ kind: 'too-large', size: kept.size, full: kept.error?.name === 'QuotaExceededError' });
+    showNotices();
+  };
+
+  // ---- Notices -----------------------------------------------------------
+  // What the page has to tell about what it keeps: a model it could not
+  // keep or could not open, and the models another tab set aside, each
+  // with what can be done about it.
+  let notices = [];
+  const megabytes = (characters) => `${(characters / 1048576).toFixed(characters < 104858 ? 2 : 1)} MB`;
+  const noticeText = (n) => {
+    if (n.kind === 'other') {
+      return word('otherKept', n.model.fileName, new Date(n.model.written).toLocaleString(lang));
+    }
+    if (n.kind === 'too-large') return word(n.full ? 'tooLargeToKeep' : 'notKept', megabytes(n.size));
+    if (n.kind === 'unkept') return word('unkept', n.fileName, megabytes(n.size));
+    return word('startFailed', n.reason);
+  };
+  const showNotices = () => {
+    const box = $('notice');
+    box.replaceChildren();
+    for (const n of notices) {
+      const item = element('p', { class: 'notice-item', 'data-notice': n.kind });
+      item.append(element('span', {}, noticeText(n)));
+      const button = (label, attribute, action) => {
+        const b = element('button', { type: 'button', [attribute]: true }, word(label));
+        b.addEventListener('click', action);
+        item.append(b);
+      };
+      if (n.kind === 'other') {
+        button('openOther', 'data-open', () => {
+          if (!mayDrop()) return;
+          keeper.takeOther(n.model, true);
+          notices = notices.filter((x) => x !== n);
+          openKept(n.model);
+          showNotices();
+        });
+        button('discard', 'data-discard', () => {
+          keeper.takeOther(n.model, false);
+          notices = notices.filter((x) => x !== n);
+          showNotices();
+        });
+      } else {
+        button('dismiss', 'data-dismiss', () => {
+          notices = notices.filter((x) => x !== n);
+          showNotices();
+        });
+      }
+      box.append(item);
+    }
+    box.hidden = notices.length === 0;
   };
 
   // Sets the model's text; an edit goes on the undo history (keystrokes
@@ -318,15 +525,22 @@
   };
   const dirty = () => state.text !== state.savedText;
   const mayDrop = () => !dirty() || window.confirm(word('unsaved'));
-  const openText = (text, fileName, saved) => {
+  const openText = (text, fileName, savedText) => {
     history.past = [];
     history.future = [];
     state.fileName = fileName;
-    state.savedText = saved ? text : '';
+    state.savedText = savedText;
     state.text = '';
     setText(text, { record: false });
   };
-  const openBytes = (bytes, fileName) => openText(decodeFile(bytes), fileName, true);
+  const openBytes = (bytes, fileName) => {
+    const text = decodeFile(bytes);
+    openText(text, fileName, text);
+  };
+  const openKept = (model) => {
+    originalLines = new Map(model.original);
+    openText(model.text, model.fileName, model.savedText);
+  };
 
   // ---- Running and drawing ---------------------------------------------
   let lastTimes = { analysis: 0, drawing: 0 };
@@ -787,7 +1001,7 @@
   // ---- Language ------------------------------------------------------------
   // The figures, report.html and results.json speak the page's language
   // and show its units; the core makes them so.
-  let units = storage?.getItem('planeframe.units') === 'kN' ? 'kN' : 'tf';
+  let units = keeper.setting('units', ['tf', 'kN']) ?? 'tf';
   const applyLanguage = () => {
     document.documentElement.lang = lang;
     $('language').value = lang;
@@ -796,6 +1010,7 @@
     if (state.summary) drawFigure();
     for (const e of document.querySelectorAll('[data-word]')) e.textContent = word(e.dataset.word);
     probe.textContent = word('pointAt');
+    showNotices();
     if (state.summary) {
       renderTables(layoutOf(currentLines()), currentLines(), state.summary.status ? { line: state.summary.line, message: state.summary.message.trim() } : null);
       showStatus();
@@ -816,7 +1031,7 @@
     originalLines = new Map();
     openText(['         2', '     0.000     0.000     1 1 1', '     4.000     0.000     0 0 0', '         1',
       '    1    2     0.020    0.0002   2.1E+07', "''", '    2    2    -1.000', '    0    0     0.000', "''",
-      '    0          0.000', ''].join('\n'), word('newFrame'), false);
+      '    0          0.000', ''].join('\n'), word('newFrame'), '');
   });
   const openFile = async (file) => {
     if (!file || !mayDrop()) return;
@@ -863,12 +1078,12 @@
   $('print').addEventListener('click', () => window.print());
   $('units').addEventListener('change', (e) => {
     units = e.target.value;
-    storage?.setItem('planeframe.units', units);
+    keeper.setSetting('units', units);
     applyLanguage();
   });
   $('language').addEventListener('change', (e) => {
     lang = e.target.value;
-    storage?.setItem('planeframe.language', lang);
+    keeper.setSetting('language', lang);
     applyLanguage();
   });
 
@@ -926,23 +1141,32 @@
   });
   $('figure').addEventListener('pointermove', pointAt);
 
-  window.addEventListener('pagehide', persistNow);
+  window.addEventListener('pagehide', () => { if (persistTimer) persistNow(); });
 
   // ---- Start -------------------------------------------------------------
   ruler();
-  let saved = null;
-  try { saved = JSON.parse(storage?.getItem('planeframe.model') ?? 'null'); } catch { saved = null; }
-  if (saved && typeof saved.text === 'string') {
-    originalLines = new Map(Array.isArray(saved.original) ? saved.original : []);
-    state.fileName = saved.fileName || 'input.dat';
-    state.savedText = saved.savedText ?? '';
-    setText(saved.text, { record: false });
-  } else {
+  const opening = keeper.opening();
+  const openExample = () => {
     const first = examples.find((x) => x.name === 'portal-frame') ?? examples[0];
     openBytes(Uint8Array.from(atob(first.input), (c) => c.charCodeAt(0)), `${first.name}/input.dat`);
+  };
+  for (const model of opening.others) notices.push({ kind: 'other', model });
+  if (opening.unkept) notices.push({ kind: 'unkept', fileName: opening.unkept.fileName, size: opening.unkept.size });
+  const startWith = (open) => {
+    open();
+    showView('tables');
+    applyLanguage();
+  };
+  try {
+    startWith(opening.model ? () => openKept(opening.model) : openExample);
+  } catch (error) {
+    // Whatever a kept model does to the page, the page starts: with an
+    // example, the kept model left as it is until this one is changed.
+    if (!opening.model) throw error;
+    notices.push({ kind: 'start-failed', reason: String(error?.message ?? error) });
+    startWith(openExample);
   }
-  showView('tables');
-  applyLanguage();
+  state.started = true;
   document.body.dataset.ready = 'true';
   // When the first drawing reached the screen, from the start of the page's
   // load (what `make bench-web` reports).

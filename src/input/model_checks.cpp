@@ -33,6 +33,12 @@ constexpr const char* FreedomName[] = {"u (x displacement)", "v (y displacement)
 
 }  // namespace
 
+void CheckFilesApart() {
+  if (UnitsShareFile(InputUnit, ResultsUnit)) {
+    Refuse(ResultsFileIsInput, ResultsUnit, "output.dat is the same file as input.dat");
+  }
+}
+
 void CheckCount(const char* what, std::int32_t count, int capacity) {
   if (count < 0 || count > capacity) {
     Refuse(CountOutOfRange, InputUnit, "line %d: %s count %d is outside 0 to %d", Line(), what,

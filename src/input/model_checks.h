@@ -24,6 +24,7 @@ inline constexpr int LoadNodeOutOfRange = 106;
 inline constexpr int LoadMemberOutOfRange = 107;
 inline constexpr int MemberLoadRepeated = 108;
 inline constexpr int UnstableStructure = 110;
+inline constexpr int ResultsFileIsInput = 111;
 inline constexpr int IllConditionedStiffness = 120;  // information only
 
 // The node count or the member count ("node"/"member") lies outside
@@ -44,6 +45,12 @@ void CheckNodalLoad(const ModelStore& s, std::int32_t node, std::int32_t directi
 // 1..MemberCount that has had no member load record before. firstLine(m)
 // remembers the line of each member's record; all zero before the list.
 void CheckMemberLoad(const ModelStore& s, std::int32_t member, MemberNumbers& firstLine);
+
+// Refuses a results file (unit 2) that is the input file (unit 1) under
+// another name, a symbolic or hard link of one to the other: the results
+// would overwrite the model. Runs right after both are connected, before
+// any record is read.
+void CheckFilesApart();
 
 // Refuses the structure when the solution of its free-free stiffness
 // block broke down (Solution.failedPosition != 0), naming the node and

@@ -9,7 +9,9 @@
 // marked, and a "results.json" of an earlier run is removed. The program's
 // own errors (the command line, a folder without "input.dat", a file that
 // cannot be written) exit with status 2. The two files are replaced whole
-// and together: after any failure both are as they were before.
+// and together (report/report_files.h): after any failure or interruption
+// both are as they were before, or both new, and the status says which.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +28,7 @@
 #include "model/model_store.h"
 #include "model_file/convert_files.h"
 #include "report/model_report.h"
-#include "report/replace_files.h"
+#include "report/report_files.h"
 #include "report/report_page.h"
 #include "report/results_json.h"
 #include "report/title_text.h"
@@ -75,7 +77,10 @@ constexpr const char* HelpText =
     "message, and nothing written; 110 for an unstable structure (input.dat\n"
     "or a model): report.html then shows the structure with the unstable\n"
     "freedom marked, and results.json is not written (one of an earlier run\n"
-    "is removed).\n"
+    "is removed). Interrupted (control-C and the like): 200 with nothing\n"
+    "written, 201 after both files were written. 5 when a replacement could\n"
+    "be neither completed nor undone: the two files may not belong together\n"
+    "until the next run in DIR completes it.\n"
     "\n"
     "  --lang ja|en   the page's language: Japanese or English (default: from\n"
     "                 LC_ALL, LC_MESSAGES or LANG, Japanese for ja*, else English;\n"
@@ -102,31 +107,19 @@ void WriteError(std::string_view text) {
 }
 
 // The program's own failure, after the run has started: the units are
-// closed as in every other ending.
+// closed as in every other ending, and the files of an earlier run are
+// untouched.
 [[noreturn]] void Fail(const std::string& text) {
   WriteError("planeframe-report: " + text + "\n");
   CloseAllUnits();
   std::fflush(stdout);
-  std::_Exit(UsageStatus);
+  std::_Exit(ReportRefusedStatus);
 }
 
 // A file of the folder as the user named it: the bare name for the
 // current directory by default.
 std::string InFolder(const std::string& folder, const char* name) {
-  return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
-}
-
-// Replaces the files of the current directory, which is the folder, as a
-// whole and together; a failure names the file as the user named the folder,
-// with the system's reason.
-void ReplaceOrFail(const std::string& folder, std::span<const FileReplacement> files) {
-  const ReplaceFailure failure = ReplaceFiles(files);
-  if (failure.name == nullptr) return;
-  char reason[512];
-  std::size_t length = platform::SystemErrorText(failure.error, reason, sizeof reason);
-  while (length > 0 && (reason[length - 1] == '\n' || reason[length - 1] == '\r')) --length;
-  Fail(std::string(failure.removing ? "cannot remove " : "cannot write ") +
-       InFolder(folder, failure.name) + ": " + std::string(reason, length));
+  return PathInFolder(folder, name);
 }
 
 // The date and time of the run as the page shows it, local time.
@@ -146,6 +139,7 @@ std::string NowText() {
 // Reads and analyses the model of the current directory and writes the two
 // files; never returns.
 [[noreturn]] void RunReport(const std::string& folder, const DrawingOptions& options) {
+  SettleReportFolder(folder);
   ModelStore& s = Model;
   RunModel(s, ShowModelSteps);
 
@@ -167,7 +161,7 @@ std::string NowText() {
     // model beside it would be taken for this one's.
     const std::string html = RenderReportPage(page);
     const FileReplacement files[] = {{"report.html", &html}, {"results.json", nullptr}};
-    ReplaceOrFail(folder, files);
+    ReplaceReportFiles(folder, files);
     CheckStability(s);
   }
 
@@ -175,7 +169,7 @@ std::string NowText() {
   const std::string json = ResultsJson(s, s.Solution, page.titles[0].text, page.titles[1].text,
                                        PLANEFRAME_VERSION, options.units);
   const FileReplacement files[] = {{"report.html", &html}, {"results.json", &json}};
-  ReplaceOrFail(folder, files);
+  ReplaceReportFiles(folder, files);
   std::printf("planeframe-report: wrote %s and %s (%d nodes, %d members)\n",
               InFolder(folder, "report.html").c_str(), InFolder(folder, "results.json").c_str(),
               s.NodeCount, s.MemberCount);
@@ -203,6 +197,7 @@ constexpr int MechanismStatus = 110;
   std::error_code entering;
   if (!folder.empty()) fs::current_path(folder, entering);
   if (entering) Fail("cannot enter " + folder + ": " + entering.message());
+  SettleReportFolder(folder);
   ModelReportRequest request;
   request.text = text;
   request.modelFile = fs::path(file).filename().string();
@@ -221,7 +216,7 @@ constexpr int MechanismStatus = 110;
   // A mechanism's page, and no results: a results.json of an earlier model
   // beside it would be taken for this one's.
   const FileReplacement files[] = {{"report.html", &report.html}, {"results.json", written ? &report.json : nullptr}};
-  ReplaceOrFail(folder, files);
+  ReplaceReportFiles(folder, files);
   if (!written) {
     WriteError("planeframe-report: " + file + ": " + report.message + "\n");
     std::exit(MechanismStatus);
@@ -232,7 +227,7 @@ constexpr int MechanismStatus = 110;
                            " cases, " + std::to_string(report.combinations) + " combinations)\n";
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
-  std::exit(0);
+  StopRun();
 }
 
 // The user's language when --lang is not given: the first of LC_ALL,
@@ -265,7 +260,7 @@ int main(int argc, char** argv) {
     planeframe::ConvertFiles(argv[2], argv[3], [](const std::string& folder, const char* name,
                                                   const std::string& bytes) {
       const planeframe::FileReplacement files[] = {{name, &bytes}};
-      planeframe::ReplaceOrFail(folder, files);
+      planeframe::ReplaceReportFiles(folder, files);
     });
   }
   std::string folder;  // empty: the current directory

@@ -23,9 +23,12 @@ inline constexpr RunSteps PlaneframeSteps{Echo::On, true, true, true};
 // prompt, an unstable structure returned to be drawn.
 inline constexpr RunSteps ShowModelSteps{Echo::Off, false, false, false};
 
-// Connects "input.dat" (and "output.dat"), reads the model into s, analyses
-// it, refuses an unstable structure, notes a solution in double precision,
-// writes the results file and prompts, as the steps ask. A refused model or
+// Connects "input.dat" (and "output.dat", refused when it is "input.dat"
+// under another name), reads the model into s, analyses it, refuses an
+// unstable structure, notes a solution in double precision, writes the
+// results file and prompts, as the steps ask. A console event ends the run
+// with status 200 until the results file is complete, and with the event's
+// own number after it. A refused model or
 // a failing unit ends the run through the failure path, as does the
 // refusal of an unstable structure; otherwise RunModel returns with the
 // analysed model in s (Solution.failedPosition != 0 only when steps leave

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "textio/formatted_io.h"
 
@@ -29,33 +28,6 @@ constexpr std::int64_t ExponentCap = 100'000'000;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
-  if (text.size() != lowerWord.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowerWord[i]) return false;
-  }
-  return true;
-}
-
-// The words for the non-finite values: "Infinity", optionally signed, or an
-// unsigned "NaN", either in any case and filling the rest of the field.
-bool ConvertNonFiniteWord(std::string_view text, double& value) {
-  if (EqualsIgnoringCase(text, "nan")) {
-    value = std::numeric_limits<double>::quiet_NaN();
-    return true;
-  }
-  bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  if (!EqualsIgnoringCase(text, "infinity")) return false;
-  value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-  return true;
-}
 
 }  // namespace
 
@@ -80,7 +52,6 @@ bool ConvertIntegerField(std::string_view field, std::int32_t& value) {
 bool ConvertRealField(std::string_view field, int digits, double& value) {
   std::size_t i = 0;
   while (i < field.size() && IsLeadingSpace(field[i])) ++i;
-  if (ConvertNonFiniteWord(field.substr(i), value)) return true;
 
   bool negative = false;
   if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';

@@ -123,7 +123,9 @@ int RenderRecord(const Format& format, std::span<const OutputItem> items, char* 
 bool ConvertIntegerField(std::string_view field, std::int32_t& value);
 
 // Converts the text of an F or D field with d implied decimals; false when it
-// breaks the rules.
+// breaks the rules. Every value read is finite: the words NaN and Infinity
+// are refused like any other letters, since no frame can be analysed with
+// them and they would only come out as misleading results.
 bool ConvertRealField(std::string_view field, int digits, double& value);
 
 // Cuts a record into the fields of the format and converts them into the

@@ -40,6 +40,10 @@ OpenRefusal OpenSharedFile(std::string_view path, bool readOnly, FileHandle& han
 // Whether the handle is a disk file (not a console, pipe or device).
 bool IsDiskFile(FileHandle handle);
 
+// Whether two open handles are the same file (the same file system and file
+// number, whatever names they were opened by).
+bool SameFile(FileHandle handle, FileHandle otherHandle);
+
 // The process's standard input and output handles.
 FileHandle StandardInput();
 FileHandle StandardOutput();
@@ -93,6 +97,16 @@ inline constexpr int ShutdownEvent = 6;
 // process's file-size limit) fails with its error and never ends the
 // process by a signal or stops it at a system dialog.
 void InstallConsoleEventHandler(void (*handler)(int event));
+
+// Holds console events back from here on: one that arrives is kept, and
+// the run goes on as if it had not, until ReleaseConsoleEvents hands it to
+// the handler (which ends the process). ConsoleEventWaiting tells whether
+// one was kept meanwhile. A run that ends while events are held never sees
+// them. For steps that must not stop halfway, such as replacing a set of
+// files together.
+void HoldConsoleEvents();
+void ReleaseConsoleEvents();
+bool ConsoleEventWaiting();
 
 // Processor exception codes, numbered as Windows numbers them.
 inline constexpr std::uint32_t AccessViolation = 0xC0000005u;

@@ -39,6 +39,8 @@ std::string ErrorBytes;
 Fault ArmedFault;
 void (*ConsoleEventHandler)(int) = nullptr;
 void (*ExceptionHandler)(std::uint32_t) = nullptr;
+bool EventsHeld = false;
+int KeptEvent = -1;  // a console event that came while events were held
 unsigned CallCounts[IoCallKinds] = {};
 std::vector<CallRecord> CallLog;
 
@@ -82,6 +84,11 @@ bool Strikes(IoCall kind, int file, int& error) {
                  number >= ArmedFault.first && number - ArmedFault.first < ArmedFault.count;
   CallLog.push_back(CallRecord{kind, file, strikes});
   if (!strikes) return false;
+  if (ArmedFault.consoleEvent >= 0 && EventsHeld) {
+    // Kept for the release; the call itself goes on as if nothing came.
+    if (KeptEvent < 0) KeptEvent = ArmedFault.consoleEvent;
+    return false;
+  }
   if (ArmedFault.consoleEvent >= 0 && ConsoleEventHandler != nullptr) {
     ConsoleEventHandler(ArmedFault.consoleEvent);
   }
@@ -107,6 +114,8 @@ void ResetFiles() {
   OutputBytes.clear();
   ErrorBytes.clear();
   ArmedFault = Fault{};
+  EventsHeld = false;
+  KeptEvent = -1;
   for (unsigned& count : CallCounts) count = 0;
   CallLog.clear();
 }
@@ -159,6 +168,12 @@ OpenRefusal OpenSharedFile(std::string_view path, bool /*readOnly*/, FileHandle&
 }
 
 bool IsDiskFile(FileHandle handle) { return Opened(handle) != nullptr; }
+
+bool SameFile(FileHandle handle, FileHandle otherHandle) {
+  const OpenFile* one = Opened(handle);
+  const OpenFile* other = Opened(otherHandle);
+  return one != nullptr && other != nullptr && one->file == other->file;
+}
 
 FileHandle StandardInput() { return 0; }
 FileHandle StandardOutput() { return 1; }
@@ -252,6 +267,17 @@ void EndProcess(std::uint32_t status) { throw ProcessEnd{status}; }
 void InstallConsoleEventHandler(void (*handler)(int)) { ConsoleEventHandler = handler; }
 
 void InstallExceptionGuard(void (*handler)(std::uint32_t)) { ExceptionHandler = handler; }
+
+void HoldConsoleEvents() { EventsHeld = true; }
+
+void ReleaseConsoleEvents() {
+  EventsHeld = false;
+  const int event = KeptEvent;
+  KeptEvent = -1;
+  if (event >= 0 && ConsoleEventHandler != nullptr) ConsoleEventHandler(event);
+}
+
+bool ConsoleEventWaiting() { return KeptEvent >= 0; }
 
 void MaskFloatingPointExceptions() {
   std::feclearexcept(FE_ALL_EXCEPT);

@@ -94,6 +94,14 @@ bool IsDiskFile(FileHandle handle) {
   return fstat(static_cast<int>(handle), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool SameFile(FileHandle handle, FileHandle otherHandle) {
+  struct stat one;
+  struct stat other;
+  return fstat(static_cast<int>(handle), &one) == 0 &&
+         fstat(static_cast<int>(otherHandle), &other) == 0 && one.st_dev == other.st_dev &&
+         one.st_ino == other.st_ino;
+}
+
 FileHandle StandardInput() { return STDIN_FILENO; }
 FileHandle StandardOutput() { return STDOUT_FILENO; }
 
@@ -224,6 +232,31 @@ void InstallConsoleEventHandler(void (*handler)(int event)) {
   // would grow past the file-size limit (RLIMIT_FSIZE, `ulimit -f`).
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
+}
+
+// Held events are blocked signals: the system keeps one of each kind
+// pending, and delivers it the moment the block is lifted.
+void HoldConsoleEvents() {
+  sigset_t events;
+  sigemptyset(&events);
+  for (int s : ConsoleSignals) sigaddset(&events, s);
+  sigprocmask(SIG_BLOCK, &events, nullptr);
+}
+
+void ReleaseConsoleEvents() {
+  sigset_t events;
+  sigemptyset(&events);
+  for (int s : ConsoleSignals) sigaddset(&events, s);
+  sigprocmask(SIG_UNBLOCK, &events, nullptr);
+}
+
+bool ConsoleEventWaiting() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return false;
+  for (int s : ConsoleSignals) {
+    if (sigismember(&pending, s) == 1) return true;
+  }
+  return false;
 }
 
 namespace {

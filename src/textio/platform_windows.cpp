@@ -95,6 +95,15 @@ OpenRefusal OpenSharedFile(std::string_view path, bool readOnly, FileHandle& han
 
 bool IsDiskFile(FileHandle handle) { return GetFileType(AsHandle(handle)) == FILE_TYPE_DISK; }
 
+bool SameFile(FileHandle handle, FileHandle otherHandle) {
+  BY_HANDLE_FILE_INFORMATION one;
+  BY_HANDLE_FILE_INFORMATION other;
+  return GetFileInformationByHandle(AsHandle(handle), &one) &&
+         GetFileInformationByHandle(AsHandle(otherHandle), &other) &&
+         one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
+         one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
+}
+
 FileHandle StandardInput() { return AsFileHandle(GetStdHandle(STD_INPUT_HANDLE)); }
 FileHandle StandardOutput() { return AsFileHandle(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
@@ -216,13 +225,56 @@ namespace {
 
 void (*ConsoleEventHandler)(int) = nullptr;
 
+// While events are held, the first one that arrives is kept here (-1: none)
+// for the main thread to hand on when they are released. The lock keeps an
+// event from slipping between the two.
+SRWLOCK HoldLock = SRWLOCK_INIT;
+bool EventsHeld = false;
+int KeptEvent = -1;
+
 BOOL WINAPI OnConsoleEvent(DWORD event) {
+  AcquireSRWLockExclusive(&HoldLock);
+  if (EventsHeld) {
+    if (KeptEvent < 0) KeptEvent = static_cast<int>(event);
+    ReleaseSRWLockExclusive(&HoldLock);
+    // Control-C and control-BREAK may simply be taken; for the others the
+    // system ends the process as soon as the handler returns, so this
+    // thread waits for the main thread to end it.
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+    Sleep(INFINITE);
+  }
+  ReleaseSRWLockExclusive(&HoldLock);
   ConsoleEventArrived.store(true);
   ConsoleEventHandler(static_cast<int>(event));
   return TRUE;
 }
 
 }  // namespace
+
+void HoldConsoleEvents() {
+  AcquireSRWLockExclusive(&HoldLock);
+  EventsHeld = true;
+  ReleaseSRWLockExclusive(&HoldLock);
+}
+
+void ReleaseConsoleEvents() {
+  AcquireSRWLockExclusive(&HoldLock);
+  EventsHeld = false;
+  const int event = KeptEvent;
+  KeptEvent = -1;
+  ReleaseSRWLockExclusive(&HoldLock);
+  if (event >= 0) {
+    ConsoleEventArrived.store(true);
+    ConsoleEventHandler(event);
+  }
+}
+
+bool ConsoleEventWaiting() {
+  AcquireSRWLockExclusive(&HoldLock);
+  const bool waiting = KeptEvent >= 0;
+  ReleaseSRWLockExclusive(&HoldLock);
+  return waiting;
+}
 
 void InstallConsoleEventHandler(void (*handler)(int event)) {
   ConsoleEventHandler = handler;

@@ -6,6 +6,7 @@
 #include "textio/run_time_failure.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 #include "textio/platform.h"
@@ -147,6 +148,9 @@ void WriteMessage(std::uint32_t condition, int unit, std::string_view text, bool
   EndSevere(Severe(OtherException), NoUnit);
 }
 
+// The exit status of a console event, or EventNumberStatus.
+std::atomic<int> ConsoleEventStatus{ConsoleInterrupt};
+
 [[noreturn]] void OnConsoleEvent(int event) {
   std::string_view name = "unknown";
   if (event == platform::ControlCEvent) name = "control-C";
@@ -161,12 +165,14 @@ void WriteMessage(std::uint32_t condition, int unit, std::string_view text, bool
   // A statement that the event interrupted keeps its unit; the others are
   // closed.
   CloseAllUnits();
-  platform::EndProcess(static_cast<std::uint32_t>(event));
+  const int status = ConsoleEventStatus.load();
+  platform::EndProcess(static_cast<std::uint32_t>(status == EventNumberStatus ? event : status));
 }
 
 }  // namespace
 
 void StartUp() {
+  ConsoleEventStatus.store(ConsoleInterrupt);
   platform::InstallExceptionGuard(OnProcessorException);
   platform::InstallConsoleEventHandler(OnConsoleEvent);
   platform::MaskFloatingPointExceptions();
@@ -191,7 +197,10 @@ void ReportCondition(std::uint32_t condition, int unit, std::string_view text) {
   if (IsSevere(condition)) EndSevere(condition, unit);
 }
 
+void SetConsoleEventStatus(int status) { ConsoleEventStatus.store(status); }
+
 void StopRun() {
+  platform::ReleaseConsoleEvents();
   CloseAllUnits();
   platform::EndProcess(0);
 }

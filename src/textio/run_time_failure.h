@@ -40,8 +40,21 @@ inline constexpr int ConsoleInterrupt = 200;
 inline constexpr int NoUnit = 0;
 
 // Installs the guard against processor exceptions and the console interrupt
-// handler, then clears and masks every floating-point exception.
+// handler, then clears and masks every floating-point exception. A console
+// event ends the run with exit status ConsoleInterrupt (200), the number of
+// its message, until SetConsoleEventStatus says otherwise.
 void StartUp();
+
+// Passed to SetConsoleEventStatus: the event's own number (0 for
+// control-C, 1 control-BREAK, 2 the console closed, 6 any other) is the
+// exit status.
+inline constexpr int EventNumberStatus = -1;
+
+// The exit status of a console event from now on. Status 0 means complete
+// results, so the status stays 200 as long as a run's results are not
+// complete; planeframe takes the event numbers once "output.dat" is
+// complete, for its closing prompt, where they always were the status.
+void SetConsoleEventStatus(int status);
 
 // Reports the failure of the message table for the condition value; for a
 // unit, the message ends with ", unit %d, file %s". A saved system error of
@@ -54,7 +67,9 @@ void StartUp();
 // condition ends the run; any other level returns after the message.
 void ReportCondition(std::uint32_t condition, int unit, std::string_view text);
 
-// The normal end of the run: closes all units, exit status 0.
+// The normal end of the run: closes all units, exit status 0. A console
+// event held back until then (platform::HoldConsoleEvents) ends the run
+// instead, with its own message and status.
 [[noreturn]] void StopRun();
 
 }  // namespace planeframe

@@ -131,6 +131,14 @@ int FailureFor(platform::OpenRefusal refusal) {
   }
 }
 
+// A byte that a terminal acts on rather than shows: C0 controls and DEL.
+// Tab only moves to the next column; a zero byte is passed over by
+// terminals, and it is what a title that was never given holds.
+bool IsTerminalControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && byte != '\t' && byte != 0) || byte == 0x7F;
+}
+
 std::string_view Trim(std::string_view name) {
   while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
@@ -185,6 +193,7 @@ bool FetchRecord(int unit, std::string_view& record) {
       std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - u->buffer);
       std::size_t size = at - u->begin;
       if (size > 0 && u->buffer[at - 1] == '\r') --size;
+      if (size > MaxRecordLength) RunTimeFailure(Severe(InsufficientMemory), unit);
       record = std::string_view(u->buffer + u->begin, size);
       u->begin = u->scanned = at + 1;
       ++u->recordsFetched;
@@ -201,8 +210,11 @@ bool FetchRecord(int unit, std::string_view& record) {
       u->scanned = u->end;
       u->begin = 0;
     }
+    // These bytes without a line feed are already more than the longest
+    // record (with a carriage return that the line feed would drop).
+    if (u->end > MaxRecordLength + 1) RunTimeFailure(Severe(InsufficientMemory), unit);
     if (u->end == u->capacity) {
-      std::size_t capacity = u->capacity * 2;
+      std::size_t capacity = std::min(u->capacity * 2, MaxRecordLength + 2);
       char* larger = capacity > u->capacity ? static_cast<char*>(std::malloc(capacity)) : nullptr;
       if (larger == nullptr) RunTimeFailure(Severe(InsufficientMemory), unit);
       std::memcpy(larger, u->buffer, u->end);
@@ -237,6 +249,11 @@ void WriteRecord(int unit, std::string_view record) {
   assert(record.size() <= MaxOutputRecord);
   std::size_t size = record.size() <= MaxOutputRecord ? record.size() : MaxOutputRecord;
   std::copy_n(record.data(), size, OutputRecord);
+  if (unit == ConsoleOutputUnit) {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (IsTerminalControl(OutputRecord[i])) OutputRecord[i] = '?';
+    }
+  }
   OutputRecord[size++] = '\r';
   OutputRecord[size++] = '\n';
 
@@ -254,6 +271,14 @@ void WriteRecord(int unit, std::string_view record) {
       RunTimeFailure(Severe(ErrorDuringWrite), unit);
     }
   }
+}
+
+bool UnitsShareFile(int unit, int otherUnit) {
+  Unit* u = Slot(unit);
+  Unit* other = Slot(otherUnit);
+  return u != nullptr && other != nullptr && u->connected.load(std::memory_order_acquire) &&
+         other->connected.load(std::memory_order_acquire) && !u->console && !other->console &&
+         platform::SameFile(u->handle, other->handle);
 }
 
 void BeginStatement(int unit) {

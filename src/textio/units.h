@@ -7,6 +7,7 @@
 // through RunTimeFailure, which ends the run.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace planeframe {
@@ -24,12 +25,18 @@ inline constexpr int ConsoleOutputUnit = 6;
 void ConnectUnit(int unit, std::string_view fileName, std::string_view status,
                  std::string_view blankMode);
 
+// Longest record that a fetch delivers, its line feed not counted: a longer
+// line (or a file or a console that never ends its line, such as the zero
+// device) ends the run with failure 41 once this much has been read,
+// instead of taking all the memory there is.
+inline constexpr std::size_t MaxRecordLength = std::size_t{16} << 20;
+
 // Delivers the next record of the unit (the bytes before the next line feed,
 // without a carriage return just before it). The view stays valid until the
 // next fetch on the unit. Returns false at end of file: no further line feed,
 // or a record that is the single byte 1A. A read refused by the system ends
-// the run with failure 39; a record too long for the memory left, with
-// failure 41.
+// the run with failure 39; a record longer than MaxRecordLength, or too long
+// for the memory left, with failure 41.
 bool FetchRecord(int unit, std::string_view& record);
 
 // The line number in the unit's file of the record fetched last (0 before
@@ -38,8 +45,15 @@ int RecordNumber(int unit);
 
 // Writes one record (at most 1024 bytes) followed by CR LF with a single
 // write, then, after the first record on a disk file, cuts the file at the
-// current position. Failures 38 and 47 end the run.
+// current position. Failures 38 and 47 end the run. On the console output
+// unit a control byte of the record (C0 but tab and zero, and DEL; a title
+// from "input.dat" may hold any) is written as '?', so that no text of a
+// file can move the cursor, ring the bell or send a terminal a command.
 void WriteRecord(int unit, std::string_view record);
+
+// Whether two connected units are one and the same file (under two names:
+// a link of one to the other).
+bool UnitsShareFile(int unit, int otherUnit);
 
 // Marks a unit as worked on by a statement (or no longer), so that a console
 // interrupt that closes the units passes over it.

@@ -14,9 +14,10 @@
 // each naming the unit and the file of the call, after a line with the
 // system's text for the error (not for 28 and 47), with the failure number
 // as exit status. Calls interrupted by a console event or a processor
-// exception end with that event's or exception's message and status, and a
-// file that the interrupted statement was reading or writing is left open
-// (the others are closed). What came before the failure (console, messages) is what
+// exception end with that event's or exception's message and status (for a
+// console event the event's number once output.dat is complete, 200
+// before), and a file that the interrupted statement was reading or writing
+// is left open (the others are closed). What came before the failure (console, messages) is what
 // the run without the fault gave up to there; input.dat is never changed;
 // and status 0 only ever ends a run identical to the one without the fault.
 #include <gtest/gtest.h>
@@ -87,8 +88,12 @@ struct FailureKind {
   int consoleEvent;                  // -1: none
   std::uint32_t processorException;  // 0: none
   const char* ending;                // the last message line of an interruption
-  int status;                        // and its exit status
+  int status;                        // and its exit status once output.dat is complete
 };
+
+// The exit status of a console event that comes before output.dat is
+// complete: never 0, which means complete results.
+constexpr int InterruptedBeforeResults = 200;
 
 // An exception code that the message table does not name (a C++ exception
 // leaving a Windows program).
@@ -102,6 +107,8 @@ constexpr FailureKind Kinds[] = {
     {"cut", IoCall::Cut, false, -1, 0, nullptr, 0},
     {"close", IoCall::Close, false, -1, 0, nullptr, 0},
     {"control-C in a read", IoCall::Read, false, 0, 0,
+     "velnor: error (200): program aborting due to control-C event\n", 0},
+    {"control-C in a write", IoCall::Write, false, 0, 0,
      "velnor: error (200): program aborting due to control-C event\n", 0},
     {"control-BREAK in a write", IoCall::Write, false, 1, 0,
      "velnor: error (200): program aborting due to control-BREAK event\n", 1},
@@ -162,7 +169,20 @@ std::string Judge(const GoldenCase& c, const Outcome& clean, const Outcome& run,
         std::string_view(run.errors).substr(0, run.errors.size() - std::strlen(kind.ending));
     if (!Begins(clean.errors, before)) return "messages before the interruption";
     if (!Begins(clean.console, run.console)) return "console is not the one without the fault";
-    if (status != kind.status) return "status";
+    // output.dat is complete after its last write in the run without the
+    // fault, which is the same run up to the struck call.
+    const auto lastResult = std::find_if(clean.calls.rbegin(), clean.calls.rend(),
+                                         [](const memory::CallRecord& r) {
+                                           return r.kind == IoCall::Write &&
+                                                  UnitOf(r.file).unit == ResultsUnit;
+                                         });
+    const bool resultsComplete =
+        lastResult != clean.calls.rend() &&
+        struck - run.calls.begin() > clean.calls.rend() - lastResult - 1;
+    const bool consoleEvent = kind.consoleEvent >= 0;
+    if (status != (consoleEvent && !resultsComplete ? InterruptedBeforeResults : kind.status)) {
+      return "status";
+    }
     if (kind.call != IoCall::Close && struck->file >= 0 &&
         std::any_of(struck + 1, run.calls.end(), [&](const memory::CallRecord& r) {
           return r.kind == IoCall::Close && r.file == struck->file;

@@ -160,7 +160,7 @@ TEST(FrameModelFigures, CaseLoadsDrawPointAndTrapezoidalLoadsInPlaceAndToScale) 
   int settlements = 0, temperatures = 0, selfWeights = 0;
   for (const FigureLabel& l : f.labels) {
     if (l.style == "settlement-text" && l.node == 3 && l.value == -0.01) ++settlements;
-    if (l.style == "temperature-text" && l.member == 2 && l.text == "ΔT = 20 K, Δt = 10 K") ++temperatures;
+    if (l.style == "temperature-text" && l.member == 2 && l.text == "ΔT = 20 K, gradient 10 K") ++temperatures;
     if (l.kind == LabelKind::Note && l.text == "self-weight × 1") ++selfWeights;
   }
   EXPECT_EQ(settlements, 1);

@@ -93,17 +93,11 @@ TEST(FieldInput, RealFields) {
   EXPECT_EQ(Real("1.\v"), Error);
 }
 
-TEST(FieldInput, NonFiniteWords) {
-  EXPECT_EQ(Real("  Infinity"), INFINITY);
-  EXPECT_EQ(Real("-infinity"), -INFINITY);
-  EXPECT_EQ(Real("\t+INFINITY"), INFINITY);
-  EXPECT_TRUE(std::isnan(*Real("   nAn")));
-  EXPECT_FALSE(std::signbit(*Real("NaN")));
-  EXPECT_EQ(Real("Infinity "), Error);
-  EXPECT_EQ(Real("NaN  "), Error);
-  EXPECT_EQ(Real("-NaN"), Error);
-  EXPECT_EQ(Real("Inf"), Error);
-  EXPECT_EQ(Real("- Infinity"), Error);
+TEST(FieldInput, NonFiniteWordsAreNoNumbers) {
+  for (const char* word : {"  Infinity", "-infinity", "\t+INFINITY", "   nAn", "NaN", "Inf",
+                           "Infinity ", "-NaN", "- Infinity"}) {
+    EXPECT_EQ(Real(word), Error) << word;
+  }
 }
 
 TEST(FieldInput, RangeAndRounding) {
@@ -140,12 +134,10 @@ TEST(FieldInput, Records) {
   ASSERT_TRUE(ConvertRecord(NodeFormat, ",     4.000    1 0 1 what follows is never looked at", node));
   EXPECT_EQ((std::tuple{x, y, a, b, c}), (std::tuple{0.0, 4.0, 1, 0, 1}));
 
-  // A word cut short by the record's end is followed by blanks; a comma
-  // ends the field right after it.
+  // A comma ends the field right after its text.
   InputItem load[] = {a, x};
-  EXPECT_FALSE(ConvertRecord(MemberLoadFormat, "    4Infinity", load));
-  ASSERT_TRUE(ConvertRecord(MemberLoadFormat, "    4Infinity,", load));
-  EXPECT_EQ((std::tuple{a, x}), (std::tuple{4, INFINITY}));
+  ASSERT_TRUE(ConvertRecord(MemberLoadFormat, "    4  -2.5E1,", load));
+  EXPECT_EQ((std::tuple{a, x}), (std::tuple{4, -25.0}));
 
   // The fields before a failing one are assigned, the rest untouched.
   a = b = -1;

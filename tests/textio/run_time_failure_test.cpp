@@ -9,6 +9,7 @@
 
 #include "child_process.h"
 #include "textio/formatted_io.h"
+#include "textio/platform.h"
 #include "textio/free_form_io.h"
 #include "textio/units.h"
 
@@ -106,17 +107,21 @@ TEST(RunTimeFailure, EchoBeforeTheFailureReachesTheConsoleFirst) {
                                    (dir / "input.dat") + "\n");
 }
 
-// A console event while the run waits for its closing line of input.
-TEST(RunTimeFailure, ConsoleEventsEndTheRunWithTheEventNumber) {
+// A console event while the run waits for a line of console input: with
+// its results complete (planeframe's closing prompt) the event's number is
+// the status, as it always was; before, 200, so that no interrupted run
+// ends with the status of complete results.
+TEST(RunTimeFailure, ConsoleEventsEndTheRunWith200UntilTheResultsAreComplete) {
   struct Case {
     int signal;
     const char* event;
+    bool resultsComplete;
     int exitStatus;
   } cases[] = {
-      {SIGINT, "control-C", 0},
-      {SIGQUIT, "control-BREAK", 1},
-      {SIGHUP, "menu-CLOSE", 2},
-      {SIGTERM, "unknown", 6},
+      {SIGINT, "control-C", true, 0},     {SIGQUIT, "control-BREAK", true, 1},
+      {SIGHUP, "menu-CLOSE", true, 2},    {SIGTERM, "unknown", true, 6},
+      {SIGINT, "control-C", false, 200},  {SIGQUIT, "control-BREAK", false, 200},
+      {SIGHUP, "menu-CLOSE", false, 200}, {SIGTERM, "unknown", false, 200},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
@@ -126,6 +131,7 @@ TEST(RunTimeFailure, ConsoleEventsEndTheRunWithTheEventNumber) {
         [&] {
           ConnectBoth();
           WriteFreeForm(ResultsUnit, "results");
+          if (c.resultsComplete) SetConsoleEventStatus(EventNumberStatus);
           if (write(ready[1], "r", 1) != 1) _exit(95);
           ReadFreeForm(ConsoleInputUnit);
         },
@@ -143,6 +149,45 @@ TEST(RunTimeFailure, ConsoleEventsEndTheRunWithTheEventNumber) {
               std::string("velnor: error (200): program aborting due to ") + c.event + " event\n");
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.event;
     EXPECT_EQ(ReadWholeFile(dir / "output.dat"), " results\r\n");
+  }
+}
+
+// Events held back while a step must not stop halfway: the step goes on,
+// and the held event ends the run where they are released, or at the
+// normal stop; a severe failure meanwhile keeps its own status.
+TEST(RunTimeFailure, HeldConsoleEventEndsTheRunWhenReleased) {
+  struct Case {
+    const char* name;
+    void (*end)();
+    std::string message;
+    int exitStatus;
+  } cases[] = {
+      {"released", [] { platform::ReleaseConsoleEvents(); _exit(97); },
+       "velnor: error (200): program aborting due to control-C event\n", 200},
+      {"normal stop", [] { StopRun(); },
+       "velnor: error (200): program aborting due to control-C event\n", 200},
+      {"severe failure", [] { ReadCount(); },
+       "velnor: severe (24): end-of-file during read, unit 1, file DIR/input.dat\n", 24},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    ChildRun run = RunInChild(
+        [&] {
+          ConnectBoth();
+          platform::HoldConsoleEvents();
+          kill(getpid(), SIGINT);
+          if (!platform::ConsoleEventWaiting()) _exit(96);
+          WriteFreeForm(ResultsUnit, "went on");
+          c.end();
+        },
+        dir.path);
+    std::string expected = c.message;
+    if (const auto at = expected.find("DIR"); at != std::string::npos) {
+      expected.replace(at, 3, dir.path);
+    }
+    EXPECT_EQ(run.standardError, expected) << c.name;
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name;
+    EXPECT_EQ(ReadWholeFile(dir / "output.dat"), " went on\r\n") << c.name;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -63,6 +64,96 @@ TEST(Units, RecordOfAnyLength) {
   WriteWholeFile(dir / "long.dat", "short\n" + longLine + "\r\nend\n");
   ConnectUnit(ReadUnit, dir / "long.dat", "UNKNOWN", "NULL");
   EXPECT_EQ(AllRecords(ReadUnit), (std::vector<std::string>{"short", longLine, "end"}));
+}
+
+// A line longer than the longest record, or one that never ends (the zero
+// device as the file or as the console), ends the run with failure 41 once
+// that much is read, not when the memory runs out.
+TEST(Units, RecordLengthIsCapped) {
+  ScratchDirectory dir;
+  const std::string longest(MaxRecordLength, 'x');
+  WriteWholeFile(dir / "longest.dat", longest + "\r\nend\n");
+  ConnectUnit(ReadUnit, dir / "longest.dat", "UNKNOWN", "NULL");
+  EXPECT_EQ(AllRecords(ReadUnit), (std::vector<std::string>{longest, "end"}));
+
+  WriteWholeFile(dir / "longer.dat", longest + "x\nend\n");
+  ASSERT_EQ(symlink("/dev/zero", (dir / "zero.dat").c_str()), 0);
+  struct Case {
+    const char* name;
+    int unit;
+    std::string file;  // connected to unit 1, or standard input for unit 5
+  } cases[] = {
+      {"longer record", InputUnit, "longer.dat"},
+      {"zero device", InputUnit, "zero.dat"},
+      {"zero device as the console", ConsoleInputUnit, "/dev/zero"},
+  };
+  for (const Case& c : cases) {
+    const auto started = std::chrono::steady_clock::now();
+    ChildRun run = RunInChild(
+        [&] {
+          if (c.unit == InputUnit) {
+            ConnectUnit(InputUnit, c.file, "UNKNOWN", "NULL");
+          } else {
+            dup2(open(c.file.c_str(), O_RDONLY), 0);
+          }
+          std::string_view record;
+          FetchRecord(c.unit, record);
+          _exit(96);
+        },
+        dir.path);
+    EXPECT_EQ(run.standardError, "velnor: severe (41): insufficient virtual memory\n") << c.name;
+    EXPECT_EQ(run.exitStatus, 41) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << c.name;
+  }
+}
+
+// Text from a file reaches the console as text: a byte that a terminal
+// would act on (ESC, BEL, CR, DEL and the other controls) shows as '?'
+// there; a file gets every byte as it is.
+TEST(Units, ConsoleShowsControlBytesAsQuestionMarks) {
+  ScratchDirectory dir;
+  using namespace std::string_literals;
+  const std::string record = "\x1b]52;c;cHduZWQ=\x07 \x1b[2J\r\x7f\x01\x1f tab\there\0zero \x81\x40"s;
+  ChildRun run = RunInChild(
+      [&] {
+        ConnectUnit(ResultsUnit, "output.dat", "UNKNOWN", "NULL");
+        WriteRecord(ConsoleOutputUnit, record);
+        WriteRecord(ResultsUnit, record);
+        CloseAllUnits();
+        _exit(0);
+      },
+      dir.path);
+  EXPECT_EQ(run.standardOutput,
+            "?]52;c;cHduZWQ=? ?[2J???? tab\there\0zero \x81\x40\r\n"s);
+  EXPECT_EQ(ReadWholeFile(dir / "output.dat"), record + "\r\n");
+}
+
+// output.dat and input.dat as one file under two names.
+TEST(Units, UnitsShareFileUnderTwoNames) {
+  struct Case {
+    const char* name;
+    int (*make)(const char* input, const char* output);  // output.dat from input.dat
+    bool shared;
+  } cases[] = {
+      {"apart", [](const char*, const char* output) { return close(creat(output, 0666)); }, false},
+      {"symbolic link", [](const char* input, const char* output) { return symlink(input, output); },
+       true},
+      {"hard link", [](const char* input, const char* output) { return link(input, output); }, true},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    WriteWholeFile(dir / "input.dat", "model\n");
+    ASSERT_EQ(c.make((dir / "input.dat").c_str(), (dir / "output.dat").c_str()), 0) << c.name;
+    ChildRun run = RunInChild(
+        [&] {
+          ConnectUnit(InputUnit, "input.dat", "UNKNOWN", "NULL");
+          ConnectUnit(ResultsUnit, "output.dat", "UNKNOWN", "NULL");
+          const bool console = UnitsShareFile(InputUnit, ConsoleInputUnit);
+          _exit(console ? 2 : UnitsShareFile(InputUnit, ResultsUnit) ? 1 : 0);
+        },
+        dir.path);
+    EXPECT_EQ(run.exitStatus, c.shared ? 1 : 0) << c.name;
+  }
 }
 
 TEST(Units, MissingFileIsCreatedEmpty) {

@@ -4,7 +4,8 @@
 // golden files. Every request the page makes and every console message is
 // recorded: nothing may leave the page, nothing may be an error.
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -351,6 +352,151 @@ describe('served by a web server', () => {
       await tab.close();
       server.close();
     }
+  });
+});
+
+describe('what the page keeps in the browser', () => {
+  // A browser of its own, its local storage shared by every file:// page,
+  // as it is for the user: a blank local page reads and writes it.
+  let own;
+  let blank;
+  let blankUrl;
+  before(async () => {
+    own = await openBrowser();
+    own.context.on('page', watchPage);  // errors are recorded; the local page's own requests are not the page's
+    const blankFile = join(mkdtempSync(join(tmpdir(), 'planeframe-blank-')), 'blank.html');
+    writeFileSync(blankFile, '<!DOCTYPE html><title>another local page</title>');
+    blankUrl = pathToFileURL(blankFile).href;
+    blank = await own.context.newPage();
+    await blank.goto(blankUrl);
+  });
+  after(async () => { await own?.close(); });
+  const stored = (key) => blank.evaluate((k) => localStorage.getItem(k), key);
+  const storeAll = (entries) => blank.evaluate((e) => {
+    localStorage.clear();
+    for (const [k, v] of Object.entries(e)) localStorage.setItem(k, v);
+  }, entries);
+  async function newTab() {
+    const tab = await own.context.newPage();
+    await tab.goto(pageUrl);
+    await tab.waitForSelector('body[data-ready="true"]', { timeout: 15000 });
+    return tab;
+  }
+  const text = (tab) => tab.$eval('#input-text', (e) => e.value);
+  const memberLoad = (tab) => tab.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first();
+  // Waits until the model kept in the browser holds text.
+  const keptWith = (tab, part) => tab.waitForFunction((p) => (localStorage.getItem('planeframe.model') ?? '').includes(p), part);
+  const portal = fileOf('examples', 'portal-frame', 'input.dat');
+  const portalText = portal.toString('latin1').replace(/\r\n/g, '\n');
+  const intact = JSON.stringify({ text: portalText.replace('-1.500', '-1.750'), fileName: 'mine.dat', savedText: '' });
+
+  test('a line of a million characters: the model runs, is saved as read, and the page starts again with it', async () => {
+    await storeAll({});
+    // CR LF lines, as the page saves them.
+    const lines = portalText.split('\n');
+    lines[1] = lines[1].padEnd(1000000, ' ');
+    const long = Buffer.from(lines.join('\r\n'), 'latin1');
+    const tab = await newTab();
+    await openFile(tab, 'long.dat', long);
+    assert.ok((await download(tab, 'save-input')).equals(long));
+    await keptWith(tab, ' '.repeat(1000));
+    await tab.reload();
+    await tab.waitForSelector('body[data-ready="true"]', { timeout: 15000 });
+    assert.equal((await text(tab)).split('\n')[1].length, 1000000);
+    await tab.close();
+  });
+
+  // Whatever another page left in the storage: the page starts, in a
+  // language and units it knows, and leaving it keeps the stored model.
+  const leftBehind = [
+    ['a language it does not have', { 'planeframe.language': 'de', 'planeframe.model': intact }, 'en', 'tf', 'mine.dat'],
+    ['a language that is markup', { 'planeframe.language': '<b>ja</b>', 'planeframe.model': intact }, 'en', 'tf', 'mine.dat'],
+    ['units it does not know', { 'planeframe.units': 'lbf', 'planeframe.model': intact }, 'en', 'tf', 'mine.dat'],
+    ['a model that is not JSON', { 'planeframe.model': '{"text": "  ' }, 'en', 'tf', 'portal-frame/input.dat'],
+    ['a model without its text', { 'planeframe.model': '{"text": 5, "fileName": "x.dat"}' }, 'en', 'tf', 'portal-frame/input.dat'],
+    ['a model with malformed line bytes', { 'planeframe.language': 'ja', 'planeframe.units': 'kN',
+      'planeframe.model': JSON.stringify({ ...JSON.parse(intact), original: [5, ['a', 'b'], ['x', [300]]] }) }, 'ja', 'kN', 'mine.dat'],
+    ['a model whose name is not text', { 'planeframe.model': JSON.stringify({ ...JSON.parse(intact), fileName: { a: 1 } }) },
+      'en', 'tf', 'input.dat'],
+  ];
+  for (const [what, entries, language, units, fileName] of leftBehind) {
+    test(`storage left by another page: ${what}`, async () => {
+      await storeAll(entries);
+      const tab = await newTab();
+      assert.equal(await tab.$eval('html', (e) => e.lang), language);
+      assert.equal(await tab.inputValue('#units'), units);
+      assert.match(await tab.textContent('#file-name'), new RegExp(`${fileName.replace('.', '\\.')}$`));
+      assert.match(await tab.$eval('#figure', (e) => e.innerHTML), /<svg/);
+      if (fileName !== 'portal-frame/input.dat') assert.equal(await text(tab), JSON.parse(intact).text);
+      await tab.goto(blankUrl);  // leaving the page
+      await tab.close();
+      assert.equal(await stored('planeframe.model'), entries['planeframe.model'], 'leaving the page keeps the stored model');
+    });
+  }
+
+  test('two tabs: an edit of a tab since closed is offered when the page is opened again', async () => {
+    await storeAll({});
+    const a = await newTab();
+    const b = await newTab();
+    await memberLoad(a).fill('-2.5');
+    await keptWith(a, '-2.5');
+    const aText = await text(a);
+    await a.close({ runBeforeUnload: true });
+    await memberLoad(b).fill('-3.5');
+    await keptWith(b, '-3.5');
+    const bText = await text(b);
+    // Opened again: the model kept last, and word of the other.
+    const c = await newTab();
+    assert.equal(await text(c), bText);
+    const offered = c.locator('#notice [data-notice="other"]');
+    assert.equal(await offered.count(), 1);
+    assert.match(await offered.textContent(), /not saved as input\.dat/);
+    await offered.locator('[data-open]').click();
+    assert.equal(await text(c), aText);
+    assert.equal(await c.locator('#notice [data-notice="other"]').count(), 0);
+    for (const tab of [b, c]) await tab.close();
+  });
+
+  test("two tabs: each tab's reload brings back its own model", async () => {
+    await storeAll({});
+    const a = await newTab();
+    const b = await newTab();
+    await memberLoad(a).fill('-2.5');
+    await keptWith(a, '-2.5');
+    await memberLoad(b).fill('-3.5');
+    await keptWith(b, '-3.5');
+    const aText = await text(a);
+    await a.reload();
+    await a.waitForSelector('body[data-ready="true"]');
+    assert.equal(await text(a), aText);
+    for (const tab of [a, b]) await tab.close();
+  });
+
+  test('a model too large for the storage: the user is told, and a reload does not bring back an older one', async () => {
+    await storeAll({});
+    const tab = await newTab();
+    await memberLoad(tab).fill('-2.5');
+    await keptWith(tab, '-2.5');
+    // Another page takes all but about 100,000 characters of the storage.
+    await blank.evaluate(() => {
+      let room = 0;
+      for (let step = 1 << 22; step >= 1000; step >>= 1) {
+        try { localStorage.setItem('filler', 'x'.repeat(room + step)); room += step; } catch { /* full */ }
+      }
+      localStorage.setItem('filler', 'x'.repeat(room - 100000));
+    });
+    const lines = portalText.split('\n');
+    lines[1] = lines[1].padEnd(300000, ' ');
+    await openFile(tab, 'large.dat', Buffer.from(lines.join('\n'), 'latin1'));
+    const notice = tab.locator('#notice [data-notice="too-large"]');
+    await notice.waitFor();
+    assert.match(await notice.textContent(), /too large/);
+    await tab.reload();
+    await tab.waitForSelector('body[data-ready="true"]');
+    assert.doesNotMatch(await text(tab), /-2\.5/, 'the older model is not brought back');
+    assert.match(await tab.textContent('#notice [data-notice="unkept"]'), /large\.dat/);
+    await blank.evaluate(() => localStorage.removeItem('filler'));
+    await tab.close();
   });
 });
 
