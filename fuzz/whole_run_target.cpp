@@ -92,11 +92,13 @@ void CheckRunEnd(std::string_view input, std::uint32_t status, const memory::Fau
     rest.remove_prefix(end + 1);
   }
 
+  // A console event ends the run with its own number once output.dat is
+  // complete (at the closing prompt), and with 200 before.
   if (fault.consoleEvent >= 0) {
     for (const memory::CallRecord& call : memory::Calls()) {
       if (!call.failed) continue;
       if (lastLine.find("velnor: error (200): program aborting due to ") != 0 ||
-          status != static_cast<std::uint32_t>(fault.consoleEvent)) {
+          (status != static_cast<std::uint32_t>(fault.consoleEvent) && status != 200)) {
         Broken("a console event that did not end the run with its message and number", status);
       }
       return;
