@@ -126,7 +126,26 @@ test-windows: windows
 	ctest --preset windows-x86_64 -j $(JOBS)
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-fuzz-fast build-windows build-package build-linux32 build-icount build-web
+	rm -rf build build-sanitize build-bench build-fuzz build-fuzz-fast build-windows build-package build-linux32 build-icount build-web \
+	  build-python python/planeframe/_planeframe*.so
+
+# The Python module (pybind11) --------------------------------------------
+# `make python`: the extension built in place, into python/planeframe, for
+# Debian's python3 (PYTHON), so that PYTHONPATH=python imports the package
+# from the source tree. `make bench-python`: building and analysing a
+# 1,025-node frame from Python, and 10,000 small frames through map_models
+# with 1 and 2 workers. Installing: `python3 -m pip install
+# --no-build-isolation .` (README).
+PYTHON ?= /usr/bin/python3
+PYTHON_PACKAGES := cmake g++ make nlohmann-json3-dev libeigen3-dev python3-dev pybind11-dev \
+  python3-numpy python3-pytest python3-setuptools python3-pip python3-venv python3-distributed python3-pandas
+.PHONY: python bench-python
+python:
+	@bash tools/build_deps.sh $(PYTHON_PACKAGES)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) $(PYTHON) setup.py build_ext --inplace
+
+bench-python: python
+	PYTHONPATH=python $(PYTHON) python/benchmarks/bench_python.py
 
 # The workbench in the browser (WebAssembly, Debian's emscripten) -------
 # `make web`: build-web/planeframe.js (planeframe for Node.js, on the files

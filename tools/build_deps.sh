@@ -8,8 +8,12 @@ cd "$(dirname "$0")/.."
 
 # groff-base renders the man pages in their test; nlohmann-json3-dev lets
 # the report program build; python3-jsonschema checks the model files
-# against their schema.
-packages=(cmake g++ make libgtest-dev nlohmann-json3-dev libeigen3-dev groff-base python3-jsonschema)
+# against their schema. The Python module builds against Debian's python3
+# with pybind11, and its tests (pytest) use numpy, dask.distributed and
+# pandas (which the module itself does not need).
+packages=(cmake g++ make libgtest-dev nlohmann-json3-dev libeigen3-dev groff-base python3-jsonschema
+          python3-dev pybind11-dev python3-numpy python3-pytest python3-setuptools python3-pip
+          python3-venv python3-distributed python3-pandas)
 # Named on the command line: those packages instead (`make web`, `make test-web`).
 [ $# -eq 0 ] || packages=("$@")
 
