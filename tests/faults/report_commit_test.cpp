@@ -413,11 +413,13 @@ TEST(ReportKill, RandomSignalsNeverLeaveAMixedPairOrLoseAFile) {
 
   constexpr int Signals[] = {SIGKILL, SIGKILL, SIGINT, SIGQUIT, SIGHUP, SIGTERM};
   std::mt19937 random(20261215);
+  // At least 50 runs however slow the machine (sanitizers, other work
+  // beside), then as many as 30 seconds allow.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int runs = 0;
   int inReplacement = 0;
   int wrong = 0;
-  for (; runs < 300 && std::chrono::steady_clock::now() < deadline; ++runs) {
+  for (; runs < 300 && (runs < 50 || std::chrono::steady_clock::now() < deadline); ++runs) {
     const bool unstable = runs % 5 == 4;
     const int signal = Signals[random() % std::size(Signals)];
     // Most moments near the end of the run, where the files are replaced.
@@ -466,7 +468,6 @@ TEST(ReportKill, RandomSignalsNeverLeaveAMixedPairOrLoseAFile) {
     }
   }
   EXPECT_EQ(wrong, 0) << "of " << runs << " runs";
-  EXPECT_GE(runs, 50) << "too few runs in the time";
   std::printf("%d runs, %d of them stopped while the files were replaced\n", runs, inReplacement);
 }
 
