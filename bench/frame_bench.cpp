@@ -60,6 +60,7 @@ void FrameWholeRun(benchmark::State& state) {
   const FrameModel generated = frames::RegularFrame(static_cast<int>(state.range(0)),
                                                     static_cast<int>(state.range(1)));
   const std::string text = WriteModelFile(generated);
+  std::size_t jsonBytes = 0;
   for (auto _ : state) {
     FrameModel model;
     ModelFileError error;
@@ -71,9 +72,11 @@ void FrameWholeRun(benchmark::State& state) {
     std::string json =
         FrameResultsJson(model, results, PLANEFRAME_VERSION, DisplayUnitsOf(model.units, {}));
     benchmark::DoNotOptimize(json);
+    jsonBytes = json.size();
   }
   Count(state, generated);
   state.counters["model_MB"] = static_cast<double>(text.size()) / 1e6;
+  state.counters["results_MB"] = static_cast<double>(jsonBytes) / 1e6;
 }
 BENCHMARK(FrameWholeRun)->Apply(Sizes);
 #endif
