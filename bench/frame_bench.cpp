@@ -55,7 +55,8 @@ BENCHMARK(FrameAnalysis)->Apply(Sizes);
 #ifdef PLANEFRAME_FRAME_WHOLE_RUN
 // What planeframe-report does with a model file but the files themselves
 // and report.html: the text read, the frame analysed, results.json's text
-// formed.
+// formed. The peak memory: /usr/bin/time -v frame_bench
+// --benchmark_filter='FrameWholeRun/9090/10$'.
 void FrameWholeRun(benchmark::State& state) {
   const FrameModel generated = frames::RegularFrame(static_cast<int>(state.range(0)),
                                                     static_cast<int>(state.range(1)));
@@ -68,7 +69,8 @@ void FrameWholeRun(benchmark::State& state) {
       state.SkipWithError(error.Message().c_str());
       break;
     }
-    const FrameResults results = AnalyseFrame(model);
+    FrameResults results = AnalyseFrame(model);
+    ReleaseMemberDiagrams(results);  // as planeframe-report does once its page is drawn
     std::string json =
         FrameResultsJson(model, results, PLANEFRAME_VERSION, DisplayUnitsOf(model.units, {}));
     benchmark::DoNotOptimize(json);

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "frame_analysis/assemble_frame_stiffness.h"
 #include "frame_analysis/case_loads.h"
 #include "frame_analysis/combine_results.h"
@@ -92,6 +96,19 @@ FrameResults AnalyseFrame(const FrameModel& model) {
     FormEnvelope(model.envelopes[e], results.combinations, results.envelopes[e]);
   }
   return results;
+}
+
+void ReleaseMemberDiagrams(FrameResults& results) {
+  for (std::vector<FrameResult>* list : {&results.cases, &results.combinations}) {
+    for (FrameResult& r : *list) std::vector<MemberDiagram>().swap(r.memberDiagrams);
+  }
+  for (EnvelopeResult& e : results.envelopes) std::vector<std::vector<EnvelopeStation>>().swap(e.memberStations);
+#if defined(__GLIBC__)
+  // glibc keeps freed small blocks for the process; these are most of
+  // its memory, and whatever is built next (results.json's text) is built
+  // in memory of its own.
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace planeframe
