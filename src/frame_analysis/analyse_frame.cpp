@@ -99,15 +99,25 @@ FrameResults AnalyseFrame(const FrameModel& model) {
 }
 
 void ReleaseMemberDiagrams(FrameResults& results) {
+  std::size_t freed = 0;
   for (std::vector<FrameResult>* list : {&results.cases, &results.combinations}) {
-    for (FrameResult& r : *list) std::vector<MemberDiagram>().swap(r.memberDiagrams);
+    for (FrameResult& r : *list) {
+      for (const MemberDiagram& d : r.memberDiagrams) freed += d.pieces.capacity() * sizeof(MemberPiece);
+      std::vector<MemberDiagram>().swap(r.memberDiagrams);
+    }
   }
-  for (EnvelopeResult& e : results.envelopes) std::vector<std::vector<EnvelopeStation>>().swap(e.memberStations);
+  for (EnvelopeResult& e : results.envelopes) {
+    for (const auto& stations : e.memberStations) freed += stations.capacity() * sizeof(EnvelopeStation);
+    std::vector<std::vector<EnvelopeStation>>().swap(e.memberStations);
+  }
 #if defined(__GLIBC__)
-  // glibc keeps freed small blocks for the process; these are most of
-  // its memory, and whatever is built next (results.json's text) is built
-  // in memory of its own.
-  malloc_trim(0);
+  // glibc keeps freed small blocks for the process, and whatever is built
+  // next (results.json's text) in large memory of its own: a large frame's
+  // diagrams are given back. A small frame's are kept for reuse, since
+  // giving memory back and touching it again costs more than it saves.
+  if (freed > (std::size_t{64} << 20)) malloc_trim(0);
+#else
+  (void)freed;
 #endif
 }
 
