@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
 #endif
 
@@ -239,7 +239,7 @@ void WriteModelSummary(Writer& w, const FrameModel& model) {
 // touch of every 4 kB page costs more than writing its text, on a virtual
 // machine several times more.
 void AskForHugePages(std::string& out) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_HUGEPAGE)
   constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
   if (out.capacity() < 8 * HugePage) return;
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(out.data());
