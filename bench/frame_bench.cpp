@@ -55,11 +55,13 @@ BENCHMARK(FrameAnalysis)->Apply(Sizes);
 #ifdef PLANEFRAME_FRAME_WHOLE_RUN
 // What planeframe-report does with a model file but the files themselves
 // and report.html: the text read, the frame analysed, results.json's text
-// formed.
+// formed. The peak memory: /usr/bin/time -v frame_bench
+// --benchmark_filter='FrameWholeRun/9090/10$'.
 void FrameWholeRun(benchmark::State& state) {
   const FrameModel generated = frames::RegularFrame(static_cast<int>(state.range(0)),
                                                     static_cast<int>(state.range(1)));
   const std::string text = WriteModelFile(generated);
+  std::size_t jsonBytes = 0;
   for (auto _ : state) {
     FrameModel model;
     ModelFileError error;
@@ -67,13 +69,16 @@ void FrameWholeRun(benchmark::State& state) {
       state.SkipWithError(error.Message().c_str());
       break;
     }
-    const FrameResults results = AnalyseFrame(model);
+    FrameResults results = AnalyseFrame(model);
+    ReleaseMemberDiagrams(results);  // as planeframe-report does once its page is drawn
     std::string json =
         FrameResultsJson(model, results, PLANEFRAME_VERSION, DisplayUnitsOf(model.units, {}));
     benchmark::DoNotOptimize(json);
+    jsonBytes = json.size();
   }
   Count(state, generated);
   state.counters["model_MB"] = static_cast<double>(text.size()) / 1e6;
+  state.counters["results_MB"] = static_cast<double>(jsonBytes) / 1e6;
 }
 BENCHMARK(FrameWholeRun)->Apply(Sizes);
 #endif

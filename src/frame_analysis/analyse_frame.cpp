@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "frame_analysis/assemble_frame_stiffness.h"
 #include "frame_analysis/case_loads.h"
 #include "frame_analysis/combine_results.h"
@@ -92,6 +96,29 @@ FrameResults AnalyseFrame(const FrameModel& model) {
     FormEnvelope(model.envelopes[e], results.combinations, results.envelopes[e]);
   }
   return results;
+}
+
+void ReleaseMemberDiagrams(FrameResults& results) {
+  std::size_t freed = 0;
+  for (std::vector<FrameResult>* list : {&results.cases, &results.combinations}) {
+    for (FrameResult& r : *list) {
+      for (const MemberDiagram& d : r.memberDiagrams) freed += d.pieces.capacity() * sizeof(MemberPiece);
+      std::vector<MemberDiagram>().swap(r.memberDiagrams);
+    }
+  }
+  for (EnvelopeResult& e : results.envelopes) {
+    for (const auto& stations : e.memberStations) freed += stations.capacity() * sizeof(EnvelopeStation);
+    std::vector<std::vector<EnvelopeStation>>().swap(e.memberStations);
+  }
+#if defined(__GLIBC__)
+  // glibc keeps freed small blocks for the process, and whatever is built
+  // next (results.json's text) in large memory of its own: a large frame's
+  // diagrams are given back. A small frame's are kept for reuse, since
+  // giving memory back and touching it again costs more than it saves.
+  if (freed > (std::size_t{64} << 20)) malloc_trim(0);
+#else
+  (void)freed;
+#endif
 }
 
 }  // namespace planeframe

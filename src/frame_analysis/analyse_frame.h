@@ -19,4 +19,11 @@ namespace planeframe {
 // (factor_frame_stiffness.h), and nothing else is filled.
 FrameResults AnalyseFrame(const FrameModel& model);
 
+// Frees what is held along the members: every case's and combination's
+// diagrams and every envelope's stations, which take most of a large
+// frame's results and which results.json does not hold. Everything else
+// (per node, the end forces, the extremes along each member) stays. The
+// memory is given back to the system where the C library can.
+void ReleaseMemberDiagrams(FrameResults& results);
+
 }  // namespace planeframe

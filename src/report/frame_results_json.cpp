@@ -1,5 +1,12 @@
 #include "report/frame_results_json.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 #include "report/json_rows.h"
 
 namespace planeframe {
@@ -144,35 +151,6 @@ void EnvelopeExtremeRow(JsonTextRow& row, const char* key, const FrameResults& r
   inner.Close();
 }
 
-// One member's stations, column by column: "x", and for each of M, V and
-// N the largest and smallest at every station with their combinations.
-void StationsRow(JsonTextRow& row, const std::vector<EnvelopeStation>& stations, int member, double f,
-                 const CombinationNames& names) {
-  std::string& out = row.out;
-  auto column = [&](const char* key, JsonTextRow& into, auto item) {
-    into.Key(key);
-    out += '[';
-    for (std::size_t k = 0; k < stations.size(); ++k) {
-      if (k > 0) out += ", ";
-      item(stations[k]);
-    }
-    out += ']';
-  };
-  row.Integer("member", member);
-  column("x", row, [&](const EnvelopeStation& s) { AppendJsonNumber(out, s.x); });
-  for (const auto& [key, index] : Quantities) {
-    auto value = [quantity = index](const EnvelopeStation& s) -> const EnvelopeValue& {
-      return quantity == MomentIndex ? s.M : quantity == ShearIndex ? s.V : s.N;
-    };
-    JsonTextRow inner = row.Open(key);
-    column("max", inner, [&](const EnvelopeStation& s) { AppendJsonNumber(out, f * value(s).max); });
-    column("maxCombination", inner, [&](const EnvelopeStation& s) { out += names[value(s).maxCombination]; });
-    column("min", inner, [&](const EnvelopeStation& s) { AppendJsonNumber(out, f * value(s).min); });
-    column("minCombination", inner, [&](const EnvelopeStation& s) { out += names[value(s).minCombination]; });
-    inner.Close();
-  }
-}
-
 void WriteEnvelope(Writer& w, const FrameModel& model, const FrameResults& results, std::size_t k, double f,
                    int depth) {
   const EnvelopeResult& e = results.envelopes[k];
@@ -199,15 +177,14 @@ void WriteEnvelope(Writer& w, const FrameModel& model, const FrameResults& resul
     EnvelopeValueRow(row, "Rv", e.reactions[n][1], f, names);
     EnvelopeValueRow(row, "M", e.reactions[n][2], f, names);
   });
-  w.Table(depth, "memberExtremes", e.memberExtremes.size(), [&](JsonTextRow& row, std::size_t m) {
-    row.Integer("member", static_cast<int>(m) + 1);
-    for (const auto& [key, quantity] : Quantities) {
-      EnvelopeExtremeRow(row, key, results, m, quantity, e.memberExtremes[m][quantity], f, names);
-    }
-  });
   w.Table(
-      depth, "memberStations", e.memberStations.size(),
-      [&](JsonTextRow& row, std::size_t m) { StationsRow(row, e.memberStations[m], static_cast<int>(m) + 1, f, names); },
+      depth, "memberExtremes", e.memberExtremes.size(),
+      [&](JsonTextRow& row, std::size_t m) {
+        row.Integer("member", static_cast<int>(m) + 1);
+        for (const auto& [key, quantity] : Quantities) {
+          EnvelopeExtremeRow(row, key, results, m, quantity, e.memberExtremes[m][quantity], f, names);
+        }
+      },
       true);
 }
 
@@ -257,20 +234,64 @@ void WriteModelSummary(Writer& w, const FrameModel& model) {
   w.out += "},\n";
 }
 
+// A large document's memory in huge pages where the system gives them on
+// request (Linux's transparent huge pages in "madvise" mode): the first
+// touch of every 4 kB page costs more than writing its text, on a virtual
+// machine several times more.
+void AskForHugePages(std::string& out) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
+  if (out.capacity() < 8 * HugePage) return;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(out.data());
+  const std::uintptr_t begin = (start + HugePage - 1) & ~(HugePage - 1);
+  const std::uintptr_t end = (start + out.capacity()) & ~(HugePage - 1);
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a hint: its failure changes nothing
+#else
+  (void)out;
+#endif
+}
+
 }  // namespace
+
+std::size_t FrameResultsJsonSizeBound(const FrameModel& model, const FrameResults& results,
+                                      std::string_view version) {
+  constexpr std::size_t Number = 24;  // "-1.2345678901234567e-308"
+  constexpr std::size_t Count = 10;
+  constexpr std::size_t Escaped = 6;  // "\u0001"
+  std::size_t names = 0, caseNames = 0;
+  for (const Combination& c : model.combinations) names = std::max(names, Escaped * c.name.size() + 2);
+  for (const LoadCase& c : model.loadCases) caseNames = std::max(caseNames, Escaped * c.name.size() + 2);
+  // A row: its indent, its first key ({"member": ), each further key with
+  // the comma before it (, "maxCombination": ) and its end (},\n).
+  constexpr std::size_t Indent = 8, First = 12, Key = 11, LongKey = 20, End = 3;
+  constexpr std::size_t NodeRow = Indent + First + Count + 3 * (Key + Number) + End;
+  constexpr std::size_t EndForceRow = Indent + First + Count + 6 * (Key + Number) + End;
+  constexpr std::size_t ExtremeRow = Indent + First + Count + 3 * (Key + 4 * (Key + Number) + 1) + End;
+  const std::size_t envelopeValue = Key + 2 * (Key + Number) + 2 * (LongKey + names) + 1;
+  const std::size_t envelopeNodeRow = Indent + First + Count + 3 * envelopeValue + End;
+  const std::size_t envelopeExtremeRow = Indent + First + Count + 3 * (envelopeValue + 2 * (Key + Number)) + End;
+  // What the results are of, and the names at the head of each result.
+  std::size_t head = 4096 + Escaped * (version.size() + model.title.size());
+  head += (model.loadCases.size() + results.cases.size()) * (LongKey + caseNames);
+  for (const Combination& c : model.combinations) {
+    head += 2 * (LongKey + names) + c.terms.size() * (LongKey + caseNames + Number);
+  }
+  for (const Envelope& e : model.envelopes) {
+    head += 2 * (LongKey + Escaped * e.name.size() + e.combinations.size() * (names + 2));
+  }
+  const std::size_t nodes = model.nodes.size(), members = model.members.size();
+  return head +
+         (results.cases.size() + results.combinations.size()) *
+             (16 * LongKey + 2 * nodes * NodeRow + members * (EndForceRow + ExtremeRow)) +
+         results.envelopes.size() * (16 * LongKey + 2 * nodes * envelopeNodeRow + members * envelopeExtremeRow);
+}
 
 std::string FrameResultsJson(const FrameModel& model, const FrameResults& results,
                              std::string_view version, const ModelDisplayUnits& units) {
   const double f = units.forceFactor;
   Writer w;
-  // About the size of the document, so that it is not copied as it grows.
-  std::size_t stations = 0;
-  for (const EnvelopeResult& e : results.envelopes) {
-    for (const auto& along : e.memberStations) stations += along.size();
-  }
-  const std::size_t nodes = model.nodes.size(), members = model.members.size();
-  w.out.reserve((results.cases.size() + results.combinations.size()) * (130 * nodes + 330 * members) +
-                results.envelopes.size() * (600 * nodes + 600 * members) + 260 * stations + 200 * (nodes + members));
+  w.out.reserve(FrameResultsJsonSizeBound(model, results, version));
+  AskForHugePages(w.out);
   w.out += "{\n";
   w.Member(1, "program", Quoted("planeframe-report"));
   w.Member(1, "version", Quoted(version));

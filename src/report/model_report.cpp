@@ -21,7 +21,7 @@ ModelReport MakeModelReport(const ModelReportRequest& request) {
   report.members = model.members.size();
   report.loadCases = model.loadCases.size();
   report.combinations = model.combinations.size();
-  const FrameResults results = AnalyseFrame(model);
+  FrameResults results = AnalyseFrame(model);
   FrameReportPageInput page;
   page.model = &model;
   page.results = &results;
@@ -37,6 +37,9 @@ ModelReport MakeModelReport(const ModelReportRequest& request) {
     report.message = results.mechanism.message;
     return report;
   }
+  // The page has drawn what it draws along the members; the document
+  // holds none of it, and a large frame's would double the memory.
+  ReleaseMemberDiagrams(results);
   report.json = FrameResultsJson(model, results, request.version, page.units);
   report.ending = ModelReportEnding::Written;
   return report;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frame_analysis/analyse_frame.h"
+#include "frame_generator.h"
 
 namespace planeframe {
 namespace {
@@ -147,16 +149,14 @@ TEST(FrameResultsJson, HasTheDocumentedKeysInOrder) {
     EXPECT_EQ(KeysOf(r["memberExtremes"][0]["V"]), (Keys{"max", "xMax", "min", "xMin"}));
   }
   const Json& e = d["envelopes"][0];
-  EXPECT_EQ(KeysOf(e), (Keys{"name", "combinations", "displacements", "reactions", "memberExtremes",
-                             "memberStations"}));
+  // Not the stations that the results hold along each member.
+  EXPECT_EQ(KeysOf(e), (Keys{"name", "combinations", "displacements", "reactions", "memberExtremes"}));
   EXPECT_EQ(KeysOf(e["displacements"][0]), (Keys{"node", "u", "v", "r"}));
   EXPECT_EQ(KeysOf(e["displacements"][0]["u"]), (Keys{"max", "maxCombination", "min", "minCombination"}));
   EXPECT_EQ(KeysOf(e["reactions"][0]), (Keys{"node", "Ru", "Rv", "M"}));
   EXPECT_EQ(KeysOf(e["memberExtremes"][0]), (Keys{"member", "M", "V", "N"}));
   EXPECT_EQ(KeysOf(e["memberExtremes"][0]["M"]),
             (Keys{"max", "xMax", "maxCombination", "min", "xMin", "minCombination"}));
-  EXPECT_EQ(KeysOf(e["memberStations"][0]), (Keys{"member", "x", "M", "V", "N"}));
-  EXPECT_EQ(KeysOf(e["memberStations"][0]["M"]), (Keys{"max", "maxCombination", "min", "minCombination"}));
 }
 
 TEST(FrameResultsJson, HoldsTheValuesOfEveryCaseCombinationAndEnvelope) {
@@ -224,19 +224,6 @@ TEST(FrameResultsJson, HoldsTheValuesOfEveryCaseCombinationAndEnvelope) {
     EXPECT_EQ(x["M"]["xMax"].get<double>(), results.combinations[1].memberExtremes[m].M.xMax);
     EXPECT_EQ(x["M"]["xMin"].get<double>(), results.combinations[0].memberExtremes[m].M.xMin);
     EXPECT_EQ(x["N"]["xMin"].get<double>(), results.combinations[1].memberExtremes[m].N.xMin);
-    // The stations column by column.
-    const Json& stations = e["memberStations"][m];
-    EXPECT_EQ(stations["member"], m + 1);
-    ASSERT_EQ(stations["x"].size(), er.memberStations[m].size());
-    for (std::size_t k = 0; k < stations["x"].size(); ++k) {
-      const EnvelopeStation& s = er.memberStations[m][k];
-      EXPECT_EQ(stations["x"][k].get<double>(), s.x);
-      for (const auto& [key, v] : {std::pair{"M", s.M}, std::pair{"V", s.V}, std::pair{"N", s.N}}) {
-        checkValue(Json{{"max", stations[key]["max"][k]}, {"maxCombination", stations[key]["maxCombination"][k]},
-                        {"min", stations[key]["min"][k]}, {"minCombination", stations[key]["minCombination"][k]}},
-                   v);
-      }
-    }
   }
 }
 
@@ -256,8 +243,10 @@ TEST(FrameResultsJson, ConvertsForcesToTheUnitAsked) {
   EXPECT_EQ(r["memberExtremes"][1]["M"]["max"].get<double>(), f * results.combinations[1].memberExtremes[1].M.max);
   EXPECT_EQ(r["memberExtremes"][1]["M"]["xMax"].get<double>(), results.combinations[1].memberExtremes[1].M.xMax);
   EXPECT_EQ(r["displacements"][2]["v"].get<double>(), results.combinations[1].displacements[2][1]);
-  EXPECT_EQ(d["envelopes"][0]["memberStations"][0]["M"]["max"][2].get<double>(),
-            f * results.envelopes[0].memberStations[0][2].M.max);
+  EXPECT_EQ(d["envelopes"][0]["memberExtremes"][1]["M"]["min"].get<double>(),
+            f * results.envelopes[0].memberExtremes[1][2].min);
+  EXPECT_EQ(d["envelopes"][0]["memberExtremes"][1]["M"]["xMin"].get<double>(),
+            results.combinations[0].memberExtremes[1].M.xMin);
   EXPECT_EQ(d["envelopes"][0]["displacements"][1]["u"]["max"].get<double>(),
             results.envelopes[0].displacements[1][0].max);
   EXPECT_EQ(d["model"]["units"]["force"], "kN");
@@ -287,6 +276,62 @@ TEST(FrameResultsJson, WritesZerosWithoutSignAndNonFiniteValuesAsNull) {
   EXPECT_TRUE(d["cases"][0]["reactions"][0]["Rv"].is_null());
   EXPECT_TRUE(d["cases"][0]["reactions"][0]["M"].is_null());
   EXPECT_EQ(text.back(), '\n');
+}
+
+// The document's memory is reserved once: a result too long for it would
+// be copied as the text grows, doubling the memory of a large frame's.
+TEST(FrameResultsJson, StaysWithinItsBoundAtItsLongest) {
+  FrameModel model = TwoSpanModel();
+  model.title = std::string(40, '\x01');
+  model.loadCases[0].name = std::string(30, '"');
+  model.combinations[1].name = std::string(30, '\x02');
+  FrameResults results = MadeUpResults();
+  const double longest = -1.2345678901234567e-300;
+  for (std::vector<FrameResult>* list : {&results.cases, &results.combinations}) {
+    for (FrameResult& r : *list) {
+      for (auto& d : r.displacements) d = {longest, longest, longest};
+      for (auto& d : r.reactions) d = {longest, longest, longest};
+      for (MemberEndRow& e : r.memberEndForces) e = {longest, longest, longest, longest, longest, longest};
+      for (MemberExtremeValues& e : r.memberExtremes) {
+        for (ValueExtreme* x : {&e.N, &e.V, &e.M}) *x = {longest, longest, longest, longest};
+      }
+      r.equilibriumResidual = longest;
+    }
+  }
+  for (EnvelopeResult& e : results.envelopes) {
+    for (auto* table : {&e.displacements, &e.reactions, &e.memberExtremes}) {
+      for (auto& row : *table) {
+        for (EnvelopeValue& v : row) v = Value(longest, 1, longest, 1);
+      }
+    }
+  }
+  results.combinations[0].memberExtremes[1].M.xMin = longest;
+  const std::string version(20, '\x03');
+  const std::string text = FrameResultsJson(model, results, version, DisplayUnitsOf(model.units, std::nullopt));
+  EXPECT_NE(text.find("e-300"), std::string::npos);
+  EXPECT_NE(text.find(R"(\u0002\u0002)"), std::string::npos);
+  EXPECT_LE(text.size(), FrameResultsJsonSizeBound(model, results, version));
+  // Not a bound so loose that it would reserve far more than a real frame's.
+  const FrameModel frame = frames::RegularFrame(9, 10);
+  const FrameResults solved = AnalyseFrame(frame);
+  const std::string real = FrameResultsJson(frame, solved, "1", DisplayUnitsOf(frame.units, std::nullopt));
+  EXPECT_LE(real.size(), FrameResultsJsonSizeBound(frame, solved, "1"));
+  EXPECT_LE(FrameResultsJsonSizeBound(frame, solved, "1"), 2 * real.size());
+}
+
+// The document reads nothing along the members: results whose diagrams
+// and stations were freed write it byte for byte.
+TEST(FrameResultsJson, NeedsNoDiagrams) {
+  const FrameModel model = frames::RegularFrame(2, 2);
+  FrameResults results = AnalyseFrame(model);
+  ASSERT_FALSE(results.mechanism.found);
+  const ModelDisplayUnits units = DisplayUnitsOf(model.units, std::nullopt);
+  const std::string whole = FrameResultsJson(model, results, "1", units);
+  ReleaseMemberDiagrams(results);
+  for (const FrameResult& r : results.combinations) EXPECT_TRUE(r.memberDiagrams.empty());
+  EXPECT_TRUE(results.envelopes[0].memberStations.empty());
+  EXPECT_FALSE(results.envelopes[0].memberExtremes.empty());
+  EXPECT_EQ(FrameResultsJson(model, results, "1", units), whole);
 }
 
 }  // namespace
