@@ -1,0 +1,61 @@
+// The figure on show: pointing at a member, and saving it as SVG or PNG.
+const probe = $('probe');
+const pointAt = (event) => {
+  const figure = $('figure');
+  const svg = figure.querySelector('svg');
+  const group = event.target.closest?.('[data-member]');
+  if (!svg || !group || !state.summary?.analysed || figure.classList.contains('stale')) {
+    probe.textContent = word('pointAt');
+    return;
+  }
+  const m = Number(group.dataset.member);
+  // The member's axis: the m-th axis line of a diagram, or the member
+  // line of the figure, from end i to end j.
+  const axis = svg.querySelectorAll('line.axis')[m - 1];
+  if (!axis) return;
+  const point = new DOMPoint(event.clientX, event.clientY).matrixTransform(svg.getScreenCTM().inverse());
+  const x1 = Number(axis.getAttribute('x1'));
+  const y1 = Number(axis.getAttribute('y1'));
+  const dx = Number(axis.getAttribute('x2')) - x1;
+  const dy = Number(axis.getAttribute('y2')) - y1;
+  const t = ((point.x - x1) * dx + (point.y - y1) * dy) / (dx * dx + dy * dy || 1);
+  const f = sectionForces(m, t);
+  if (!f) return;
+  const n = (v, d) => (Object.is(v, -0) ? 0 : v).toFixed(d);
+  probe.replaceChildren(
+    element('span', {}, word('atPoint', m, n(f.x, 3), n(f.L, 3))),
+    element('b', {}, `M = ${n(f.M, 3)} ${units}·m`), element('b', {}, `V = ${n(f.V, 3)} ${units}`),
+    element('b', {}, `N = ${n(f.N, 3)} ${units}`));
+  probe.hidden = false;
+};
+
+const figureFile = () => {
+  const svg = $('figure').querySelector('svg');
+  if (!svg) return null;
+  const copy = svg.cloneNode(true);
+  const style = document.createElementNS('http://www.w3.org/2000/svg', 'style');
+  style.textContent = $('figure-style').content.textContent;
+  const box = svg.viewBox.baseVal;
+  copy.setAttribute('width', box.width);
+  copy.setAttribute('height', box.height);
+  copy.insertBefore(style, copy.firstChild);
+  const background = document.createElementNS('http://www.w3.org/2000/svg', 'rect');
+  for (const [k, v] of [['width', '100%'], ['height', '100%'], ['fill', '#fff']]) background.setAttribute(k, v);
+  copy.insertBefore(background, style.nextSibling);
+  return { text: new XMLSerializer().serializeToString(copy), width: box.width, height: box.height };
+};
+const savePng = () => {
+  const file = figureFile();
+  if (!file) return;
+  const url = URL.createObjectURL(new Blob([file.text], { type: 'image/svg+xml' }));
+  const image = new Image();
+  image.onload = () => {
+    const canvas = element('canvas', { width: file.width * 2, height: file.height * 2 });
+    const context = canvas.getContext('2d');
+    context.scale(2, 2);
+    context.drawImage(image, 0, 0);
+    URL.revokeObjectURL(url);
+    canvas.toBlob((blob) => blob && blob.arrayBuffer().then((b) => download(new Uint8Array(b), `${state.figure}.png`, 'image/png')));
+  };
+  image.src = url;
+};

@@ -1,0 +1,173 @@
+// The page's switches and events, and its start.
+// The figures, report.html and results.json speak the page's language
+// and show its units; the core makes them so.
+let units = keeper.setting('units', ['tf', 'kN']) ?? 'tf';
+const applyLanguage = () => {
+  document.documentElement.lang = lang;
+  $('language').value = lang;
+  $('units').value = units;
+  core._WorkbenchSetOptions(lang === 'ja' ? 1 : 0, units === 'kN' ? 1 : 0);
+  if (state.summary) drawFigure();
+  for (const e of document.querySelectorAll('[data-word]')) e.textContent = word(e.dataset.word);
+  probe.textContent = word('pointAt');
+  showNotices();
+  if (state.summary) {
+    renderTables(layoutOf(currentLines()), currentLines(), state.summary.status ? { line: state.summary.line, message: state.summary.message.trim() } : null);
+    showStatus();
+  }
+};
+
+const examples = JSON.parse($('examples-data').textContent);
+for (const example of examples) $('examples').append(element('option', { value: example.name }, example.name));
+$('examples').addEventListener('change', (e) => {
+  const example = examples.find((x) => x.name === e.target.value);
+  e.target.value = '';
+  if (!example || !mayDrop()) return;
+  openBytes(Uint8Array.from(atob(example.input), (c) => c.charCodeAt(0)), `${example.name}/input.dat`);
+});
+$('new-frame').addEventListener('click', () => {
+  if (!mayDrop()) return;
+  originalLines = new Map();
+  openText(['         2', '     0.000     0.000     1 1 1', '     4.000     0.000     0 0 0', '         1',
+    '    1    2     0.020    0.0002   2.1E+07', "''", '    2    2    -1.000', '    0    0     0.000', "''",
+    '    0          0.000', ''].join('\n'), word('newFrame'), '');
+});
+const openFile = async (file) => {
+  if (!file || !mayDrop()) return;
+  openBytes(new Uint8Array(await file.arrayBuffer()), file.name);
+};
+$('file-chooser').addEventListener('change', (e) => {
+  openFile(e.target.files[0]);
+  e.target.value = '';
+});
+let dragDepth = 0;
+document.addEventListener('dragenter', (e) => { e.preventDefault(); ++dragDepth; $('drop-veil').hidden = false; });
+document.addEventListener('dragleave', () => { if (--dragDepth <= 0) { dragDepth = 0; $('drop-veil').hidden = true; } });
+document.addEventListener('dragover', (e) => e.preventDefault());
+document.addEventListener('drop', (e) => {
+  e.preventDefault();
+  dragDepth = 0;
+  $('drop-veil').hidden = true;
+  openFile(e.dataTransfer?.files?.[0]);
+});
+
+$('undo').addEventListener('click', undo);
+$('redo').addEventListener('click', redo);
+document.addEventListener('keydown', (e) => {
+  if (!(e.ctrlKey || e.metaKey)) return;
+  const key = e.key.toLowerCase();
+  if (key === 'z' && !e.shiftKey) { e.preventDefault(); undo(); }
+  else if (key === 'y' || (key === 'z' && e.shiftKey)) { e.preventDefault(); redo(); }
+});
+
+$('save-input').addEventListener('click', () => {
+  download(inputBytes, 'input.dat', 'application/octet-stream');
+  state.savedText = state.text;
+  showOutcome('save');
+  persistNow();
+});
+$('save-output').addEventListener('click', () => download(partBytes(Part.output), 'output.dat', 'application/octet-stream'));
+$('save-json').addEventListener('click', () => download(partBytes(Part.json), 'results.json', 'application/json'));
+$('save-report').addEventListener('click', () => download(partBytes(Part.report), 'report.html', 'text/html'));
+$('save-svg').addEventListener('click', () => {
+  const file = figureFile();
+  if (file) download(new TextEncoder().encode(file.text), `${state.figure}.svg`, 'image/svg+xml');
+});
+$('save-png').addEventListener('click', savePng);
+$('print').addEventListener('click', () => window.print());
+$('units').addEventListener('change', (e) => {
+  units = e.target.value;
+  keeper.setSetting('units', units);
+  applyLanguage();
+});
+$('language').addEventListener('change', (e) => {
+  lang = e.target.value;
+  keeper.setSetting('language', lang);
+  applyLanguage();
+});
+
+for (const tab of document.querySelectorAll('[data-view]')) {
+  tab.addEventListener('click', () => showView(tab.dataset.view));
+}
+const showView = (view) => {
+  state.view = view;
+  for (const tab of document.querySelectorAll('[data-view]')) tab.setAttribute('aria-selected', String(tab.dataset.view === view));
+  $('tables-view').hidden = view !== 'tables';
+  $('text-view').hidden = view !== 'text';
+  if (view === 'text') {
+    renderText();
+    positionMark();
+  }
+};
+for (const tab of document.querySelectorAll('[data-figure]')) {
+  tab.addEventListener('click', () => {
+    state.figure = tab.dataset.figure;
+    updateFigureTabs();
+    if (state.summary?.analysed) drawFigure();
+  });
+}
+for (const tab of document.querySelectorAll('[data-result]')) {
+  tab.addEventListener('click', () => {
+    state.result = tab.dataset.result;
+    if (state.summary?.analysed) showResults();
+  });
+}
+
+const tablesView = $('tables-view');
+tablesView.addEventListener('input', (e) => { if (e.target.matches('input')) tableInput(e.target); });
+// Enter moves to the same field of the next row, as in a spreadsheet.
+tablesView.addEventListener('keydown', (e) => {
+  if (e.key !== 'Enter' || !e.target.matches('input[data-field]')) return;
+  e.preventDefault();
+  const fields = [...tablesView.querySelectorAll(`input[data-fields="${e.target.dataset.fields}"][data-field="${e.target.dataset.field}"]`)];
+  const next = fields[fields.indexOf(e.target) + (e.shiftKey ? -1 : 1)];
+  if (next) {
+    next.focus();
+    next.select();
+  }
+});
+tablesView.addEventListener('click', (e) => {
+  const add = e.target.closest('[data-add]');
+  if (add) addRow(add.dataset.add);
+  const remove = e.target.closest('[data-remove]');
+  if (remove) removeRow(remove.dataset.remove, Number(remove.dataset.line));
+});
+textArea.addEventListener('input', () => setText(textArea.value, { group: true, from: 'text' }));
+textArea.addEventListener('scroll', () => {
+  $('gutter').scrollTop = textArea.scrollTop;
+  $('ruler').scrollLeft = textArea.scrollLeft;
+  positionMark();
+});
+$('figure').addEventListener('pointermove', pointAt);
+
+window.addEventListener('pagehide', () => { if (persistTimer) persistNow(); });
+
+ruler();
+const opening = keeper.opening();
+const openExample = () => {
+  const first = examples.find((x) => x.name === 'portal-frame') ?? examples[0];
+  openBytes(Uint8Array.from(atob(first.input), (c) => c.charCodeAt(0)), `${first.name}/input.dat`);
+};
+for (const model of opening.others) notices.push({ kind: 'other', model });
+if (opening.unkept) notices.push({ kind: 'unkept', fileName: opening.unkept.fileName, size: opening.unkept.size });
+const startWith = (open) => {
+  open();
+  showView('tables');
+  applyLanguage();
+};
+try {
+  startWith(opening.model ? () => openKept(opening.model) : openExample);
+} catch (error) {
+  // Whatever a kept model does to the page, the page starts: with an
+  // example, the kept model left as it is until this one is changed.
+  if (!opening.model) throw error;
+  notices.push({ kind: 'start-failed', reason: String(error?.message ?? error) });
+  startWith(openExample);
+}
+state.started = true;
+document.body.dataset.ready = 'true';
+// When the first drawing reached the screen, from the start of the page's
+// load (what `make bench-web` reports).
+requestAnimationFrame(() => setTimeout(() => {
+  document.body.dataset.firstDrawing = performance.now().toFixed(1);
+}, 0));

@@ -1,0 +1,56 @@
+// The model being edited: its text, its history of edits, and when it is
+// kept in the browser.
+
+const state = {
+  text: '', fileName: 'input.dat', savedText: '', summary: null, lastGood: false,
+  figure: 'moment', result: 'forces', view: 'tables', lastMessage: '', started: false,
+};
+const history = { past: [], future: [], groupUntil: 0 };
+
+// Kept in the browser once the typing pauses; only a change made on the
+// page is written, so that a start that shows a default never replaces
+// what is kept.
+let persistTimer = 0;
+const persist = () => {
+  if (!state.started) return;
+  clearTimeout(persistTimer);
+  persistTimer = setTimeout(persistNow, 250);
+};
+const persistNow = () => {
+  clearTimeout(persistTimer);
+  persistTimer = 0;
+  const kept = keeper.keep({
+    text: state.text, fileName: state.fileName, savedText: state.savedText,
+    original: [...originalLines].filter(([t]) => /[^\x00-\x7f]/.test(t)),
+  });
+  if (kept === null) return;
+  notices = notices.filter((n) => n.kind !== 'too-large');
+  if (kept !== true) notices.push({ kind: 'too-large', size: kept.size, full: kept.error?.name === 'QuotaExceededError' });
+  showNotices();
+};
+
+const redo = () => {
+  if (!history.future.length) return;
+  history.past.push(state.text);
+  state.text = history.future.pop();
+  history.groupUntil = 0;
+  refresh(null);
+};
+const dirty = () => state.text !== state.savedText;
+const mayDrop = () => !dirty() || window.confirm(word('unsaved'));
+const openText = (text, fileName, savedText) => {
+  history.past = [];
+  history.future = [];
+  state.fileName = fileName;
+  state.savedText = savedText;
+  state.text = '';
+  setText(text, { record: false });
+};
+const openBytes = (bytes, fileName) => {
+  const text = decodeFile(bytes);
+  openText(text, fileName, text);
+};
+const openKept = (model) => {
+  originalLines = new Map(model.original);
+  openText(model.text, model.fileName, model.savedText);
+};

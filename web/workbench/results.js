@@ -1,0 +1,133 @@
+// Runs the core on every edit and puts what it returns on the page: the
+// figure, the refusal, the result tables and the status line.
+
+let lastTimes = { analysis: 0, drawing: 0 };
+let inputBytes = new Uint8Array();
+
+const refresh = (from) => {
+  const t0 = performance.now();
+  inputBytes = encodeText(state.text);
+  state.summary = runCore(inputBytes);
+  const t1 = performance.now();
+  showOutcome(from);
+  const t2 = performance.now();
+  lastTimes = { analysis: t1 - t0, drawing: t2 - t1 };
+  showStatus();
+  persist();
+};
+
+const figureParts = { structure: Part.structure, deformed: Part.deformed, moment: Part.moment,
+  shear: Part.shear, axial: Part.axial, reactions: Part.reactions };
+
+const showOutcome = (from) => {
+  const s = state.summary;
+  const lines = state.text.split('\n');
+  if (lines.length && lines[lines.length - 1] === '') lines.pop();
+  const layout = layoutOf(lines);
+  const refusal = s.status !== 0 ? { line: s.line, message: s.message.trim() } : null;
+
+  // The figures: a refused model keeps the last drawing, greyed; an
+  // unstable one is drawn with its freedom marked.
+  const figure = $('figure');
+  if (s.analysed) {
+    drawFigure();
+    state.lastGood = true;
+    figure.classList.remove('stale');
+  } else if (s.unstable) {
+    state.figure = 'structure';
+    drawFigure();
+    figure.classList.remove('stale');
+  } else {
+    figure.classList.toggle('stale', state.lastGood);
+  }
+  document.body.classList.toggle('unstable', s.unstable);
+  updateFigureTabs();
+
+  const message = $('message');
+  message.hidden = !refusal;
+  message.replaceChildren();
+  if (refusal) {
+    message.append(element('strong', {}, refusal.message));
+    if (s.unstable) message.append(element('span', {}, ' ' + word('unstable')));
+    else if (state.lastGood) message.append(element('span', {}, ' ' + word('kept')));
+  }
+
+  if (s.analysed) showResults();
+  else $('results').classList.toggle('stale', true);
+  if (from !== 'tables') renderTables(layout, lines, refusal);
+  else markTables(layout, refusal);
+  if (from !== 'text') renderText();
+  markText(refusal);
+  const fileName = (dirty() ? '● ' : '') + state.fileName;
+  if ($('file-name').textContent !== fileName) $('file-name').textContent = fileName;
+  $('undo').disabled = !history.past.length;
+  $('redo').disabled = !history.future.length;
+  for (const id of ['save-output', 'save-json']) $(id).disabled = !s.analysed && id === 'save-json';
+  $('save-report').disabled = !s.analysed && !s.unstable;
+};
+
+const drawFigure = () => {
+  const s = state.summary;
+  const figure = $('figure');
+  const available = s.analysed || (s.unstable && state.figure === 'structure');
+  if (!available) return;
+  figure.innerHTML = partText(figureParts[state.figure]);  // the core escapes every text
+  figure.dataset.figure = state.figure;
+};
+
+// Without results only the figure on show (kept, greyed) and, for an
+// unstable structure, the structure can be chosen.
+const updateFigureTabs = () => {
+  const s = state.summary;
+  for (const tab of document.querySelectorAll('[data-figure]')) {
+    const name = tab.dataset.figure;
+    tab.setAttribute('aria-selected', String(name === state.figure));
+    tab.disabled = !(s?.analysed || name === state.figure || (s?.unstable && name === 'structure'));
+  }
+};
+
+// The result tables of output.dat, cut into cells as planeframe wrote them.
+const showResults = () => {
+  const results = $('results');
+  results.classList.remove('stale');
+  results.replaceChildren();
+  const output = partBytes(Part.output);
+  const text = shiftJis.decode(output);
+  if (state.result === 'extremes') {
+    // The report's own table of member extremes, made by the core with
+    // report.html when this tab is on show.
+    // Its style sheet is left out: this page's policy admits no other.
+    const html = partText(Part.report).replace(/<style>[\s\S]*?<\/style>/, '');
+    const report = new DOMParser().parseFromString(html, 'text/html');
+    const table = report.querySelector('table.member-extremes');
+    if (table) {
+      const copy = document.importNode(table, true);
+      copy.classList.add('result-table');
+      results.append(copy);
+    }
+  } else if (state.result === 'output' || state.result === 'console') {
+    const bytes = state.result === 'output' ? output : partBytes(Part.console);
+    results.append(element('pre', { class: 'file-text' }, shiftJis.decode(bytes).replace(/\r\n/g, '\n')));
+  } else {
+    const blocks = text.replace(/\r/g, '').split(/\n\s*\n/).map((b) => b.split('\n').filter((l) => l.trim()));
+    const want = { displacements: 0, reactions: 1, forces: 2 }[state.result];
+    const block = blocks.filter((b) => b.length >= 2)[want];
+    if (block) {
+      // One string for the whole table: hundreds of rows in one parse.
+      const cells = (line, tag) => line.trim().split(/\s+/).map((c) => `<${tag}>${escapeHtml(c)}</${tag}>`).join('');
+      results.innerHTML = `<table class="result-table"><caption>${escapeHtml(block[0].trim())}</caption>` +
+        `<tr>${cells(block[1], 'th')}</tr>${block.slice(2).map((row) => `<tr>${cells(row, 'td')}</tr>`).join('')}</table>`;
+    }
+  }
+  for (const tab of document.querySelectorAll('[data-result]')) {
+    tab.setAttribute('aria-selected', String(tab.dataset.result === state.result));
+  }
+};
+
+const showStatus = () => {
+  const s = state.summary;
+  const parts = [`${word('analysis')} ${lastTimes.analysis.toFixed(1)} ${word('ms')}`,
+    `${word('drawing')} ${lastTimes.drawing.toFixed(1)} ${word('ms')}`];
+  if (s.nodeCount) parts.unshift(`${s.nodeCount} ${word('nodeCount')} · ${s.memberCount} ${word('memberCount')}`);
+  $('status').textContent = parts.join(' · ');
+};

@@ -1,0 +1,201 @@
+// The model as tables: one row per record, each field in its columns.
+const sections = [
+  { key: 'nodes', lines: 'nodes', fields: 'node', countLine: 'nodeCountLine', number: true,
+    columns: [['x', 'x (m)'], ['y', 'y (m)'], ['fu', 'fixU'], ['fv', 'fixV'], ['fr', 'fixR']] },
+  { key: 'members', lines: 'members', fields: 'member', countLine: 'memberCountLine', number: true,
+    columns: [['i', 'i'], ['j', 'j'], ['a', 'area'], ['ii', 'inertia'], ['e', 'modulus']] },
+  { key: 'nodalLoads', lines: 'nodalLoads', fields: 'nodalLoad', endLine: 'nodalEndLine',
+    columns: [['node', 'node'], ['dir', 'direction'], ['value', 'value']] },
+  { key: 'memberLoads', lines: 'memberLoads', fields: 'memberLoad', endLine: 'memberEndLine',
+    columns: [['member', 'member'], ['w', 'w']] },
+];
+
+const currentLines = () => {
+  const lines = state.text.split('\n');
+  if (lines.length && lines[lines.length - 1] === '') lines.pop();
+  return lines;
+};
+const joinLines = (lines) => lines.join('\n') + '\n';
+
+const renderTables = (layout, lines, refusal) => {
+  const view = $('tables-view');
+  const focused = document.activeElement;
+  const focusKey = focused && view.contains(focused) ? focused.dataset.key : null;
+  view.replaceChildren();
+
+  const titles = element('section', { class: 'table-section' });
+  titles.append(element('h3', {}, word('titles')));
+  for (const [lineKey, label] of [['nodalTitleLine', 'nodalTitle'], ['memberTitleLine', 'memberTitle']]) {
+    const k = layout[lineKey];
+    const row = element('label', { class: 'title-row' });
+    row.append(element('span', {}, word(label)));
+    const input = element('input', { type: 'text', 'data-line': k, 'data-kind': 'title',
+      'data-key': lineKey, disabled: k === undefined, value: k === undefined ? '' : parseTitle(lines[k]) });
+    row.append(input);
+    titles.append(row);
+  }
+  view.append(titles);
+
+  for (const section of sections) {
+    const block = element('section', { class: 'table-section', 'data-section': section.key });
+    const heading = element('h3', {}, word(section.key));
+    const add = element('button', { type: 'button', class: 'add', 'data-add': section.key,
+      disabled: !layout.complete && !(section.key === 'nodes' && layout.nodeCountLine !== undefined) }, '+ ' + word('add'));
+    heading.append(add);
+    block.append(heading);
+    const table = element('table', { class: 'model-table' });
+    const head = element('tr');
+    head.append(element('th', {}, '#'));
+    for (const [, label] of section.columns) head.append(element('th', {}, word(label)));
+    head.append(element('th'));
+    table.append(head);
+    layout[section.lines].forEach((k, index) => {
+      const tr = element('tr', { 'data-line': k });
+      tr.append(element('td', { class: 'number' }, String(index + 1)));
+      for (const [key] of section.columns) {
+        const field = Fields[section.fields].find((f) => f[0] === key);
+        const td = element('td');
+        td.append(element('input', { type: 'text', inputmode: field[3] === 'I' ? 'numeric' : 'decimal',
+          class: `field field-${field[3]}`, size: field[2], 'data-line': k, 'data-field': key,
+          'data-fields': section.fields, 'data-key': `${k}:${key}`, value: fieldText(lines[k], field),
+          'aria-label': `${word(section.key)} ${index + 1} ${key}` }));
+        tr.append(td);
+      }
+      const td = element('td');
+      td.append(element('button', { type: 'button', class: 'remove', 'data-remove': section.key,
+        'data-line': k, title: word('remove'), 'aria-label': word('remove') }, '×'));
+      tr.append(td);
+      table.append(tr);
+    });
+    block.append(table);
+    view.append(block);
+  }
+  if (!layout.complete) {
+    view.append(element('p', { class: 'unreadable' }, `${word('line')} ${layout.stop + 1}: ${word('unreadable')}`));
+  }
+  markTables(layout, refusal);
+  if (focusKey) view.querySelector(`[data-key="${CSS.escape(focusKey)}"]`)?.focus();
+};
+
+// The refusal beside the row of its line.
+const markTables = (layout, refusal) => {
+  const view = $('tables-view');
+  for (const e of view.querySelectorAll('.refusal-row')) e.remove();
+  for (const e of view.querySelectorAll('.refused')) e.classList.remove('refused');
+  if (!refusal || !refusal.line) return;
+  let k = refusal.line - 1;
+  const s = state.summary;
+  if (s.unstable && s.unstableNode && layout.nodes[s.unstableNode - 1] !== undefined) k = layout.nodes[s.unstableNode - 1];
+  const row = view.querySelector(`tr[data-line="${k}"]`) ||
+    view.querySelector(`input[data-line="${k}"]`)?.closest('.title-row');
+  if (!row) {
+    // A line with no row of its own (a count, the end of a load list, a
+    // line past the model): the message heads the tables.
+    view.prepend(element('p', { class: 'refusal-row' }, `${word('line')} ${k + 1}: ${refusal.message}`));
+    return;
+  }
+  row.classList.add('refused');
+  const note = row.tagName === 'TR' ? element('tr', { class: 'refusal-row' }) : element('p', { class: 'refusal-row' });
+  const cell = row.tagName === 'TR' ? element('td', { colspan: row.children.length }) : note;
+  cell.textContent = refusal.message;
+  if (row.tagName === 'TR') note.append(cell);
+  row.after(note);
+};
+
+const tableInput = (input) => {
+  const lines = currentLines();
+  const k = Number(input.dataset.line);
+  if (!(k >= 0 && k < lines.length)) return;
+  let text;
+  if (input.dataset.kind === 'title') {
+    const t = input.value;
+    if (!canEncode(t)) return refuseAt(input, word('notEncodable'));
+    if (byteLength(t) > 30) return refuseAt(input, word('titleTooLong'));
+    text = titleLine(t);
+  } else {
+    const field = Fields[input.dataset.fields].find((f) => f[0] === input.dataset.field);
+    const checked = checkField(field, input.value);
+    if (checked.reason) return refuseAt(input, checked.reason);
+    if (checked.text === fieldText(lines[k], field)) return refuseAt(input, null);
+    text = setField(lines[k], field, checked.text);
+  }
+  refuseAt(input, null);
+  lines[k] = text;
+  setText(joinLines(lines), { group: true, from: 'tables' });
+};
+
+// A value the field cannot hold stays in the field, marked, with the
+// reason; the model keeps the last value that fitted.
+const refuseAt = (input, reason) => {
+  input.classList.toggle('invalid', !!reason);
+  input.setCustomValidity(reason ?? '');
+  let note = input.parentElement.querySelector('.field-reason');
+  if (reason) {
+    if (!note) {
+      note = element('span', { class: 'field-reason', role: 'alert' });
+      input.after(note);
+    }
+    note.textContent = reason;
+  } else note?.remove();
+};
+
+const addRow = (key) => {
+  const lines = currentLines();
+  const layout = layoutOf(lines);
+  const section = sections.find((s) => s.key === key);
+  const rows = layout[section.lines];
+  const blank = {
+    nodes: '     0.000     0.000     0 0 0',
+    members: '    1    2     0.020    0.0002   2.1E+07',
+    nodalLoads: '    1    1     0.000',
+    memberLoads: '    1          0.000',
+  }[key];
+  if (section.countLine) {
+    const countAt = layout[section.countLine];
+    if (countAt === undefined || rows.length >= 100) return;
+    const insertAt = rows.length ? rows[rows.length - 1] + 1 : countAt + 1;
+    lines.splice(insertAt, 0, blank);
+    lines[countAt] = setField(lines[countAt], Fields.count[0], String(rows.length + 1));
+  } else {
+    const end = layout[section.endLine];
+    if (end === undefined) return;
+    lines.splice(end, 0, blank);
+  }
+  setText(joinLines(lines));
+};
+// Removing a node or a member keeps the numbers consistent: the loads on
+// it go with it, and every number that refers to a node or member after it
+// moves down by one.
+const removeRow = (key, k) => {
+  const lines = currentLines();
+  const layout = layoutOf(lines);
+  const section = sections.find((s) => s.key === key);
+  const index = layout[section.lines].indexOf(k);
+  if (index < 0) return;
+  const number = index + 1;
+  const drop = new Set([k]);
+  const renumber = (rows, fields, keys) => {
+    for (const row of rows) {
+      for (const fieldKey of keys) {
+        const field = Fields[fields].find((f) => f[0] === fieldKey);
+        const value = fieldInteger(lines[row], field);
+        // A member that ended at the removed node gets end 0, which
+        // planeframe refuses beside its row, rather than another node.
+        if (value === number && fields === 'member') lines[row] = setField(lines[row], field, '0');
+        else if (value === number) drop.add(row);
+        else if (value > number) lines[row] = setField(lines[row], field, String(value - 1));
+      }
+    }
+  };
+  if (key === 'nodes') {
+    renumber(layout.members, 'member', ['i', 'j']);
+    renumber(layout.nodalLoads, 'nodalLoad', ['node']);
+  } else if (key === 'members') {
+    renumber(layout.memberLoads, 'memberLoad', ['member']);
+  }
+  if (section.countLine) {
+    const countAt = layout[section.countLine];
+    lines[countAt] = setField(lines[countAt], Fields.count[0], String(layout[section.lines].length - 1));
+  }
+  setText(joinLines(lines.filter((_, row) => !drop.has(row))));
+};
