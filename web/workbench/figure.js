@@ -1,4 +1,5 @@
 // The figure on show: pointing at a member, and saving it as SVG or PNG.
+
 const probe = $('probe');
 const pointAt = (event) => {
   const figure = $('figure');

@@ -1,4 +1,5 @@
 // The page's switches and events, and its start.
+
 // The figures, report.html and results.json speak the page's language
 // and show its units; the core makes them so.
 let units = keeper.setting('units', ['tf', 'kN']) ?? 'tf';

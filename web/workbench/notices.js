@@ -48,24 +48,3 @@ const showNotices = () => {
   }
   box.hidden = notices.length === 0;
 };
-
-// Sets the model's text; an edit goes on the undo history (keystrokes
-// within a second form one step).
-const setText = (text, { record = true, group = false, from = null } = {}) => {
-  if (text === state.text) return;
-  if (record) {
-    const now = performance.now();
-    if (!(group && now < history.groupUntil)) history.past.push(state.text);
-    history.groupUntil = group ? now + 1000 : 0;
-    history.future = [];
-  }
-  state.text = text;
-  refresh(from);
-};
-const undo = () => {
-  if (!history.past.length) return;
-  history.future.push(state.text);
-  state.text = history.past.pop();
-  history.groupUntil = 0;
-  refresh(null);
-};

@@ -1,4 +1,5 @@
 // Small helpers for the page's elements: texts from files always go in as text.
+
 const $ = (id) => document.getElementById(id);
 const escapeHtml = (text) => text.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
 const element = (tag, attributes = {}, text) => {

@@ -1,4 +1,5 @@
 // What the page keeps in the browser's local storage, checked on the way in.
+
 // Local storage outlives the page and is shared by all its tabs (and, for
 // a page opened from disk, by every local page): everything read from it
 // is checked, and whatever is not as this page writes it counts as absent.

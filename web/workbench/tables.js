@@ -1,4 +1,5 @@
 // The model as tables: one row per record, each field in its columns.
+
 const sections = [
   { key: 'nodes', lines: 'nodes', fields: 'node', countLine: 'nodeCountLine', number: true,
     columns: [['x', 'x (m)'], ['y', 'y (m)'], ['fu', 'fixU'], ['fv', 'fixV'], ['fr', 'fixR']] },

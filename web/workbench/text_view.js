@@ -1,4 +1,5 @@
 // The model as the text of input.dat, under a column ruler.
+
 const textArea = $('input-text');
 const renderText = () => {
   if (textArea.value !== state.text) textArea.value = state.text;

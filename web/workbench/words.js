@@ -1,4 +1,5 @@
 // The page's own words, in each of its languages, and the language chosen.
+
 const WORDS = {
   en: {
     workbench: 'workbench', open: 'Open…', examples: 'Examples…', new: 'New', undo: 'Undo',
