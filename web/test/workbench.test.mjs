@@ -269,6 +269,25 @@ describe('files', () => {
   });
 });
 
+describe('Japanese titles in the saved files', () => {
+  test("report.html and results.json hold the title as planeframe-report writes it", async () => {
+    // 風荷重～ｶ① in Shift_JIS: ～ is 0x8160, read by code page 932 as
+    // U+FF5E (not JIS's U+301C), ｶ a half-width katakana, ① an NEC special.
+    const ascii = fileOf('examples', 'portal-frame', 'input.dat');
+    const at = ascii.indexOf('WIND AT EAVES');
+    const bytes = Buffer.concat([ascii.subarray(0, at),
+      Buffer.from([0x95, 0x97, 0x89, 0xd7, 0x8f, 0x64, 0x81, 0x60, 0xb6, 0x87, 0x40]),
+      ascii.subarray(at + 'WIND AT EAVES'.length)]);
+    await openFile(page, 'kaze.dat', bytes);
+    const title = '風荷重\uff5eｶ①';
+    const report = (await download(page, 'save-report')).toString('utf8');
+    assert.ok(report.includes(`<q>${title}</q>`), 'the title in report.html');
+    assert.ok(!report.includes('\ufffd'));
+    const json = JSON.parse((await download(page, 'save-json')).toString('utf8'));
+    assert.deepEqual(json.model.titles, [title, 'ROOF LOAD']);
+  });
+});
+
 describe('member extremes', () => {
   test("the report's table of extremes along each member", async () => {
     await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
