@@ -38,7 +38,7 @@ enum Part : int {
   ConsolePart,         // standard output: the echo and the prompt
   MessagePart,         // standard error: planeframe's message
   OutputFilePart,      // "output.dat" as the run left it
-  SummaryPart,         // JSON: status, line, unstable freedom, titles, counts
+  SummaryPart,         // JSON: status, line, unstable freedom, titles, counts, nodes
   StructurePart,       // <svg>: structure, supports, loads (unstable freedom marked)
   DeformedPart,        // <svg>: deformed shape
   MomentPart,          // <svg>: bending moment
@@ -108,6 +108,11 @@ void MakeSummary(const MemoryRunOutcome& outcome) {
   summary["singlePrecisionError"] = State.analysed ? s.Solution.singlePrecisionError : 0.0;
   summary["version"] = PLANEFRAME_VERSION;
   if (State.analysed || State.unstable) {
+    // Where the nodes are, so that a node added on the page lands beside
+    // them, never on one.
+    nlohmann::json nodes = nlohmann::json::array();
+    for (int n = 1; n <= s.NodeCount; ++n) nodes.push_back({s.NodeX(n), s.NodeY(n)});
+    summary["nodes"] = std::move(nodes);
     summary["titles"] = {Title(s.NodalLoadTitle, s.NodalLoadTitleRead).text,
                          Title(s.MemberLoadTitle, s.MemberLoadTitleRead).text};
   }

@@ -140,6 +140,57 @@ describe('editing', () => {
     assert.match(await page.$eval('#tables-view tr.refused + tr.refusal-row', (e) => e.textContent), /member 3 has start node 0/);
   });
 
+  test('a new row lands where the model can take it, focused: a node beside the others, a member to it, a member load on a member without one', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    const rows = (section) => page.$$eval(`#tables-view [data-section="${section}"] tr[data-line]`,
+      (trs) => trs.map((tr) => [...tr.querySelectorAll('input')].map((i) => i.value).join(' ')));
+    // The portal's nodes reach x = 6 m; the last stands at y = 0.
+    await page.click('#tables-view [data-add="nodes"]');
+    assert.equal((await rows('nodes')).at(-1), '7.000 0.000 1 1 1');
+    const focused = () => page.evaluate(() => [document.activeElement.dataset.fields, document.activeElement.dataset.field,
+      document.activeElement.closest('tr')?.querySelector('td.number')?.textContent]);
+    assert.deepEqual(await focused(), ['node', 'x', '5']);
+    await page.click('#tables-view [data-add="members"]');
+    assert.match((await rows('members')).at(-1), /^4 5 /);
+    // The portal loads member 2: a new member load goes on member 1, then 3.
+    await page.click('#tables-view [data-add="memberLoads"]');
+    await page.click('#tables-view [data-add="memberLoads"]');
+    assert.deepEqual((await rows('memberLoads')).map((r) => r.split(' ')[0]), ['2', '1', '3']);
+    assert.deepEqual(await focused(), ['memberLoad', 'member', '3']);
+    assert.equal(await page.$eval('#message', (e) => e.hidden), true, 'the model with its new rows runs');
+    // Many rows: the new one is scrolled into view.
+    for (let k = 0; k < 25; ++k) await page.click('#tables-view [data-add="nodes"]');
+    const inView = await page.evaluate(() => {
+      const box = document.activeElement.getBoundingClientRect();
+      const pane = document.getElementById('tables-view').getBoundingClientRect();
+      return box.top >= pane.top && box.bottom <= pane.bottom;
+    });
+    assert.ok(inView, 'the new row is in view');
+  });
+
+  test('undo takes back one action at a time, however quick the edits', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    const text = () => page.$eval('#input-text', (e) => e.value);
+    const start = await text();
+    await page.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first().fill('-2.0');
+    const afterLoad = await text();
+    await page.locator('#tables-view [data-fields="node"][data-field="x"]').nth(2).fill('6.5');
+    const afterNode = await text();
+    await page.click('#tables-view [data-add="nodalLoads"]');
+    await page.keyboard.press('Control+z');
+    assert.equal(await text(), afterNode);
+    await page.keyboard.press('Control+z');
+    assert.equal(await text(), afterLoad);
+    await page.keyboard.press('Control+z');
+    assert.equal(await text(), start);
+    // Typing into one field is one step.
+    const x = page.locator('#tables-view [data-fields="node"][data-field="x"]').nth(2);
+    await x.selectText();
+    await x.pressSequentially('6.25');
+    await page.keyboard.press('Control+z');
+    assert.equal(await text(), start);
+  });
+
   test('a value that the field cannot hold is refused at the field with the reason', async () => {
     await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
     const textBefore = await page.$eval('#input-text', (e) => e.value);

@@ -133,7 +133,10 @@ tablesView.addEventListener('click', (e) => {
   const remove = e.target.closest('[data-remove]');
   if (remove) removeRow(remove.dataset.remove, Number(remove.dataset.line));
 });
-textArea.addEventListener('input', () => setText(textArea.value, { group: true, from: 'text' }));
+textArea.addEventListener('input', () => {
+  const line = textArea.value.slice(0, textArea.selectionStart).split('\n').length;
+  setText(textArea.value, { group: `text:${line}`, from: 'text' });
+});
 textArea.addEventListener('scroll', () => {
   $('gutter').scrollTop = textArea.scrollTop;
   $('ruler').scrollLeft = textArea.scrollLeft;

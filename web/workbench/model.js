@@ -5,7 +5,7 @@ const state = {
   text: '', fileName: 'input.dat', savedText: '', summary: null, lastGood: false,
   figure: 'moment', result: 'forces', view: 'tables', lastMessage: '', started: false,
 };
-const history = { past: [], future: [], groupUntil: 0 };
+const history = { past: [], future: [], group: null, groupUntil: 0 };
 
 // Kept in the browser once the typing pauses; only a change made on the
 // page is written, so that a start that shows a default never replaces
@@ -29,13 +29,15 @@ const persistNow = () => {
   showNotices();
 };
 
-// Sets the model's text; an edit goes on the undo history (keystrokes
-// within a second form one step).
-const setText = (text, { record = true, group = false, from = null } = {}) => {
+// Sets the model's text; an edit goes on the undo history. Keystrokes
+// into one field (or one line of the text) within a second of each other
+// form one step; an edit anywhere else is a step of its own.
+const setText = (text, { record = true, group = null, from = null } = {}) => {
   if (text === state.text) return;
   if (record) {
     const now = performance.now();
-    if (!(group && now < history.groupUntil)) history.past.push(state.text);
+    if (!(group && group === history.group && now < history.groupUntil)) history.past.push(state.text);
+    history.group = group;
     history.groupUntil = group ? now + 1000 : 0;
     history.future = [];
   }

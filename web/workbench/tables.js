@@ -122,7 +122,7 @@ const tableInput = (input) => {
   }
   refuseAt(input, null);
   lines[k] = text;
-  setText(joinLines(lines), { group: true, from: 'tables' });
+  setText(joinLines(lines), { group: `table:${input.dataset.key}`, from: 'tables' });
 };
 
 // A value the field cannot hold stays in the field, marked, with the
@@ -140,29 +140,61 @@ const refuseAt = (input, reason) => {
   } else note?.remove();
 };
 
+// A new row is one the model can take as it is: a node beside the others
+// (1 m beyond the one furthest in x, at the height of the last), held in
+// all three freedoms until a member reaches it (a free node alone has no
+// stiffness); a member from the last node but one to the last; a member
+// load on the first member without one. The row's first field gets the
+// focus.
 const addRow = (key) => {
   const lines = currentLines();
   const layout = layoutOf(lines);
   const section = sections.find((s) => s.key === key);
   const rows = layout[section.lines];
   const blank = {
-    nodes: '     0.000     0.000     0 0 0',
-    members: '    1    2     0.020    0.0002   2.1E+07',
-    nodalLoads: '    1    1     0.000',
-    memberLoads: '    1          0.000',
-  }[key];
+    nodes: () => {
+      const nodes = state.summary?.nodes ?? [];
+      const x = nodes.length ? Math.max(...nodes.map(([nx]) => nx)) + 1 : rows.length;
+      const y = nodes.length ? nodes[nodes.length - 1][1] : 0;
+      const line = setField(setField('', Fields.node[0], coordinateText(x)), Fields.node[1], coordinateText(y));
+      return `${line}     1 1 1`;
+    },
+    members: () => {
+      const j = Math.max(layout.nodes.length, 2);
+      return `${setField(setField('', Fields.member[0], String(j - 1)), Fields.member[1], String(j))}     0.020    0.0002   2.1E+07`;
+    },
+    nodalLoads: () => '    1    1     0.000',
+    memberLoads: () => {
+      const loaded = new Set(layout.memberLoads.map((k) => fieldInteger(lines[k], Fields.memberLoad[0])));
+      let member = 1;
+      while (loaded.has(member) && member < layout.members.length) ++member;
+      return setField('', Fields.memberLoad[0], String(member)) + '          0.000';
+    },
+  }[key]();
+  let insertAt;
   if (section.countLine) {
     const countAt = layout[section.countLine];
     if (countAt === undefined || rows.length >= 100) return;
-    const insertAt = rows.length ? rows[rows.length - 1] + 1 : countAt + 1;
-    lines.splice(insertAt, 0, blank);
+    insertAt = rows.length ? rows[rows.length - 1] + 1 : countAt + 1;
     lines[countAt] = setField(lines[countAt], Fields.count[0], String(rows.length + 1));
   } else {
-    const end = layout[section.endLine];
-    if (end === undefined) return;
-    lines.splice(end, 0, blank);
+    insertAt = layout[section.endLine];
+    if (insertAt === undefined) return;
   }
+  lines.splice(insertAt, 0, blank);
   setText(joinLines(lines));
+  const first = $('tables-view').querySelector(`input[data-line="${insertAt}"]`);
+  if (first) {
+    first.focus();
+    first.select();
+    first.scrollIntoView({ block: 'nearest' });
+  }
+};
+// A coordinate as a node's field holds it: three decimals, or as many
+// significant digits as fit.
+const coordinateText = (value) => {
+  const fixed = value.toFixed(3);
+  return fixed.length <= Fields.node[0][2] ? fixed : value.toPrecision(4);
 };
 // Removing a node or a member keeps the numbers consistent: the loads on
 // it go with it, and every number that refers to a node or member after it
