@@ -122,6 +122,65 @@ describe('editing', () => {
     assert.equal(await page.inputValue('#tables-view [data-fields="node"][data-field="x"] >> nth=2'), '7.000');
   });
 
+  test('in the text, a character pushed or typed out of its field is marked and not taken until it fits', async () => {
+    const portal = fileOf('examples', 'portal-frame', 'input.dat').toString('latin1').replace(/\r\n/g, '\n');
+    const node2 = '     0.000     4.000     0 0 0';
+    assert.ok(portal.includes(`\n${node2}\n`));
+    const cases = [
+      // [what, edited text, marked columns (1-based) or null when taken]
+      ['4.5 typed where 4. stood pushes the 5 past column 20', portal.replace(node2, '     0.000     4.5000     0 0 0'), '21, 27, 29, 31'],
+      ['a node count of 40 reaches into column 11', portal.replace(/^ {9}4\n/, '         40\n'), '11'],
+      ['a value within its field', portal.replace(node2, '     0.000     4.500     0 0 0'), null],
+      ['a value moved within its field', portal.replace(node2, '     0.000    4.500      0 0 0'), null],
+      ['a note after the last field', portal.replace(node2, `${node2}  eaves`), null],
+    ];
+    for (const [what, edited, marked] of cases) {
+      await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+      await page.click('[data-view="text"]');
+      await page.fill('#input-text', edited);
+      const model = await page.$eval('#input-text', (e) => e.value);
+      assert.equal(model, edited, `${what}: the text stays as typed`);
+      const marks = await page.$$eval('#field-marks:not([hidden]) .overflow', (e) => e.map((m) => m.dataset.column).join(', '));
+      assert.equal(marks || null, marked, what);
+      // The tables show the model: the edit taken, or the value before.
+      await page.click('[data-view="tables"]');
+      const y = await page.inputValue('#tables-view [data-fields="node"][data-field="y"] >> nth=1');
+      assert.equal(y, marked ? '4.000' : (edited.includes('4.500') ? '4.500' : '4.000'), what);
+      if (marked) assert.match(await page.$eval('#field-note', (e) => e.textContent), new RegExp(`^line \\d+: (the character in column|characters in columns) ${marked} \\(marked\\)`));
+    }
+    // Made to fit (a blank taken out before the value), the line is taken.
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.click('[data-view="text"]');
+    await page.fill('#input-text', portal.replace(node2, '     0.000     4.5000     0 0 0'));
+    await page.fill('#input-text', portal.replace(node2, '     0.000    4.5000     0 0 0'));
+    assert.equal(await page.$eval('#field-marks', (e) => e.hidden), true);
+    assert.equal(await page.$eval('#field-note', (e) => e.hidden), true);
+    await page.click('[data-view="tables"]');
+    assert.equal(await page.inputValue('#tables-view [data-fields="node"][data-field="y"] >> nth=1'), '4.5000');
+  });
+
+  test('in the text, the caret line shows its fields, and the line numbers follow added lines', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.click('[data-view="text"]');
+    await page.click('#input-text');
+    // The caret on line 3, a node record: five fields, x at columns 1-10.
+    await page.evaluate(() => {
+      const t = document.getElementById('input-text');
+      const at = t.value.split('\n').slice(0, 2).join('\n').length + 3;
+      t.setSelectionRange(at, at);
+    });
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.$eval('#field-bands', (e) => !e.hidden && e.dataset.line), '3');
+    assert.deepEqual(await page.$$eval('#field-bands .band', (b) => b.map((e) => e.dataset.field)), ['x', 'y', 'fu', 'fv', 'fr']);
+    const lines = async () => (await page.$eval('#gutter', (e) => e.textContent)).trim().split('\n').length;
+    const before = await lines();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type('\n\n');
+    assert.equal(await lines(), before + 2);
+    await page.screenshot({ path: join(tmpdir(), 'workbench-text-fields.png') });
+    await page.click('[data-view="tables"]');
+  });
+
   test('removing a node or a member keeps the numbers of the others consistent', async () => {
     await openFile(page, 'gable.dat', fileOf('examples', 'gable-frame', 'input.dat'));
     const rows = (section) => page.$$eval(`#tables-view [data-section="${section}"] tr[data-line]`,

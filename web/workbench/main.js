@@ -135,12 +135,16 @@ tablesView.addEventListener('click', (e) => {
 });
 textArea.addEventListener('input', () => {
   const line = textArea.value.slice(0, textArea.selectionStart).split('\n').length;
-  setText(textArea.value, { group: `text:${line}`, from: 'text' });
+  const text = takeTextEdit(textArea.value);
+  if (text !== null) setText(text, { group: `text:${line}`, from: 'text' });
+  renderGutter();
 });
+for (const event of ['keyup', 'click', 'focus', 'blur']) textArea.addEventListener(event, positionFieldBands);
 textArea.addEventListener('scroll', () => {
   $('gutter').scrollTop = textArea.scrollTop;
   $('ruler').scrollLeft = textArea.scrollLeft;
   positionMark();
+  positionFieldBands();
 });
 $('figure').addEventListener('pointermove', pointAt);
 
