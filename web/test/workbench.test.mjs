@@ -398,6 +398,32 @@ describe('Japanese titles in the saved files', () => {
   });
 });
 
+describe('printing', () => {
+  test('Print prints the report of the model on its sheets, not the screen', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    // The browser's print dialog is not opened here: page.pdf prints what it would.
+    await page.evaluate(() => { window.print = () => { window.printedView = document.getElementById('print-view').textContent; }; });
+    await page.click('#print');
+    const printed = await page.evaluate(() => window.printedView);
+    assert.match(printed, /WIND AT EAVES/);
+    assert.match(printed, /input\.dat/);
+    await page.emulateMedia({ media: 'print' });
+    assert.equal(await page.isVisible('#print-view h1'), true);
+    assert.equal(await page.isVisible('main'), false);
+    assert.ok(await page.$$eval('#print-view table', (t) => t.length) >= 4, 'the tables of the report');
+    const pdf = (await page.pdf({ format: 'A4' })).toString('latin1');
+    const sheets = pdf.match(/\/Type\s*\/Page[^s]/g)?.length ?? 0;
+    assert.ok(sheets >= 2, `${sheets} sheets`);
+    await page.emulateMedia({ media: 'screen' });
+    await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+    assert.equal(await page.$eval('#print-view', (e) => e.childNodes.length), 0);
+    assert.equal(await page.isVisible('main'), true);
+    // A refused model has no report to print.
+    await openFile(page, 'letter.dat', fileOf('tests', 'golden', 'node-count-letter', 'input.dat'));
+    assert.equal(await page.$eval('#print', (e) => e.disabled), true);
+  });
+});
+
 describe('member extremes', () => {
   test("the report's table of extremes along each member", async () => {
     await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));

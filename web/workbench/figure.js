@@ -60,3 +60,25 @@ const savePng = () => {
   };
   image.src = url;
 };
+
+// Printing prints the report of the model (report.html, as the core makes
+// it, with its own print style: the header, the figures and every table
+// over as many sheets as they take), not the screen. It is put in the page
+// just before printing and taken out after. Its style sheet is adopted
+// rather than written into the page, which admits no other style element.
+const printView = $('print-view');
+const preparePrint = () => {
+  if (!(state.summary?.analysed || state.summary?.unstable)) return;
+  const report = new DOMParser().parseFromString(partText(Part.report), 'text/html');
+  const style = new CSSStyleSheet();
+  style.replaceSync(`@media print {\n${report.querySelector('style')?.textContent ?? ''}\n}`);
+  document.adoptedStyleSheets = [style];
+  printView.lang = report.documentElement.lang;
+  printView.replaceChildren(...[...report.body.childNodes].map((node) => document.importNode(node, true)));
+  document.body.classList.add('printing');
+};
+const endPrint = () => {
+  document.body.classList.remove('printing');
+  printView.replaceChildren();
+  document.adoptedStyleSheets = [];
+};

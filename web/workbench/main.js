@@ -75,7 +75,12 @@ $('save-svg').addEventListener('click', () => {
   if (file) download(new TextEncoder().encode(file.text), `${state.figure}.svg`, 'image/svg+xml');
 });
 $('save-png').addEventListener('click', savePng);
-$('print').addEventListener('click', () => window.print());
+$('print').addEventListener('click', () => {
+  preparePrint();
+  window.print();
+});
+window.addEventListener('beforeprint', preparePrint);
+window.addEventListener('afterprint', endPrint);
 $('units').addEventListener('change', (e) => {
   units = e.target.value;
   keeper.setSetting('units', units);

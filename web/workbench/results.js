@@ -63,7 +63,7 @@ const showOutcome = (from) => {
   $('undo').disabled = !history.past.length;
   $('redo').disabled = !history.future.length;
   for (const id of ['save-output', 'save-json']) $(id).disabled = !s.analysed && id === 'save-json';
-  $('save-report').disabled = !s.analysed && !s.unstable;
+  $('save-report').disabled = $('print').disabled = !s.analysed && !s.unstable;
 };
 
 const drawFigure = () => {
