@@ -48,6 +48,7 @@ enum Part : int {
   ResultsJsonPart,     // results.json (made when asked for)
   ReportPagePart,      // report.html (made when asked for)
   FigureStylePart,     // the report's style of its figures (svg rules)
+  RefusalPart,         // the refusal of an unstable structure in the page's language, as the report words it
   PartCount
 };
 
@@ -199,6 +200,9 @@ void MakePart(int part) {
       return;
     case FigureStylePart:
       out = FigureStyle();
+      return;
+    case RefusalPart:
+      if (State.unstable) out = UnstableMessage(State.unstableMark, State.options.language);
       return;
     default:
       return;

@@ -486,6 +486,75 @@ describe('language', () => {
   });
 });
 
+describe('the Japanese page', () => {
+  let japanese;
+  let p;
+  before(async () => {
+    japanese = await openBrowser({ locale: 'ja-JP' });
+    watch(japanese.context);
+    p = await openPage(japanese.context, pageUrl);
+  });
+  after(async () => { await japanese?.close(); });
+
+  // [golden case, the words in Japanese]
+  const refusals = [
+    ['member-end-node-out-of-range', /^行 7: 部材 2 のj端の節点 4 が節点番号 1～3 の範囲外です$/],
+    ['node-count-letter', /^数値として読めない欄があります/],
+    ['portal-on-rollers', /^構造が不安定です（機構または支点の不足）：節点\d+の/],
+  ];
+  for (const [c, words] of refusals) {
+    test(`a refusal in Japanese, with planeframe's own line beside it: ${c}`, async () => {
+      await openFile(p, `${c}.dat`, fileOf('tests', 'golden', c, 'input.dat'));
+      const own = readFileSync(join(golden, c, 'expected-stderr'), 'utf8').replace('@RUNDIR@', '/planeframe').trim();
+      assert.match(await p.$eval('#message strong', (e) => e.textContent), words);
+      assert.equal(await p.$eval('#message .original', (e) => e.textContent), own);
+      const row = await p.$eval('#tables-view .refusal-row', (e) => e.textContent);
+      assert.ok(row.includes(own), 'the row names it too, with the line');
+      assert.match(row, /^(行 \d+: )?\S/);
+    });
+  }
+
+  test('the switch to English shows planeframe\'s message alone', async () => {
+    await openFile(p, 'out.dat', fileOf('tests', 'golden', 'member-end-node-out-of-range', 'input.dat'));
+    await p.selectOption('#language', 'en');
+    assert.match(await p.$eval('#message strong', (e) => e.textContent), /^velnor: severe/);
+    assert.equal(await p.$$eval('#message .original', (e) => e.length), 0);
+    await p.selectOption('#language', 'ja');
+    assert.match(await p.$eval('#message strong', (e) => e.textContent), /^行 7/);
+  });
+
+  test('full-width digits, signs and points become ASCII as typed; titles keep theirs', async () => {
+    await openFile(p, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    const x = p.locator('#tables-view [data-fields="node"][data-field="x"]').nth(2);
+    await x.fill('６．５');
+    assert.equal(await x.inputValue(), '6.5');
+    const w = p.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first();
+    await w.fill('－２．２５Ｅ０');
+    assert.equal(await w.inputValue(), '-2.25E0');
+    assert.equal(await p.$eval('#tables-view .field-reason', (e) => e.textContent).catch(() => null), null);
+    await p.fill('#tables-view input[data-key="memberTitleLine"]', '第１荷重');
+    const text = await p.$eval('#input-text', (e) => e.value);
+    assert.match(text, /\n       6\.5     4\.000     0 0 0\n/);
+    assert.match(text, /\n    2\s+-2\.25E0\n/);
+    assert.match(text, /\n'第１荷重'\n/);
+    // In the text: a node record typed in full width.
+    await p.click('[data-view="text"]');
+    await p.fill('#input-text', text.replace('       6.5     4.000', '       ６．０     ４．０００'));
+    assert.match(await p.$eval('#input-text', (e) => e.value), /\n       6\.0     4\.000     0 0 0\n[\s\S]*'第１荷重'/);
+    await p.click('[data-view="tables"]');
+    assert.equal(await x.inputValue(), '6.0');
+  });
+});
+
+describe('hints', () => {
+  test('the codes of restraints and load directions are explained beside their tables and on their fields', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    assert.equal(await page.textContent('#tables-view [data-section="nodes"] p.hint'), 'u, v, r: 1 fixed, 0 free');
+    assert.equal(await page.textContent('#tables-view [data-section="nodalLoads"] p.hint'), 'dir.: 1 x, 2 y, 3 moment');
+    assert.equal(await page.getAttribute('#tables-view [data-field="dir"] >> nth=0', 'title'), '1 x, 2 y, 3 moment');
+  });
+});
+
 describe('served by a web server', () => {
   test('the page served over HTTP (from this machine) runs as it does from disk', async () => {
     const bytes = readFileSync(pagePath);

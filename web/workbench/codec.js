@@ -146,6 +146,24 @@ const layoutOf = (lines) => {
   return L;
 };
 
+// Numbers typed with a Japanese input method come as full-width digits,
+// signs, points, letters of an exponent, commas and blanks; a field reads
+// only their ASCII forms, which they become as they are typed (one
+// character each, so that columns stay where they were).
+const asciiForm = (text) => text.replace(/[\uff10-\uff19\uff0b\uff0c\uff0d\uff0e\uff24\uff25\uff44\uff45\u2212\u3000]/g, (c) => {
+  if (c === '\u2212') return '-';
+  if (c === '\u3000') return ' ';
+  return String.fromCharCode(c.charCodeAt(0) - 0xfee0);
+});
+// The text with its records' lines in their ASCII form; titles keep what
+// they hold.
+const recordsInAscii = (text) => {
+  const lines = text.split('\n');
+  const layout = layoutOf(lines.map(asciiForm));
+  const titles = new Set([layout.nodalTitleLine, layout.memberTitleLine]);
+  return lines.map((line, k) => (titles.has(k) || /^\s*['"]/.test(line) ? line : asciiForm(line))).join('\n');
+};
+
 // What a field can hold: the text to put in it, or the reason it cannot.
 const checkField = ([, , width, kind], raw) => {
   let t = raw.trim();

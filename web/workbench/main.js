@@ -13,7 +13,10 @@ const applyLanguage = () => {
   probe.textContent = word('pointAt');
   showNotices();
   if (state.summary) {
-    renderTables(layoutOf(currentLines()), currentLines(), state.summary.status ? { line: state.summary.line, message: state.summary.message.trim() } : null);
+    const refusal = refusalOf(state.summary);
+    showRefusal(refusal);
+    renderTables(layoutOf(currentLines()), currentLines(), refusal);
+    markText(refusal);
     showStatus();
   }
 };
@@ -120,7 +123,7 @@ for (const tab of document.querySelectorAll('[data-result]')) {
 }
 
 const tablesView = $('tables-view');
-tablesView.addEventListener('input', (e) => { if (e.target.matches('input')) tableInput(e.target); });
+tablesView.addEventListener('input', (e) => { if (e.target.matches('input') && !composing) tableInput(e.target); });
 // Enter moves to the same field of the next row, as in a spreadsheet.
 tablesView.addEventListener('keydown', (e) => {
   if (e.key !== 'Enter' || !e.target.matches('input[data-field]')) return;
@@ -138,7 +141,19 @@ tablesView.addEventListener('click', (e) => {
   const remove = e.target.closest('[data-remove]');
   if (remove) removeRow(remove.dataset.remove, Number(remove.dataset.line));
 });
+// While an input method composes, its text is left alone; it is taken
+// once composed.
+let composing = false;
+for (const target of [textArea, $('tables-view')]) {
+  target.addEventListener('compositionstart', () => { composing = true; });
+  target.addEventListener('compositionend', (e) => {
+    composing = false;
+    e.target.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
 textArea.addEventListener('input', () => {
+  if (composing) return;
+  keepAsTyped(textArea, recordsInAscii(textArea.value));
   const line = textArea.value.slice(0, textArea.selectionStart).split('\n').length;
   const text = takeTextEdit(textArea.value);
   if (text !== null) setText(text, { group: `text:${line}`, from: 'text' });

@@ -19,12 +19,39 @@ const refresh = (from) => {
 const figureParts = { structure: Part.structure, deformed: Part.deformed, moment: Part.moment,
   shear: Part.shear, axial: Part.axial, reactions: Part.reactions };
 
+// The refusal of the last run, or null: the line it points at, and
+// planeframe's message with its words in the page's language (null where
+// they are the message's own).
+const refusalOf = (s) => {
+  if (s.status === 0) return null;
+  const message = s.message.trim();
+  return { line: s.line, message, words: refusalInLanguage(message, s.unstable ? partText(Part.refusal) : '') };
+};
+// The refusal as the page shows it: in the page's language, with
+// planeframe's own line beside it.
+const refusalText = (refusal, prefix = '') => {
+  if (!refusal.words) return [`${prefix}${refusal.message}`];
+  return [`${prefix}${refusal.words}`, element('span', { class: 'original', lang: 'en' }, refusal.message)];
+};
+const showRefusal = (refusal) => {
+  const message = $('message');
+  message.hidden = !refusal;
+  message.replaceChildren();
+  if (refusal) {
+    const [words, original] = refusalText(refusal);
+    message.append(element('strong', {}, words));
+    if (state.summary.unstable) message.append(element('span', {}, ' ' + word('unstable')));
+    else if (state.lastGood) message.append(element('span', {}, ' ' + word('kept')));
+    if (original) message.append(original);
+  }
+};
+
 const showOutcome = (from) => {
   const s = state.summary;
   const lines = state.text.split('\n');
   if (lines.length && lines[lines.length - 1] === '') lines.pop();
   const layout = layoutOf(lines);
-  const refusal = s.status !== 0 ? { line: s.line, message: s.message.trim() } : null;
+  const refusal = refusalOf(s);
 
   // The figures: a refused model keeps the last drawing, greyed; an
   // unstable one is drawn with its freedom marked.
@@ -43,14 +70,7 @@ const showOutcome = (from) => {
   document.body.classList.toggle('unstable', s.unstable);
   updateFigureTabs();
 
-  const message = $('message');
-  message.hidden = !refusal;
-  message.replaceChildren();
-  if (refusal) {
-    message.append(element('strong', {}, refusal.message));
-    if (s.unstable) message.append(element('span', {}, ' ' + word('unstable')));
-    else if (state.lastGood) message.append(element('span', {}, ' ' + word('kept')));
-  }
+  showRefusal(refusal);
 
   if (s.analysed) showResults();
   else $('results').classList.toggle('stale', true);

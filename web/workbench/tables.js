@@ -2,11 +2,13 @@
 
 const sections = [
   { key: 'nodes', lines: 'nodes', fields: 'node', countLine: 'nodeCountLine', number: true,
-    columns: [['x', 'x (m)'], ['y', 'y (m)'], ['fu', 'fixU'], ['fv', 'fixV'], ['fr', 'fixR']] },
+    columns: [['x', 'x (m)'], ['y', 'y (m)'], ['fu', 'fixU'], ['fv', 'fixV'], ['fr', 'fixR']],
+    hint: 'restraintHint', hinted: ['fu', 'fv', 'fr'] },
   { key: 'members', lines: 'members', fields: 'member', countLine: 'memberCountLine', number: true,
     columns: [['i', 'i'], ['j', 'j'], ['a', 'area'], ['ii', 'inertia'], ['e', 'modulus']] },
   { key: 'nodalLoads', lines: 'nodalLoads', fields: 'nodalLoad', endLine: 'nodalEndLine',
-    columns: [['node', 'node'], ['dir', 'direction'], ['value', 'value']] },
+    columns: [['node', 'node'], ['dir', 'direction'], ['value', 'value']],
+    hint: 'directionHint', hinted: ['dir'] },
   { key: 'memberLoads', lines: 'memberLoads', fields: 'memberLoad', endLine: 'memberEndLine',
     columns: [['member', 'member'], ['w', 'w']] },
 ];
@@ -44,6 +46,8 @@ const renderTables = (layout, lines, refusal) => {
       disabled: !layout.complete && !(section.key === 'nodes' && layout.nodeCountLine !== undefined) }, '+ ' + word('add'));
     heading.append(add);
     block.append(heading);
+    // What the codes mean, beside their table and on their fields.
+    if (section.hint) block.append(element('p', { class: 'hint', 'data-hint': section.hint }, `${section.hinted.map((c) => word(section.columns.find(([key]) => key === c)[1])).join(', ')}: ${word(section.hint)}`));
     const table = element('table', { class: 'model-table' });
     const head = element('tr');
     head.append(element('th', {}, '#'));
@@ -59,7 +63,8 @@ const renderTables = (layout, lines, refusal) => {
         td.append(element('input', { type: 'text', inputmode: field[3] === 'I' ? 'numeric' : 'decimal',
           class: `field field-${field[3]}`, size: field[2], 'data-line': k, 'data-field': key,
           'data-fields': section.fields, 'data-key': `${k}:${key}`, value: fieldText(lines[k], field),
-          'aria-label': `${word(section.key)} ${index + 1} ${key}` }));
+          'aria-label': `${word(section.key)} ${index + 1} ${key}`,
+          title: section.hinted?.includes(key) ? word(section.hint) : undefined }));
         tr.append(td);
       }
       const td = element('td');
@@ -92,13 +97,15 @@ const markTables = (layout, refusal) => {
   if (!row) {
     // A line with no row of its own (a count, the end of a load list, a
     // line past the model): the message heads the tables.
-    view.prepend(element('p', { class: 'refusal-row' }, `${word('line')} ${k + 1}: ${refusal.message}`));
+    const note = element('p', { class: 'refusal-row' });
+    note.append(...refusalText(refusal, `${word('line')} ${k + 1}: `));
+    view.prepend(note);
     return;
   }
   row.classList.add('refused');
   const note = row.tagName === 'TR' ? element('tr', { class: 'refusal-row' }) : element('p', { class: 'refusal-row' });
   const cell = row.tagName === 'TR' ? element('td', { colspan: row.children.length }) : note;
-  cell.textContent = refusal.message;
+  cell.append(...refusalText(refusal));
   if (row.tagName === 'TR') note.append(cell);
   row.after(note);
 };
@@ -115,6 +122,7 @@ const tableInput = (input) => {
     text = titleLine(t);
   } else {
     const field = Fields[input.dataset.fields].find((f) => f[0] === input.dataset.field);
+    keepAsTyped(input, asciiForm(input.value));
     const checked = checkField(field, input.value);
     if (checked.reason) return refuseAt(input, checked.reason);
     if (checked.text === fieldText(lines[k], field)) return refuseAt(input, null);
@@ -123,6 +131,15 @@ const tableInput = (input) => {
   refuseAt(input, null);
   lines[k] = text;
   setText(joinLines(lines), { group: `table:${input.dataset.key}`, from: 'tables' });
+};
+
+// A field's text put back with its caret where it was (the ASCII form of a
+// character is one character too).
+const keepAsTyped = (input, text) => {
+  if (input.value === text) return;
+  const [start, end] = [input.selectionStart, input.selectionEnd];
+  input.value = text;
+  input.setSelectionRange(start, end);
 };
 
 // A value the field cannot hold stays in the field, marked, with the

@@ -47,7 +47,7 @@ const markText = (refusal) => {
   mark.dataset.line = String(line);
   positionMark();
   note.hidden = false;
-  note.textContent = `${word('line')} ${line}: ${refusal.message}`;
+  note.replaceChildren(...refusalText(refusal, `${word('line')} ${line}: `));
 };
 const positionMark = () => {
   const mark = $('line-mark');

@@ -69,6 +69,43 @@ const WORDS = {
 
 let lang = keeper.setting('language', ['ja', 'en']) ??
   ((navigator.languages?.[0] || navigator.language || 'en').toLowerCase().startsWith('ja') ? 'ja' : 'en');
+// planeframe's refusals said in the page's language: for each of its
+// messages (less "velnor: severe (code): ", "line n: " and ", unit n, file
+// ..."), the pattern and the words. An unstable structure's is the
+// report's own (the core words it); a message not found here is shown as
+// planeframe wrote it.
+const REFUSALS = {
+  ja: [
+    [/^end-of-file during read$/, () => '入力が途中で終わっています (レコードが足りません)'],
+    [/^input conversion error$/, () => '数値として読めない欄があります (入力変換エラー)'],
+    [/^(node|member) count (-?\d+) is outside 0 to (\d+)$/, (w, n, max) => `${w === 'node' ? '節点' : '部材'}数 ${n} が 0～${max} の範囲外です`],
+    [/^node (\d+) has restraint code (-?\d+) for (\w)\b.*$/, (n, c, f) => `節点 ${n} の ${f} の拘束コード ${c} は使えません: 0 (自由) か 1 (固定) です`],
+    [/^member (\d+) has (start|end) node (-?\d+), outside the node numbers 1 to (\d+)$/,
+      (m, end, n, max) => `部材 ${m} の${end === 'start' ? 'i' : 'j'}端の節点 ${n} が節点番号 1～${max} の範囲外です`],
+    [/^member (\d+) joins node (\d+) to itself$/, (m, n) => `部材 ${m} が節点 ${n} をそれ自身と結んでいます`],
+    [/^member (\d+) has zero length: nodes (\d+) and (\d+) lie at the same point$/,
+      (m, a, b) => `部材 ${m} の長さが 0 です: 節点 ${a} と ${b} が同じ位置にあります`],
+    [/^nodal load on node (-?\d+) has direction (-?\d+);.*$/,
+      (n, d) => `節点 ${n} の節点荷重の方向 ${d} は使えません: 1 (x 方向の力), 2 (y 方向の力), 3 (モーメント), 0 (一覧の終わり) のいずれかです`],
+    [/^nodal load on node (-?\d+), outside the node numbers 1 to (\d+)$/, (n, max) => `節点荷重の節点 ${n} が節点番号 1～${max} の範囲外です`],
+    [/^member load on member (-?\d+), outside the member numbers 1 to (\d+)$/, (m, max) => `部材荷重の部材 ${m} が部材番号 1～${max} の範囲外です`],
+    [/^member (\d+) already has a member load on line (\d+);.*$/, (m, l) => `部材 ${m} には ${l} 行目に部材荷重があります: 部材荷重は 1 部材に 1 行です`],
+  ],
+};
+// The refusal in the page's language, or null where planeframe's own
+// message is the page's language (or has no words here).
+const refusalInLanguage = (message, unstableWords) => {
+  if (lang === 'en') return null;
+  if (unstableWords) return unstableWords;
+  const core = message.replace(/^velnor: \w+ \(\d+\): /, '').replace(/, unit \d+, file .*$/, '');
+  const line = /^line (\d+): /.exec(core);
+  const text = line ? core.slice(line[0].length) : core;
+  for (const [pattern, words] of REFUSALS[lang] ?? []) {
+    const m = pattern.exec(text);
+    if (m) return (line ? `${word('line')} ${line[1]}: ` : '') + words(...m.slice(1));
+  }
+  return null;
+};
 const word = (key, ...args) => {
   const w = WORDS[lang][key] ?? WORDS.en[key] ?? key;
   return typeof w === 'function' ? w(...args) : w;
