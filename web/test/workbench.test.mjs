@@ -555,6 +555,32 @@ describe('hints', () => {
   });
 });
 
+describe('keyboard', () => {
+  test('Open… is a stop of the Tab key and opens the chooser', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.focus('#examples');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'open-file');
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Enter')]);
+    await chooser.setFiles({ name: 'gable.dat', mimeType: 'application/octet-stream', buffer: fileOf('examples', 'gable-frame', 'input.dat') });
+    await page.waitForFunction(() => document.getElementById('file-name').textContent.endsWith('gable.dat'));
+  });
+
+  test('the figure tabs follow the arrow keys, Home and End; each row of tabs is one Tab stop', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await showFigure(page, 'moment');
+    await page.focus('[data-figure="moment"]');
+    const chosen = () => page.evaluate(() => [document.activeElement.dataset.figure,
+      document.querySelector('[data-figure][aria-selected="true"]').dataset.figure, document.getElementById('figure').dataset.figure]);
+    for (const [key, figure] of [['ArrowRight', 'shear'], ['End', 'reactions'], ['ArrowRight', 'structure'],
+      ['ArrowLeft', 'reactions'], ['Home', 'structure']]) {
+      await page.keyboard.press(key);
+      assert.deepEqual(await chosen(), [figure, figure, figure], key);
+    }
+    assert.deepEqual(await page.$$eval('.figure-tabs [role="tab"]', (t) => t.filter((e) => e.tabIndex === 0).map((e) => e.dataset.figure)), ['structure']);
+  });
+});
+
 describe('served by a web server', () => {
   test('the page served over HTTP (from this machine) runs as it does from disk', async () => {
     const bytes = readFileSync(pagePath);

@@ -40,6 +40,7 @@ const openFile = async (file) => {
   if (!file || !mayDrop()) return;
   openBytes(new Uint8Array(await file.arrayBuffer()), file.name);
 };
+$('open-file').addEventListener('click', () => $('file-chooser').click());
 $('file-chooser').addEventListener('change', (e) => {
   openFile(e.target.files[0]);
   e.target.value = '';
@@ -199,3 +200,29 @@ document.body.dataset.ready = 'true';
 requestAnimationFrame(() => setTimeout(() => {
   document.body.dataset.firstDrawing = performance.now().toFixed(1);
 }, 0));
+
+// Each row of tabs is one stop of the Tab key (the chosen tab); the arrow
+// keys, Home and End move among its tabs that can be chosen and choose the
+// one they reach, as the ARIA tabs pattern has it.
+const keepTabStops = () => {
+  for (const list of document.querySelectorAll('[role="tablist"]')) {
+    const tabs = [...list.querySelectorAll('[role="tab"]')];
+    const chosen = tabs.find((t) => t.getAttribute('aria-selected') === 'true' && !t.disabled) ?? tabs.find((t) => !t.disabled);
+    for (const tab of tabs) tab.tabIndex = tab === chosen ? 0 : -1;
+  }
+};
+for (const list of document.querySelectorAll('[role="tablist"]')) {
+  list.addEventListener('keydown', (e) => {
+    const tabs = [...list.querySelectorAll('[role="tab"]')].filter((t) => !t.disabled);
+    const at = tabs.indexOf(e.target);
+    if (at < 0) return;
+    const next = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: tabs.length - 1 }[e.key];
+    if (next === undefined) return;
+    e.preventDefault();
+    const tab = tabs[(next + tabs.length) % tabs.length];
+    tab.click();
+    tab.focus();
+  });
+}
+new MutationObserver(keepTabStops).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['aria-selected', 'disabled'] });
+keepTabStops();
