@@ -360,6 +360,30 @@ describe('files', () => {
     assert.equal(dialogs.length, 1, 'no question once the work is saved');
   });
 
+  test('a file that is not text (a PNG) is not opened: the model and what is kept stay', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.waitForFunction(() => (localStorage.getItem('planeframe.model') ?? '').includes('WIND AT EAVES'));
+    const text = await page.$eval('#input-text', (e) => e.value);
+    const kept = await page.evaluate(() => localStorage.getItem('planeframe.model'));
+    const png = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex');
+    await page.setInputFiles('#file-chooser', { name: 'photo.png', mimeType: 'image/png', buffer: png });
+    const notice = page.locator('#notice [data-notice="not-text"]');
+    await notice.waitFor();
+    assert.match(await notice.textContent(), /photo\.png.*not a text file/);
+    assert.equal(await page.$eval('#input-text', (e) => e.value), text);
+    await page.waitForTimeout(400);
+    assert.equal(await page.evaluate(() => localStorage.getItem('planeframe.model')), kept);
+    await notice.locator('[data-dismiss]').click();
+  });
+
+  test('output.dat cannot be saved when planeframe wrote none, and says why', async () => {
+    await openFile(page, 'letter.dat', fileOf('tests', 'golden', 'node-count-letter', 'input.dat'));
+    assert.equal(await page.$eval('#save-output', (e) => e.disabled), true);
+    assert.match(await page.getAttribute('#save-output', 'title'), /before writing output\.dat/);
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    assert.equal(await page.$eval('#save-output', (e) => e.disabled), false);
+  });
+
   test('the model survives a reload of the page', async () => {
     await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
     await page.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first().fill('-2.25');

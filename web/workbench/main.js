@@ -36,9 +36,21 @@ $('new-frame').addEventListener('click', () => {
     '    1    2     0.020    0.0002   2.1E+07', "''", '    2    2    -1.000', '    0    0     0.000', "''",
     '    0          0.000', ''].join('\n'), word('newFrame'), '');
 });
+// A file that holds a zero byte (an image, a PDF, a word processor's
+// file, UTF-16 text) is no input.dat: it is not opened, so that it neither
+// replaces the model nor goes into the browser's storage.
 const openFile = async (file) => {
-  if (!file || !mayDrop()) return;
-  openBytes(new Uint8Array(await file.arrayBuffer()), file.name);
+  if (!file) return;
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  notices = notices.filter((n) => n.kind !== 'not-text');
+  if (bytes.includes(0)) {
+    notices.push({ kind: 'not-text', fileName: file.name });
+    showNotices();
+    return;
+  }
+  showNotices();
+  if (!mayDrop()) return;
+  openBytes(bytes, file.name);
 };
 $('open-file').addEventListener('click', () => $('file-chooser').click());
 $('file-chooser').addEventListener('change', (e) => {

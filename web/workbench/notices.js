@@ -12,6 +12,7 @@ const noticeText = (n) => {
   }
   if (n.kind === 'too-large') return word(n.full ? 'tooLargeToKeep' : 'notKept', megabytes(n.size));
   if (n.kind === 'unkept') return word('unkept', n.fileName, megabytes(n.size));
+  if (n.kind === 'not-text') return word('notText', n.fileName);
   return word('startFailed', n.reason);
 };
 const showNotices = () => {

@@ -82,7 +82,10 @@ const showOutcome = (from) => {
   if ($('file-name').textContent !== fileName) $('file-name').textContent = fileName;
   $('undo').disabled = !history.past.length;
   $('redo').disabled = !history.future.length;
-  for (const id of ['save-output', 'save-json']) $(id).disabled = !s.analysed && id === 'save-json';
+  // A model refused before planeframe wrote anything leaves no output.dat.
+  $('save-output').disabled = core._WorkbenchPartSize(Part.output) === 0;
+  $('save-output').title = $('save-output').disabled ? word('noOutput') : '';
+  $('save-json').disabled = !s.analysed;
   $('save-report').disabled = $('print').disabled = !s.analysed && !s.unstable;
 };
 
