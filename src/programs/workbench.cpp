@@ -49,6 +49,7 @@ enum Part : int {
   ReportPagePart,      // report.html (made when asked for)
   FigureStylePart,     // the report's style of its figures (svg rules)
   RefusalPart,         // the refusal of an unstable structure in the page's language, as the report words it
+  UnitsPart,           // JSON: the names of the units shown and their factor from tf
   PartCount
 };
 
@@ -201,6 +202,17 @@ void MakePart(int part) {
     case FigureStylePart:
       out = FigureStyle();
       return;
+    case UnitsPart: {
+      const ForceUnit unit = State.options.units;
+      nlohmann::json units;
+      units["factor"] = ForceFactor(unit);
+      units["force"] = ForceName(unit);
+      units["moment"] = MomentName(unit);
+      units["lineLoad"] = LineLoadName(unit);
+      units["stress"] = StressName(unit);
+      out = units.dump();
+      return;
+    }
     case RefusalPart:
       if (State.unstable) out = UnstableMessage(State.unstableMark, State.options.language);
       return;

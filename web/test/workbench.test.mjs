@@ -579,6 +579,42 @@ describe('hints', () => {
   });
 });
 
+describe('units', () => {
+  test('in kN every force the page shows is in kN, inputs too; input.dat and output.dat stay in tf', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.click('[data-result="reactions"]');
+    await page.selectOption('#units', 'kN');
+    try {
+      const heads = await page.$$eval('#tables-view th', (t) => t.map((e) => e.textContent));
+      for (const head of ['E (kN/m²)', 'value (kN, kN·m)', 'w (kN/m)']) assert.ok(heads.includes(head), head);
+      const field = (fields, key, n = 0) => page.locator(`#tables-view [data-fields="${fields}"][data-field="${key}"]`).nth(n);
+      // 1.5 tf/m, 2 tf and 2.1E+07 tf/m², each times 9.80665, to six digits.
+      assert.equal(await field('memberLoad', 'w').inputValue(), '-14.71');
+      assert.equal(await field('nodalLoad', 'value').inputValue(), '19.6133');
+      assert.equal(await field('member', 'e').inputValue(), '205940000.');
+      assert.equal(await field('node', 'x', 2).inputValue(), '6.000', 'lengths stay in m');
+      // The reactions from results.json in kN, to output.dat's four decimals.
+      const table = await resultTable(page);
+      assert.match(table, /Ru\(kN\)/);
+      assert.match(table, /38\.3243/);
+      // A force typed in kN goes into input.dat in tf, to the digits its field holds.
+      await field('memberLoad', 'w').fill('-10');
+      const input = (await download(page, 'save-input')).toString('latin1');
+      assert.match(input, /\r\n    2-1\.019716212978\r\n/);
+      assert.ok((await download(page, 'save-output')).length > 0);
+      // And shown again in kN, it reads as typed.
+      await page.selectOption('#units', 'tf');
+      await page.selectOption('#units', 'kN');
+      assert.equal(await field('memberLoad', 'w').inputValue(), '-10.');
+      await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+      assert.ok((await download(page, 'save-output')).equals(fileOf('examples', 'portal-frame', 'output.dat')), 'output.dat in tf');
+    } finally {
+      await page.selectOption('#units', 'tf');
+      await page.click('[data-result="forces"]');
+    }
+  });
+});
+
 describe('keyboard', () => {
   test('Open… is a stop of the Tab key and opens the chooser', async () => {
     await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));

@@ -164,6 +164,30 @@ const recordsInAscii = (text) => {
   return lines.map((line, k) => (titles.has(k) || /^\s*['"]/.test(line) ? line : asciiForm(line))).join('\n');
 };
 
+// A real field's value as planeframe reads its text (blanks ignored, D an
+// exponent as E, and without a point the last three digits decimals); NaN
+// for a text it would refuse.
+const realValue = (text) => {
+  const m = /^([+-]?)(\d*)(\.?)(\d*)([EeDd][+-]?\d+)?$/.exec(text.replace(/ /g, ''));
+  if (!m) return NaN;
+  const exponent = (m[5] ?? '').replace(/[Dd]/, 'E');
+  if (m[3]) return Number(`${m[1]}${m[2] || '0'}.${m[4]}${exponent}`);
+  const digits = m[2].padStart(4, '0');
+  return Number(`${m[1]}${digits.slice(0, -3)}.${digits.slice(-3)}${exponent}`);
+};
+// A value as a real field of this width writes it: the most significant
+// digits that fit, always with a point (so that none of them is read as a
+// decimal); null when none fits.
+const realText = (value, width) => {
+  for (let digits = 15; digits >= 1; --digits) {
+    let text = String(Number(value.toPrecision(digits))).toUpperCase();
+    const [mantissa, exponent] = text.split('E');
+    text = (mantissa.includes('.') ? mantissa : `${mantissa}.`) + (exponent ? `E${exponent}` : '');
+    if (text.length <= width) return text;
+  }
+  return null;
+};
+
 // What a field can hold: the text to put in it, or the reason it cannot.
 const checkField = ([, , width, kind], raw) => {
   let t = raw.trim();

@@ -4,7 +4,7 @@
 const core = await PlaneframeCore();
 const Part = {
   console: 0, message: 1, output: 2, summary: 3, structure: 4, deformed: 5, moment: 6,
-  shear: 7, axial: 8, reactions: 9, json: 10, report: 11, refusal: 13,
+  shear: 7, axial: 8, reactions: 9, json: 10, report: 11, refusal: 13, units: 14,
 };
 const utf8 = new TextDecoder('utf-8');
 const partBytes = (k) => {
@@ -25,3 +25,7 @@ const sectionForces = (m, t) => {
   const [N, V, M, x, L] = core.HEAPF64.subarray(at / 8, at / 8 + 5);
   return { N, V, M, x, L };
 };
+
+// The units the page shows forces in (the page's choice, tf or kN): their
+// names and their factor from the tf of input.dat, as the core has them.
+const shownUnits = () => JSON.parse(partText(Part.units));

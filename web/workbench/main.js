@@ -17,6 +17,7 @@ const applyLanguage = () => {
     showRefusal(refusal);
     renderTables(layoutOf(currentLines()), currentLines(), refusal);
     markText(refusal);
+    if (state.summary.analysed) showResults();
     showStatus();
   }
 };

@@ -137,14 +137,36 @@ const showResults = () => {
     const block = blocks.filter((b) => b.length >= 2)[want];
     if (block) {
       // One string for the whole table: hundreds of rows in one parse.
-      const cells = (line, tag) => line.trim().split(/\s+/).map((c) => `<${tag}>${escapeHtml(c)}</${tag}>`).join('');
+      const cells = (row, tag) => row.map((c) => `<${tag}>${escapeHtml(c)}</${tag}>`).join('');
+      const [head, ...rows] = forcesInUnitsShown(block.slice(1).map((line) => line.trim().split(/\s+/)), want);
       results.innerHTML = `<table class="result-table"><caption>${escapeHtml(block[0].trim())}</caption>` +
-        `<tr>${cells(block[1], 'th')}</tr>${block.slice(2).map((row) => `<tr>${cells(row, 'td')}</tr>`).join('')}</table>`;
+        `<tr>${cells(head, 'th')}</tr>${rows.map((row) => `<tr>${cells(row, 'td')}</tr>`).join('')}</table>`;
     }
   }
   for (const tab of document.querySelectorAll('[data-result]')) {
     tab.setAttribute('aria-selected', String(tab.dataset.result === state.result));
   }
+};
+
+// The reactions and member forces of output.dat (in tf) in the units the
+// page shows: each value from results.json, which the core makes in those
+// units, to the decimals output.dat gives it; the column heads renamed.
+const forcesInUnitsShown = (table, want) => {
+  const shown = shownUnits();
+  if (shown.factor === 1 || want === 0) return table;
+  const json = JSON.parse(partText(Part.json));
+  const entries = want === 1 ? json.results.reactions : json.results.memberEndForces;
+  const keys = table[0].map((h) => h.replace(/\(.*$/, ''));
+  const head = table[0].map((h) => h.replace(/\(tf-m\)/, '(kN-m)').replace(/\(tfm\)/, '(kNm)').replace(/\(tf\)/, '(kN)'));
+  return [head, ...table.slice(1).map((row) => {
+    const entry = entries.find((e) => String(e.node ?? e.member) === row[0]);
+    return row.map((cell, c) => {
+      const value = entry?.[keys[c]];
+      if (c === 0 || typeof value !== 'number') return cell;
+      const decimals = cell.split('.')[1]?.length ?? 0;
+      return value.toFixed(decimals);
+    });
+  })];
 };
 
 const showStatus = () => {

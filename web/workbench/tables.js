@@ -51,7 +51,8 @@ const renderTables = (layout, lines, refusal) => {
     const table = element('table', { class: 'model-table' });
     const head = element('tr');
     head.append(element('th', {}, '#'));
-    for (const [, label] of section.columns) head.append(element('th', {}, word(label)));
+    const shown = shownUnits();
+    for (const [, label] of section.columns) head.append(element('th', {}, word(label, shown)));
     head.append(element('th'));
     table.append(head);
     layout[section.lines].forEach((k, index) => {
@@ -62,7 +63,7 @@ const renderTables = (layout, lines, refusal) => {
         const td = element('td');
         td.append(element('input', { type: 'text', inputmode: field[3] === 'I' ? 'numeric' : 'decimal',
           class: `field field-${field[3]}`, size: field[2], 'data-line': k, 'data-field': key,
-          'data-fields': section.fields, 'data-key': `${k}:${key}`, value: fieldText(lines[k], field),
+          'data-fields': section.fields, 'data-key': `${k}:${key}`, value: shownField(lines[k], field, shown),
           'aria-label': `${word(section.key)} ${index + 1} ${key}`,
           title: section.hinted?.includes(key) ? word(section.hint) : undefined }));
         tr.append(td);
@@ -123,7 +124,7 @@ const tableInput = (input) => {
   } else {
     const field = Fields[input.dataset.fields].find((f) => f[0] === input.dataset.field);
     keepAsTyped(input, asciiForm(input.value));
-    const checked = checkField(field, input.value);
+    const checked = inputDatField(field, input.value);
     if (checked.reason) return refuseAt(input, checked.reason);
     if (checked.text === fieldText(lines[k], field)) return refuseAt(input, null);
     text = setField(lines[k], field, checked.text);
@@ -131,6 +132,30 @@ const tableInput = (input) => {
   refuseAt(input, null);
   lines[k] = text;
   setText(joinLines(lines), { group: `table:${input.dataset.key}`, from: 'tables' });
+};
+
+// The fields that hold forces (E, nodal loads, member loads): input.dat
+// has them in tf, the page shows them in its units.
+const forceFields = new Set(['e', 'value', 'w']);
+const inUnitsShown = (field, shown) => forceFields.has(field[0]) && shown.factor !== 1;
+// A field's text as the tables show it: as in input.dat, or its value in the
+// units shown, to six significant digits.
+const shownField = (line, field, shown) => {
+  const text = fieldText(line, field);
+  if (!inUnitsShown(field, shown) || text === '') return text;
+  const value = realValue(text) * shown.factor;
+  if (Number.isNaN(value)) return text;
+  return value === 0 ? '0.000' : realText(Number(value.toPrecision(6)), 12);
+};
+// What a field typed in the tables puts into input.dat: checked as the
+// field holds it, and a force typed in kN as its value in tf, with as many
+// digits as the field has room for (see realText).
+const inputDatField = (field, typed) => {
+  const checked = checkField(field, typed);
+  const shown = shownUnits();
+  if (checked.reason || checked.text === '' || !inUnitsShown(field, shown)) return checked;
+  const text = realText(realValue(checked.text) / shown.factor, field[2]);
+  return text === null ? { reason: word('tooLong', field[2]) } : { text };
 };
 
 // A field's text put back with its caret where it was (the ASCII form of a
