@@ -250,13 +250,15 @@ std::uint32_t WorkbenchRun(const char* input, int size) {
   return outcome.status;
 }
 
-// The language (0 English, 1 Japanese) and the force unit (0 tf, 1 kN) of
+// The language (0 English, 1 Japanese), the force unit (0 tf, 1 kN) and
+// the values labelled on the figures (0 the governing ones, 1 every one) of
 // the figures, report.html and results.json made from now on; the parts
 // already made are made again.
-void WorkbenchSetOptions(int japanese, int kilonewtons) {
+void WorkbenchSetOptions(int japanese, int kilonewtons, int everyLabel) {
   using namespace planeframe;
   State.options.language = japanese ? Language::Japanese : Language::English;
   State.options.units = kilonewtons ? ForceUnit::Kilonewton : ForceUnit::TonneForce;
+  State.options.labels = everyLabel ? LabelChoice::Every : LabelChoice::Selective;
   for (int part = StructurePart; part < PartCount; ++part) State.made[part] = false;
 }
 

@@ -615,6 +615,49 @@ describe('units', () => {
   });
 });
 
+describe('large frames', () => {
+  test('the figure zooms (buttons, wheel), pans when zoomed and fits again; the values labelled can be chosen', async () => {
+    await openFile(page, 'gable.dat', fileOf('examples', 'gable-frame', 'input.dat'));
+    await showFigure(page, 'moment');
+    const box = () => page.$eval('#figure svg', (svg) => svg.getAttribute('viewBox').split(' ').map(Number));
+    const whole = await box();
+    await page.click('#zoom-in');
+    const zoomed = await box();
+    assert.ok(Math.abs(zoomed[2] - whole[2] / 1.5) < 1e-6, 'a third less of the width on show');
+    // The zoom holds for the other figures of the model.
+    await showFigure(page, 'shear');
+    assert.deepEqual(await box(), zoomed);
+    // The wheel zooms in about the pointer; a drag moves the view.
+    const svg = await page.$('#figure svg');
+    const r = await svg.boundingBox();
+    await page.mouse.move(r.x + r.width / 2, r.y + r.height / 2);
+    await page.mouse.wheel(0, -100);
+    const closer = await box();
+    assert.ok(closer[2] < zoomed[2]);
+    await page.mouse.down();
+    await page.mouse.move(r.x + r.width / 2 + 40, r.y + r.height / 2, { steps: 4 });
+    await page.mouse.up();
+    const moved = await box();
+    assert.ok(moved[0] < closer[0] && Math.abs(moved[1] - closer[1]) < 1e-6, 'dragged right, the view moves left');
+    await page.click('#zoom-fit');
+    assert.deepEqual(await box(), whole);
+    // Every value, the governing ones, none.
+    await showFigure(page, 'moment');
+    const labels = () => page.$$eval('#figure svg text', (t) => t.filter((e) => getComputedStyle(e).display !== 'none').length);
+    const governing = await labels();
+    await page.selectOption('#labels', 'all');
+    assert.ok(await labels() > governing, 'more values with all');
+    await page.selectOption('#labels', 'none');
+    assert.equal(await labels(), 0);
+    await page.selectOption('#labels', 'governing');
+    assert.equal(await labels(), governing);
+    // Another model is shown whole.
+    await page.click('#zoom-in');
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    assert.equal(await page.$eval('#figure', (e) => e.classList.contains('zoomed')), false);
+  });
+});
+
 describe('keyboard', () => {
   test('Open… is a stop of the Tab key and opens the chooser', async () => {
     await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));

@@ -1,4 +1,66 @@
-// The figure on show: pointing at a member, and saving it as SVG or PNG.
+// The figure on show: zooming and panning it, pointing at a member, and
+// saving it as SVG or PNG.
+
+// The part of the figure on show, in the figure's own units: null for the
+// whole figure. It holds for every figure of the model (they share one
+// frame of coordinates) until another model is opened.
+let zoom = null;
+const figureSvg = () => $('figure').querySelector('svg');
+const wholeFigure = (svg) => {
+  if (!svg.dataset.whole) svg.dataset.whole = svg.getAttribute('viewBox') ?? '';
+  const [x, y, w, h] = svg.dataset.whole.split(/[\s,]+/).map(Number);
+  return { x, y, w, h };
+};
+const showZoom = () => {
+  const svg = figureSvg();
+  if (!svg) return;
+  const whole = wholeFigure(svg);
+  const view = zoom ?? whole;
+  svg.setAttribute('viewBox', `${view.x} ${view.y} ${view.w} ${view.h}`);
+  $('figure').classList.toggle('zoomed', !!zoom);
+};
+// Zooms by this factor of the width on show (below 1 in, 0 the whole
+// figure) about a point of the figure (its middle when not given).
+const zoomBy = (factor, at) => {
+  const svg = figureSvg();
+  if (!svg) return;
+  const whole = wholeFigure(svg);
+  const view = zoom ?? whole;
+  if (factor === 0) {
+    zoom = null;
+  } else {
+    // From a tenth of the figure's width to the whole figure.
+    const w = Math.min(Math.max(view.w * factor, whole.w / 10), whole.w);
+    const f = w / view.w;
+    const p = at ?? { x: view.x + view.w / 2, y: view.y + view.h / 2 };
+    zoom = w >= whole.w ? null : { x: p.x - (p.x - view.x) * f, y: p.y - (p.y - view.y) * f, w, h: view.h * f };
+  }
+  showZoom();
+};
+const figurePoint = (svg, event) => new DOMPoint(event.clientX, event.clientY).matrixTransform(svg.getScreenCTM().inverse());
+const zoomAtWheel = (event) => {
+  const svg = figureSvg();
+  if (!svg) return;
+  event.preventDefault();
+  zoomBy(event.deltaY < 0 ? 1 / 1.25 : 1.25, figurePoint(svg, event));
+};
+// Dragging a zoomed figure moves it.
+const startPan = (event) => {
+  const svg = figureSvg();
+  if (!svg || !zoom || event.button !== 0) return;
+  const from = figurePoint(svg, event);
+  const move = (e) => {
+    const to = figurePoint(svg, e);
+    zoom = { ...zoom, x: zoom.x - (to.x - from.x), y: zoom.y - (to.y - from.y) };
+    showZoom();
+  };
+  const stop = () => {
+    window.removeEventListener('pointermove', move);
+    window.removeEventListener('pointerup', stop);
+  };
+  window.addEventListener('pointermove', move);
+  window.addEventListener('pointerup', stop);
+};
 
 const probe = $('probe');
 const pointAt = (event) => {

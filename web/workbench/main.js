@@ -3,11 +3,13 @@
 // The figures, report.html and results.json speak the page's language
 // and show its units; the core makes them so.
 let units = keeper.setting('units', ['tf', 'kN']) ?? 'tf';
+let figureLabels = keeper.setting('labels', ['governing', 'all', 'none']) ?? 'governing';
 const applyLanguage = () => {
   document.documentElement.lang = lang;
   $('language').value = lang;
   $('units').value = units;
-  core._WorkbenchSetOptions(lang === 'ja' ? 1 : 0, units === 'kN' ? 1 : 0);
+  core._WorkbenchSetOptions(lang === 'ja' ? 1 : 0, units === 'kN' ? 1 : 0, figureLabels === 'all' ? 1 : 0);
+  $('labels').value = figureLabels;
   if (state.summary) drawFigure();
   for (const e of document.querySelectorAll('[data-word]')) e.textContent = word(e.dataset.word);
   probe.textContent = word('pointAt');
@@ -98,6 +100,16 @@ $('print').addEventListener('click', () => {
 });
 window.addEventListener('beforeprint', preparePrint);
 window.addEventListener('afterprint', endPrint);
+$('labels').addEventListener('change', (e) => {
+  figureLabels = e.target.value;
+  keeper.setSetting('labels', figureLabels);
+  applyLanguage();
+});
+$('zoom-in').addEventListener('click', () => zoomBy(1 / 1.5));
+$('zoom-out').addEventListener('click', () => zoomBy(1.5));
+$('zoom-fit').addEventListener('click', () => zoomBy(0));
+$('figure').addEventListener('wheel', zoomAtWheel, { passive: false });
+$('figure').addEventListener('pointerdown', startPan);
 $('units').addEventListener('change', (e) => {
   units = e.target.value;
   keeper.setSetting('units', units);

@@ -61,6 +61,7 @@ const redo = () => {
 const dirty = () => state.text !== state.savedText;
 const mayDrop = () => !dirty() || window.confirm(word('unsaved'));
 const openText = (text, fileName, savedText) => {
+  zoom = null;
   history.past = [];
   history.future = [];
   state.fileName = fileName;

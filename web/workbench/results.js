@@ -96,6 +96,8 @@ const drawFigure = () => {
   if (!available) return;
   figure.innerHTML = partText(figureParts[state.figure]);  // the core escapes every text
   figure.dataset.figure = state.figure;
+  figure.classList.toggle('no-labels', figureLabels === 'none');
+  showZoom();
 };
 
 // Without results only the figure on show (kept, greyed) and, for an
