@@ -22,6 +22,7 @@
 #include "report/display_units.h"
 #include "report/drawing_options.h"
 #include "report/frame_figures.h"
+#include "report/labels.h"
 #include "report/member_curves.h"
 #include "report/report_page.h"
 #include "report/results_json.h"
@@ -50,6 +51,7 @@ enum Part : int {
   FigureStylePart,     // the report's style of its figures (svg rules)
   RefusalPart,         // the refusal of an unstable structure in the page's language, as the report words it
   UnitsPart,           // JSON: the names of the units shown and their factor from tf
+  WordsPart,           // JSON: the report's words that the page shows too, in the page's language
   PartCount
 };
 
@@ -211,6 +213,19 @@ void MakePart(int part) {
       units["lineLoad"] = LineLoadName(unit);
       units["stress"] = StressName(unit);
       out = units.dump();
+      return;
+    }
+    case WordsPart: {
+      // Keyed by the page's names for them.
+      const Language language = State.options.language;
+      nlohmann::json words;
+      words["nodes"] = Label(LabelId::NodesHeading, language);
+      words["members"] = Label(LabelId::MembersHeading, language);
+      words["displacements"] = Label(LabelId::DisplacementsTable, language);
+      words["reactionTable"] = Label(LabelId::ReactionsTable, language);
+      words["forces"] = Label(LabelId::MemberForcesTable, language);
+      words["extremes"] = Label(LabelId::ExtremesHeading, language);
+      out = words.dump();
       return;
     }
     case RefusalPart:

@@ -538,6 +538,16 @@ describe('the Japanese page', () => {
     });
   }
 
+  test("the words the page shares with the report are the report's", async () => {
+    await openFile(p, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    const report = (await download(p, 'save-report')).toString('utf8');
+    for (const [selector, heading] of [['[data-result="extremes"]', '部材内の最大値・最小値'],
+      ['[data-result="forces"]', '断面力（部材端力）'], ['#tables-view [data-section="nodes"] h3', '節点']]) {
+      assert.equal((await p.textContent(selector)).replace('+ 追加', ''), heading);
+      assert.ok(report.includes(heading), `${heading} in report.html`);
+    }
+  });
+
   test('the switch to English shows planeframe\'s message alone', async () => {
     await openFile(p, 'out.dat', fileOf('tests', 'golden', 'member-end-node-out-of-range', 'input.dat'));
     await p.selectOption('#language', 'en');

@@ -4,7 +4,7 @@
 const core = await PlaneframeCore();
 const Part = {
   console: 0, message: 1, output: 2, summary: 3, structure: 4, deformed: 5, moment: 6,
-  shear: 7, axial: 8, reactions: 9, json: 10, report: 11, refusal: 13, units: 14,
+  shear: 7, axial: 8, reactions: 9, json: 10, report: 11, refusal: 13, units: 14, words: 15,
 };
 const utf8 = new TextDecoder('utf-8');
 const partBytes = (k) => {

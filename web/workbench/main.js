@@ -9,6 +9,7 @@ const applyLanguage = () => {
   $('language').value = lang;
   $('units').value = units;
   core._WorkbenchSetOptions(lang === 'ja' ? 1 : 0, units === 'kN' ? 1 : 0, figureLabels === 'all' ? 1 : 0);
+  sharedWords = JSON.parse(partText(Part.words));
   $('labels').value = figureLabels;
   if (state.summary) drawFigure();
   for (const e of document.querySelectorAll('[data-word]')) e.textContent = word(e.dataset.word);

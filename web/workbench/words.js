@@ -1,14 +1,16 @@
 // The page's own words, in each of its languages, and the language chosen.
+// The words it shares with the report (the headings of the tables) are the
+// report's, asked of the core (sharedWords).
 
 const WORDS = {
   en: {
     workbench: 'workbench', open: 'Open…', examples: 'Examples…', new: 'New', undo: 'Undo',
     redo: 'Redo', save: 'Save:', print: 'Print', tables: 'Tables', structure: 'Structure',
     deformed: 'Deformed', moment: 'M', shear: 'V', axial: 'N', reactions: 'Reactions',
-    displacements: 'Displacements', reactionTable: 'Reactions', forces: 'Member forces',
-    console: 'Console', extremes: 'Member extremes', drop: 'Drop input.dat to open it', titles: 'Titles',
-    nodalTitle: 'Nodal loads title', memberTitle: 'Member loads title', nodes: 'Nodes',
-    members: 'Members', nodalLoads: 'Nodal loads', memberLoads: 'Member loads', add: 'Add',
+   
+    console: 'Console', drop: 'Drop input.dat to open it', titles: 'Titles',
+    nodalTitle: 'Nodal loads title', memberTitle: 'Member loads title',
+    nodalLoads: 'Nodal loads', memberLoads: 'Member loads', add: 'Add',
     remove: 'Remove', node: 'node', member: 'member', direction: 'dir.', value: (u) => `value (${u.force}, ${u.moment})`,
     fixU: 'u', fixV: 'v', fixR: 'r', area: 'A (m²)', inertia: 'I (m⁴)', modulus: (u) => `E (${u.stress})`,
     w: (u) => `w (${u.lineLoad})`, analysis: 'analysis', drawing: 'drawing', ms: 'ms', refused: 'planeframe refused this model',
@@ -40,10 +42,10 @@ const WORDS = {
     workbench: 'ワークベンチ', open: '開く…', examples: '例題…', new: '新規', undo: '元に戻す',
     redo: 'やり直し', save: '保存:', print: '印刷', tables: '表', structure: '構造',
     deformed: '変形図', moment: 'M図', shear: 'Q図', axial: 'N図', reactions: '反力',
-    displacements: '節点変位', reactionTable: '支点反力', forces: '断面力',
-    console: 'コンソール', extremes: '部材内の最大・最小', drop: 'input.dat をドロップして開く', titles: '表題',
-    nodalTitle: '節点荷重の表題', memberTitle: '部材荷重の表題', nodes: '節点',
-    members: '部材', nodalLoads: '節点荷重', memberLoads: '部材荷重', add: '追加',
+   
+    console: 'コンソール', drop: 'input.dat をドロップして開く', titles: '表題',
+    nodalTitle: '節点荷重の表題', memberTitle: '部材荷重の表題',
+    nodalLoads: '節点荷重', memberLoads: '部材荷重', add: '追加',
     remove: '削除', node: '節点', member: '部材', direction: '方向', value: (u) => `値 (${u.force}, ${u.moment})`,
     fixU: 'u', fixV: 'v', fixR: 'r', area: 'A (m²)', inertia: 'I (m⁴)', modulus: (u) => `E (${u.stress})`,
     w: (u) => `w (${u.lineLoad})`, analysis: '解析', drawing: '描画', ms: 'ms', refused: 'planeframe はこのモデルを受け付けません',
@@ -112,7 +114,8 @@ const refusalInLanguage = (message, unstableWords) => {
   }
   return null;
 };
+let sharedWords = {};
 const word = (key, ...args) => {
-  const w = WORDS[lang][key] ?? WORDS.en[key] ?? key;
+  const w = sharedWords[key] ?? WORDS[lang][key] ?? WORDS.en[key] ?? key;
   return typeof w === 'function' ? w(...args) : w;
 };
