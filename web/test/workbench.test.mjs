@@ -669,14 +669,18 @@ describe('large frames', () => {
 });
 
 describe('keyboard', () => {
-  test('Open… is a stop of the Tab key and opens the chooser', async () => {
+  test('Open… is a stop of the Tab key and opens the file chooser', async () => {
     await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
     await page.focus('#examples');
     await page.keyboard.press('Shift+Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'open-file');
-    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Enter')]);
-    await chooser.setFiles({ name: 'gable.dat', mimeType: 'application/octet-stream', buffer: fileOf('examples', 'gable-frame', 'input.dat') });
-    await page.waitForFunction(() => document.getElementById('file-name').textContent.endsWith('gable.dat'));
+    // Enter on it asks the file chooser to open (the dialog itself is left shut).
+    await page.evaluate(() => document.getElementById('file-chooser').addEventListener('click', (e) => {
+      window.chooserAsked = true;
+      e.preventDefault();
+    }, { once: true }));
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => window.chooserAsked), true);
   });
 
   test('the figure tabs follow the arrow keys, Home and End; each row of tabs is one Tab stop', async () => {

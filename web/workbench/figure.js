@@ -131,12 +131,28 @@ const savePng = () => {
 const printView = $('print-view');
 const preparePrint = () => {
   if (!(state.summary?.analysed || state.summary?.unstable)) return;
-  const report = new DOMParser().parseFromString(partText(Part.report), 'text/html');
+  // The style sheet is taken out before the page is parsed (a style
+  // element, even in a parsed document, meets the page's policy).
+  const html = partText(Part.report);
+  const sheet = /<style>([\s\S]*?)<\/style>/.exec(html)?.[1] ?? '';
+  const report = new DOMParser().parseFromString(html.replace(/<style>[\s\S]*?<\/style>/, ''), 'text/html');
   const style = new CSSStyleSheet();
-  style.replaceSync(`@media print {\n${report.querySelector('style')?.textContent ?? ''}\n}`);
+  style.replaceSync(`@media print {\n${sheet}\n}`);
   document.adoptedStyleSheets = [style];
   printView.lang = report.documentElement.lang;
+  // Style attributes become the object model's: the page's policy refuses
+  // them as markup.
+  const styles = [];
+  for (const e of report.body.querySelectorAll('[style]')) {
+    styles.push(e.getAttribute('style'));
+    e.removeAttribute('style');
+    e.setAttribute('data-print-styled', '');
+  }
   printView.replaceChildren(...[...report.body.childNodes].map((node) => document.importNode(node, true)));
+  printView.querySelectorAll('[data-print-styled]').forEach((e, k) => {
+    e.style.cssText = styles[k];
+    e.removeAttribute('data-print-styled');
+  });
   document.body.classList.add('printing');
 };
 const endPrint = () => {
