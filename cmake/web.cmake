@@ -61,7 +61,7 @@ target_link_options(planeframe_workbench_core PRIVATE -fwasm-exceptions -sSINGLE
 
 find_program(PLANEFRAME_NODE NAMES node nodejs REQUIRED)
 set(web_page ${PROJECT_BINARY_DIR}/planeframe-workbench.html)
-file(GLOB web_parts ${PROJECT_SOURCE_DIR}/web/workbench.*)
+file(GLOB web_parts ${PROJECT_SOURCE_DIR}/web/workbench.* ${PROJECT_SOURCE_DIR}/web/workbench/*.js)
 add_custom_command(OUTPUT ${web_page}
   COMMAND ${PLANEFRAME_NODE} ${PROJECT_SOURCE_DIR}/web/assemble.mjs
           ${PROJECT_SOURCE_DIR} $<TARGET_FILE:planeframe_workbench_core> ${web_page}

@@ -1,6 +1,7 @@
 // Assembles planeframe-workbench.html: the template web/workbench.html with
 // its style, the core (emscripten's script with the WebAssembly inside), the
-// page's script and the bundled examples inlined, and a Content-Security-
+// page's script (the files of web/workbench/, in the order below, as one
+// script) and the bundled examples inlined, and a Content-Security-
 // Policy that admits exactly these inline blocks (by their SHA-256) and
 // nothing from anywhere else.
 //
@@ -51,7 +52,34 @@ const examples = readdirSync(examplesDir, { withFileTypes: true })
 // The figure rules apply to the figures of the page and, written into a
 // saved SVG, to that file alone.
 const style = read('workbench.css') + '\n' + figureStyle.replace(/^svg /gm, '.figure svg ');
-const script = read('workbench.js');
+// The page's script, one file per concern. They share one scope, each
+// using what the ones before it define, and run in this order once the core
+// is loaded.
+const scriptParts = [
+  'storage.js',      // what the page keeps in the browser
+  'words.js',        // the page's words in each language
+  'page.js',         // helpers for the page's elements
+  'core_bridge.js',  // planeframe's core: input.dat in, its parts out
+  'codec.js',        // input.dat's bytes and fixed columns
+  'model.js',        // the model's text and its history
+  'notices.js',      // notices about what is kept
+  'results.js',      // the run on every edit, the figure and the result tables
+  'tables.js',       // the model as tables
+  'text_view.js',    // the model as text
+  'figure.js',       // pointing at the figure, saving it
+  'main.js',         // switches, events and the start
+];
+const script = [
+  '// The workbench\'s script: moves the bytes of input.dat between the user,',
+  '// the tables, the text and planeframe\'s core (WebAssembly), and puts what the',
+  '// core returns on the page. Every number and every drawing comes from the',
+  '// core; this script only cuts lines into their fixed columns and back.',
+  "'use strict';",
+  '(async () => {',
+  ...scriptParts.map((name) => `// ${name}\n${read(join('workbench', name))}`),
+  '})();',
+  '',
+].join('\n');
 // A script block must not close early: "</" never appears inside one.
 const safeScript = (text) => text.replace(/<\//g, '<\\/');
 const coreBlock = safeScript(coreText);

@@ -22,6 +22,7 @@
 #include "report/display_units.h"
 #include "report/drawing_options.h"
 #include "report/frame_figures.h"
+#include "report/labels.h"
 #include "report/member_curves.h"
 #include "report/report_page.h"
 #include "report/results_json.h"
@@ -38,7 +39,7 @@ enum Part : int {
   ConsolePart,         // standard output: the echo and the prompt
   MessagePart,         // standard error: planeframe's message
   OutputFilePart,      // "output.dat" as the run left it
-  SummaryPart,         // JSON: status, line, unstable freedom, titles, counts
+  SummaryPart,         // JSON: status, line, unstable freedom, titles, counts, nodes
   StructurePart,       // <svg>: structure, supports, loads (unstable freedom marked)
   DeformedPart,        // <svg>: deformed shape
   MomentPart,          // <svg>: bending moment
@@ -48,6 +49,9 @@ enum Part : int {
   ResultsJsonPart,     // results.json (made when asked for)
   ReportPagePart,      // report.html (made when asked for)
   FigureStylePart,     // the report's style of its figures (svg rules)
+  RefusalPart,         // the refusal of an unstable structure in the page's language, as the report words it
+  UnitsPart,           // JSON: the names of the units shown and their factor from tf
+  WordsPart,           // JSON: the report's words that the page shows too, in the page's language
   PartCount
 };
 
@@ -108,6 +112,11 @@ void MakeSummary(const MemoryRunOutcome& outcome) {
   summary["singlePrecisionError"] = State.analysed ? s.Solution.singlePrecisionError : 0.0;
   summary["version"] = PLANEFRAME_VERSION;
   if (State.analysed || State.unstable) {
+    // Where the nodes are, so that a node added on the page lands beside
+    // them, never on one.
+    nlohmann::json nodes = nlohmann::json::array();
+    for (int n = 1; n <= s.NodeCount; ++n) nodes.push_back({s.NodeX(n), s.NodeY(n)});
+    summary["nodes"] = std::move(nodes);
     summary["titles"] = {Title(s.NodalLoadTitle, s.NodalLoadTitleRead).text,
                          Title(s.MemberLoadTitle, s.MemberLoadTitleRead).text};
   }
@@ -195,6 +204,33 @@ void MakePart(int part) {
     case FigureStylePart:
       out = FigureStyle();
       return;
+    case UnitsPart: {
+      const ForceUnit unit = State.options.units;
+      nlohmann::json units;
+      units["factor"] = ForceFactor(unit);
+      units["force"] = ForceName(unit);
+      units["moment"] = MomentName(unit);
+      units["lineLoad"] = LineLoadName(unit);
+      units["stress"] = StressName(unit);
+      out = units.dump();
+      return;
+    }
+    case WordsPart: {
+      // Keyed by the page's names for them.
+      const Language language = State.options.language;
+      nlohmann::json words;
+      words["nodes"] = Label(LabelId::NodesHeading, language);
+      words["members"] = Label(LabelId::MembersHeading, language);
+      words["displacements"] = Label(LabelId::DisplacementsTable, language);
+      words["reactionTable"] = Label(LabelId::ReactionsTable, language);
+      words["forces"] = Label(LabelId::MemberForcesTable, language);
+      words["extremes"] = Label(LabelId::ExtremesHeading, language);
+      out = words.dump();
+      return;
+    }
+    case RefusalPart:
+      if (State.unstable) out = UnstableMessage(State.unstableMark, State.options.language);
+      return;
     default:
       return;
   }
@@ -229,13 +265,15 @@ std::uint32_t WorkbenchRun(const char* input, int size) {
   return outcome.status;
 }
 
-// The language (0 English, 1 Japanese) and the force unit (0 tf, 1 kN) of
+// The language (0 English, 1 Japanese), the force unit (0 tf, 1 kN) and
+// the values labelled on the figures (0 the governing ones, 1 every one) of
 // the figures, report.html and results.json made from now on; the parts
 // already made are made again.
-void WorkbenchSetOptions(int japanese, int kilonewtons) {
+void WorkbenchSetOptions(int japanese, int kilonewtons, int everyLabel) {
   using namespace planeframe;
   State.options.language = japanese ? Language::Japanese : Language::English;
   State.options.units = kilonewtons ? ForceUnit::Kilonewton : ForceUnit::TonneForce;
+  State.options.labels = everyLabel ? LabelChoice::Every : LabelChoice::Selective;
   for (int part = StructurePart; part < PartCount; ++part) State.made[part] = false;
 }
 

@@ -7,6 +7,9 @@
 #else
 #include <iconv.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace planeframe {
 namespace {
@@ -26,6 +29,31 @@ bool AppendCharacter(std::string_view bytes, std::string& out) {
   const int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr);
   if (m <= 0) return false;
   out.append(utf8, static_cast<std::size_t>(m));
+  return true;
+}
+#elif defined(__EMSCRIPTEN__)
+// The C library of WebAssembly builds has no code page 932 (its iconv knows
+// only JIS Shift_JIS, which reads 0x8160 and others as other characters);
+// the host's decoder of the Encoding Standard's shift_jis, which is code
+// page 932, is used instead. Writes the character's UTF-8 bytes and returns
+// their count, or 0 when the bytes form no one character.
+EM_JS(int, DecodeCodePage932, (const char* bytes, int size, char* utf8, int room), {
+  if (!Module.codePage932) Module.codePage932 = new TextDecoder('shift_jis', { fatal: true });
+  var text;
+  try {
+    text = Module.codePage932.decode(HEAPU8.slice(bytes, bytes + size));
+  } catch (e) {
+    return 0;
+  }
+  if (text.length === 0 || text.length > 2 || text.codePointAt(0) < 0x80) return 0;
+  return stringToUTF8(text, utf8, room);
+});
+
+bool AppendCharacter(std::string_view bytes, std::string& out) {
+  char utf8[8];
+  const int n = DecodeCodePage932(bytes.data(), static_cast<int>(bytes.size()), utf8, sizeof utf8);
+  if (n <= 0) return false;
+  out.append(utf8, static_cast<std::size_t>(n));
   return true;
 }
 #else

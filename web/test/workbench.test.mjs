@@ -122,6 +122,65 @@ describe('editing', () => {
     assert.equal(await page.inputValue('#tables-view [data-fields="node"][data-field="x"] >> nth=2'), '7.000');
   });
 
+  test('in the text, a character pushed or typed out of its field is marked and not taken until it fits', async () => {
+    const portal = fileOf('examples', 'portal-frame', 'input.dat').toString('latin1').replace(/\r\n/g, '\n');
+    const node2 = '     0.000     4.000     0 0 0';
+    assert.ok(portal.includes(`\n${node2}\n`));
+    const cases = [
+      // [what, edited text, marked columns (1-based) or null when taken]
+      ['4.5 typed where 4. stood pushes the 5 past column 20', portal.replace(node2, '     0.000     4.5000     0 0 0'), '21, 27, 29, 31'],
+      ['a node count of 40 reaches into column 11', portal.replace(/^ {9}4\n/, '         40\n'), '11'],
+      ['a value within its field', portal.replace(node2, '     0.000     4.500     0 0 0'), null],
+      ['a value moved within its field', portal.replace(node2, '     0.000    4.500      0 0 0'), null],
+      ['a note after the last field', portal.replace(node2, `${node2}  eaves`), null],
+    ];
+    for (const [what, edited, marked] of cases) {
+      await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+      await page.click('[data-view="text"]');
+      await page.fill('#input-text', edited);
+      const model = await page.$eval('#input-text', (e) => e.value);
+      assert.equal(model, edited, `${what}: the text stays as typed`);
+      const marks = await page.$$eval('#field-marks:not([hidden]) .overflow', (e) => e.map((m) => m.dataset.column).join(', '));
+      assert.equal(marks || null, marked, what);
+      // The tables show the model: the edit taken, or the value before.
+      await page.click('[data-view="tables"]');
+      const y = await page.inputValue('#tables-view [data-fields="node"][data-field="y"] >> nth=1');
+      assert.equal(y, marked ? '4.000' : (edited.includes('4.500') ? '4.500' : '4.000'), what);
+      if (marked) assert.match(await page.$eval('#field-note', (e) => e.textContent), new RegExp(`^line \\d+: (the character in column|characters in columns) ${marked} \\(marked\\)`));
+    }
+    // Made to fit (a blank taken out before the value), the line is taken.
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.click('[data-view="text"]');
+    await page.fill('#input-text', portal.replace(node2, '     0.000     4.5000     0 0 0'));
+    await page.fill('#input-text', portal.replace(node2, '     0.000    4.5000     0 0 0'));
+    assert.equal(await page.$eval('#field-marks', (e) => e.hidden), true);
+    assert.equal(await page.$eval('#field-note', (e) => e.hidden), true);
+    await page.click('[data-view="tables"]');
+    assert.equal(await page.inputValue('#tables-view [data-fields="node"][data-field="y"] >> nth=1'), '4.5000');
+  });
+
+  test('in the text, the caret line shows its fields, and the line numbers follow added lines', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.click('[data-view="text"]');
+    await page.click('#input-text');
+    // The caret on line 3, a node record: five fields, x at columns 1-10.
+    await page.evaluate(() => {
+      const t = document.getElementById('input-text');
+      const at = t.value.split('\n').slice(0, 2).join('\n').length + 3;
+      t.setSelectionRange(at, at);
+    });
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.$eval('#field-bands', (e) => !e.hidden && e.dataset.line), '3');
+    assert.deepEqual(await page.$$eval('#field-bands .band', (b) => b.map((e) => e.dataset.field)), ['x', 'y', 'fu', 'fv', 'fr']);
+    const lines = async () => (await page.$eval('#gutter', (e) => e.textContent)).trim().split('\n').length;
+    const before = await lines();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type('\n\n');
+    assert.equal(await lines(), before + 2);
+    await page.screenshot({ path: join(tmpdir(), 'workbench-text-fields.png') });
+    await page.click('[data-view="tables"]');
+  });
+
   test('removing a node or a member keeps the numbers of the others consistent', async () => {
     await openFile(page, 'gable.dat', fileOf('examples', 'gable-frame', 'input.dat'));
     const rows = (section) => page.$$eval(`#tables-view [data-section="${section}"] tr[data-line]`,
@@ -138,6 +197,57 @@ describe('editing', () => {
     await page.click('#tables-view [data-section="nodes"] tr[data-line] >> nth=3 >> [data-remove]');
     assert.deepEqual((await rows('members')).map((r) => r.split(' ').slice(0, 2).join(' ')), ['1 2', '2 3', '0 3']);
     assert.match(await page.$eval('#tables-view tr.refused + tr.refusal-row', (e) => e.textContent), /member 3 has start node 0/);
+  });
+
+  test('a new row lands where the model can take it, focused: a node beside the others, a member to it, a member load on a member without one', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    const rows = (section) => page.$$eval(`#tables-view [data-section="${section}"] tr[data-line]`,
+      (trs) => trs.map((tr) => [...tr.querySelectorAll('input')].map((i) => i.value).join(' ')));
+    // The portal's nodes reach x = 6 m; the last stands at y = 0.
+    await page.click('#tables-view [data-add="nodes"]');
+    assert.equal((await rows('nodes')).at(-1), '7.000 0.000 1 1 1');
+    const focused = () => page.evaluate(() => [document.activeElement.dataset.fields, document.activeElement.dataset.field,
+      document.activeElement.closest('tr')?.querySelector('td.number')?.textContent]);
+    assert.deepEqual(await focused(), ['node', 'x', '5']);
+    await page.click('#tables-view [data-add="members"]');
+    assert.match((await rows('members')).at(-1), /^4 5 /);
+    // The portal loads member 2: a new member load goes on member 1, then 3.
+    await page.click('#tables-view [data-add="memberLoads"]');
+    await page.click('#tables-view [data-add="memberLoads"]');
+    assert.deepEqual((await rows('memberLoads')).map((r) => r.split(' ')[0]), ['2', '1', '3']);
+    assert.deepEqual(await focused(), ['memberLoad', 'member', '3']);
+    assert.equal(await page.$eval('#message', (e) => e.hidden), true, 'the model with its new rows runs');
+    // Many rows: the new one is scrolled into view.
+    for (let k = 0; k < 25; ++k) await page.click('#tables-view [data-add="nodes"]');
+    const inView = await page.evaluate(() => {
+      const box = document.activeElement.getBoundingClientRect();
+      const pane = document.getElementById('tables-view').getBoundingClientRect();
+      return box.top >= pane.top && box.bottom <= pane.bottom;
+    });
+    assert.ok(inView, 'the new row is in view');
+  });
+
+  test('undo takes back one action at a time, however quick the edits', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    const text = () => page.$eval('#input-text', (e) => e.value);
+    const start = await text();
+    await page.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first().fill('-2.0');
+    const afterLoad = await text();
+    await page.locator('#tables-view [data-fields="node"][data-field="x"]').nth(2).fill('6.5');
+    const afterNode = await text();
+    await page.click('#tables-view [data-add="nodalLoads"]');
+    await page.keyboard.press('Control+z');
+    assert.equal(await text(), afterNode);
+    await page.keyboard.press('Control+z');
+    assert.equal(await text(), afterLoad);
+    await page.keyboard.press('Control+z');
+    assert.equal(await text(), start);
+    // Typing into one field is one step.
+    const x = page.locator('#tables-view [data-fields="node"][data-field="x"]').nth(2);
+    await x.selectText();
+    await x.pressSequentially('6.25');
+    await page.keyboard.press('Control+z');
+    assert.equal(await text(), start);
   });
 
   test('a value that the field cannot hold is refused at the field with the reason', async () => {
@@ -250,6 +360,30 @@ describe('files', () => {
     assert.equal(dialogs.length, 1, 'no question once the work is saved');
   });
 
+  test('a file that is not text (a PNG) is not opened: the model and what is kept stay', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.waitForFunction(() => (localStorage.getItem('planeframe.model') ?? '').includes('WIND AT EAVES'));
+    const text = await page.$eval('#input-text', (e) => e.value);
+    const kept = await page.evaluate(() => localStorage.getItem('planeframe.model'));
+    const png = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex');
+    await page.setInputFiles('#file-chooser', { name: 'photo.png', mimeType: 'image/png', buffer: png });
+    const notice = page.locator('#notice [data-notice="not-text"]');
+    await notice.waitFor();
+    assert.match(await notice.textContent(), /photo\.png.*not a text file/);
+    assert.equal(await page.$eval('#input-text', (e) => e.value), text);
+    await page.waitForTimeout(400);
+    assert.equal(await page.evaluate(() => localStorage.getItem('planeframe.model')), kept);
+    await notice.locator('[data-dismiss]').click();
+  });
+
+  test('output.dat cannot be saved when planeframe wrote none, and says why', async () => {
+    await openFile(page, 'letter.dat', fileOf('tests', 'golden', 'node-count-letter', 'input.dat'));
+    assert.equal(await page.$eval('#save-output', (e) => e.disabled), true);
+    assert.match(await page.getAttribute('#save-output', 'title'), /before writing output\.dat/);
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    assert.equal(await page.$eval('#save-output', (e) => e.disabled), false);
+  });
+
   test('the model survives a reload of the page', async () => {
     await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
     await page.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first().fill('-2.25');
@@ -266,6 +400,51 @@ describe('files', () => {
     const report = (await download(page, 'save-report')).toString('utf8');
     assert.match(report, /^<!DOCTYPE html>/);
     assert.match(report, /WIND AT EAVES/);
+  });
+});
+
+describe('Japanese titles in the saved files', () => {
+  test("report.html and results.json hold the title as planeframe-report writes it", async () => {
+    // 風荷重～ｶ① in Shift_JIS: ～ is 0x8160, read by code page 932 as
+    // U+FF5E (not JIS's U+301C), ｶ a half-width katakana, ① an NEC special.
+    const ascii = fileOf('examples', 'portal-frame', 'input.dat');
+    const at = ascii.indexOf('WIND AT EAVES');
+    const bytes = Buffer.concat([ascii.subarray(0, at),
+      Buffer.from([0x95, 0x97, 0x89, 0xd7, 0x8f, 0x64, 0x81, 0x60, 0xb6, 0x87, 0x40]),
+      ascii.subarray(at + 'WIND AT EAVES'.length)]);
+    await openFile(page, 'kaze.dat', bytes);
+    const title = '風荷重\uff5eｶ①';
+    const report = (await download(page, 'save-report')).toString('utf8');
+    assert.ok(report.includes(`<q>${title}</q>`), 'the title in report.html');
+    assert.ok(!report.includes('\ufffd'));
+    const json = JSON.parse((await download(page, 'save-json')).toString('utf8'));
+    assert.deepEqual(json.model.titles, [title, 'ROOF LOAD']);
+  });
+});
+
+describe('printing', () => {
+  test('Print prints the report of the model on its sheets, not the screen', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    // The browser's print dialog is not opened here: page.pdf prints what it would.
+    await page.evaluate(() => { window.print = () => { window.printedView = document.getElementById('print-view').textContent; }; });
+    await page.click('#print');
+    const printed = await page.evaluate(() => window.printedView);
+    assert.match(printed, /WIND AT EAVES/);
+    assert.match(printed, /input\.dat/);
+    await page.emulateMedia({ media: 'print' });
+    assert.equal(await page.isVisible('#print-view h1'), true);
+    assert.equal(await page.isVisible('main'), false);
+    assert.ok(await page.$$eval('#print-view table', (t) => t.length) >= 4, 'the tables of the report');
+    const pdf = (await page.pdf({ format: 'A4' })).toString('latin1');
+    const sheets = pdf.match(/\/Type\s*\/Page[^s]/g)?.length ?? 0;
+    assert.ok(sheets >= 2, `${sheets} sheets`);
+    await page.emulateMedia({ media: 'screen' });
+    await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+    assert.equal(await page.$eval('#print-view', (e) => e.childNodes.length), 0);
+    assert.equal(await page.isVisible('main'), true);
+    // A refused model has no report to print.
+    await openFile(page, 'letter.dat', fileOf('tests', 'golden', 'node-count-letter', 'input.dat'));
+    assert.equal(await page.$eval('#print', (e) => e.disabled), true);
   });
 });
 
@@ -328,6 +507,194 @@ describe('language', () => {
     } finally {
       await japanese.close();
     }
+  });
+});
+
+describe('the Japanese page', () => {
+  let japanese;
+  let p;
+  before(async () => {
+    japanese = await openBrowser({ locale: 'ja-JP' });
+    watch(japanese.context);
+    p = await openPage(japanese.context, pageUrl);
+  });
+  after(async () => { await japanese?.close(); });
+
+  // [golden case, the words in Japanese]
+  const refusals = [
+    ['member-end-node-out-of-range', /^行 7: 部材 2 のj端の節点 4 が節点番号 1～3 の範囲外です$/],
+    ['node-count-letter', /^数値として読めない欄があります/],
+    ['portal-on-rollers', /^構造が不安定です（機構または支点の不足）：節点\d+の/],
+  ];
+  for (const [c, words] of refusals) {
+    test(`a refusal in Japanese, with planeframe's own line beside it: ${c}`, async () => {
+      await openFile(p, `${c}.dat`, fileOf('tests', 'golden', c, 'input.dat'));
+      const own = readFileSync(join(golden, c, 'expected-stderr'), 'utf8').replace('@RUNDIR@', '/planeframe').trim();
+      assert.match(await p.$eval('#message strong', (e) => e.textContent), words);
+      assert.equal(await p.$eval('#message .original', (e) => e.textContent), own);
+      const row = await p.$eval('#tables-view .refusal-row', (e) => e.textContent);
+      assert.ok(row.includes(own), 'the row names it too, with the line');
+      assert.match(row, /^(行 \d+: )?\S/);
+    });
+  }
+
+  test("the words the page shares with the report are the report's", async () => {
+    await openFile(p, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    const report = (await download(p, 'save-report')).toString('utf8');
+    for (const [selector, heading] of [['[data-result="extremes"]', '部材内の最大値・最小値'],
+      ['[data-result="forces"]', '断面力（部材端力）'], ['#tables-view [data-section="nodes"] h3', '節点']]) {
+      assert.equal((await p.textContent(selector)).replace('+ 追加', ''), heading);
+      assert.ok(report.includes(heading), `${heading} in report.html`);
+    }
+  });
+
+  test('the switch to English shows planeframe\'s message alone', async () => {
+    await openFile(p, 'out.dat', fileOf('tests', 'golden', 'member-end-node-out-of-range', 'input.dat'));
+    await p.selectOption('#language', 'en');
+    assert.match(await p.$eval('#message strong', (e) => e.textContent), /^velnor: severe/);
+    assert.equal(await p.$$eval('#message .original', (e) => e.length), 0);
+    await p.selectOption('#language', 'ja');
+    assert.match(await p.$eval('#message strong', (e) => e.textContent), /^行 7/);
+  });
+
+  test('full-width digits, signs and points become ASCII as typed; titles keep theirs', async () => {
+    await openFile(p, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    const x = p.locator('#tables-view [data-fields="node"][data-field="x"]').nth(2);
+    await x.fill('６．５');
+    assert.equal(await x.inputValue(), '6.5');
+    const w = p.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first();
+    await w.fill('－２．２５Ｅ０');
+    assert.equal(await w.inputValue(), '-2.25E0');
+    assert.equal(await p.$eval('#tables-view .field-reason', (e) => e.textContent).catch(() => null), null);
+    await p.fill('#tables-view input[data-key="memberTitleLine"]', '第１荷重');
+    const text = await p.$eval('#input-text', (e) => e.value);
+    assert.match(text, /\n       6\.5     4\.000     0 0 0\n/);
+    assert.match(text, /\n    2\s+-2\.25E0\n/);
+    assert.match(text, /\n'第１荷重'\n/);
+    // In the text: a node record typed in full width.
+    await p.click('[data-view="text"]');
+    await p.fill('#input-text', text.replace('       6.5     4.000', '       ６．０     ４．０００'));
+    assert.match(await p.$eval('#input-text', (e) => e.value), /\n       6\.0     4\.000     0 0 0\n[\s\S]*'第１荷重'/);
+    await p.click('[data-view="tables"]');
+    assert.equal(await x.inputValue(), '6.0');
+  });
+});
+
+describe('hints', () => {
+  test('the codes of restraints and load directions are explained beside their tables and on their fields', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    assert.equal(await page.textContent('#tables-view [data-section="nodes"] p.hint'), 'u, v, r: 1 fixed, 0 free');
+    assert.equal(await page.textContent('#tables-view [data-section="nodalLoads"] p.hint'), 'dir.: 1 x, 2 y, 3 moment');
+    assert.equal(await page.getAttribute('#tables-view [data-field="dir"] >> nth=0', 'title'), '1 x, 2 y, 3 moment');
+  });
+});
+
+describe('units', () => {
+  test('in kN every force the page shows is in kN, inputs too; input.dat and output.dat stay in tf', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.click('[data-result="reactions"]');
+    await page.selectOption('#units', 'kN');
+    try {
+      const heads = await page.$$eval('#tables-view th', (t) => t.map((e) => e.textContent));
+      for (const head of ['E (kN/m²)', 'value (kN, kN·m)', 'w (kN/m)']) assert.ok(heads.includes(head), head);
+      const field = (fields, key, n = 0) => page.locator(`#tables-view [data-fields="${fields}"][data-field="${key}"]`).nth(n);
+      // 1.5 tf/m, 2 tf and 2.1E+07 tf/m², each times 9.80665, to six digits.
+      assert.equal(await field('memberLoad', 'w').inputValue(), '-14.71');
+      assert.equal(await field('nodalLoad', 'value').inputValue(), '19.6133');
+      assert.equal(await field('member', 'e').inputValue(), '205940000.');
+      assert.equal(await field('node', 'x', 2).inputValue(), '6.000', 'lengths stay in m');
+      // The reactions from results.json in kN, to output.dat's four decimals.
+      const table = await resultTable(page);
+      assert.match(table, /Ru\(kN\)/);
+      assert.match(table, /38\.3243/);
+      // A force typed in kN goes into input.dat in tf, to the digits its field holds.
+      await field('memberLoad', 'w').fill('-10');
+      const input = (await download(page, 'save-input')).toString('latin1');
+      assert.match(input, /\r\n    2-1\.019716212978\r\n/);
+      assert.ok((await download(page, 'save-output')).length > 0);
+      // And shown again in kN, it reads as typed.
+      await page.selectOption('#units', 'tf');
+      await page.selectOption('#units', 'kN');
+      assert.equal(await field('memberLoad', 'w').inputValue(), '-10.');
+      await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+      assert.ok((await download(page, 'save-output')).equals(fileOf('examples', 'portal-frame', 'output.dat')), 'output.dat in tf');
+    } finally {
+      await page.selectOption('#units', 'tf');
+      await page.click('[data-result="forces"]');
+    }
+  });
+});
+
+describe('large frames', () => {
+  test('the figure zooms (buttons, wheel), pans when zoomed and fits again; the values labelled can be chosen', async () => {
+    await openFile(page, 'gable.dat', fileOf('examples', 'gable-frame', 'input.dat'));
+    await showFigure(page, 'moment');
+    const box = () => page.$eval('#figure svg', (svg) => svg.getAttribute('viewBox').split(' ').map(Number));
+    const whole = await box();
+    await page.click('#zoom-in');
+    const zoomed = await box();
+    assert.ok(Math.abs(zoomed[2] - whole[2] / 1.5) < 1e-6, 'a third less of the width on show');
+    // The zoom holds for the other figures of the model.
+    await showFigure(page, 'shear');
+    assert.deepEqual(await box(), zoomed);
+    // The wheel zooms in about the pointer; a drag moves the view.
+    const svg = await page.$('#figure svg');
+    const r = await svg.boundingBox();
+    await page.mouse.move(r.x + r.width / 2, r.y + r.height / 2);
+    await page.mouse.wheel(0, -100);
+    const closer = await box();
+    assert.ok(closer[2] < zoomed[2]);
+    await page.mouse.down();
+    await page.mouse.move(r.x + r.width / 2 + 40, r.y + r.height / 2, { steps: 4 });
+    await page.mouse.up();
+    const moved = await box();
+    assert.ok(moved[0] < closer[0] && Math.abs(moved[1] - closer[1]) < 1e-6, 'dragged right, the view moves left');
+    await page.click('#zoom-fit');
+    assert.deepEqual(await box(), whole);
+    // Every value, the governing ones, none.
+    await showFigure(page, 'moment');
+    const labels = () => page.$$eval('#figure svg text', (t) => t.filter((e) => getComputedStyle(e).display !== 'none').length);
+    const governing = await labels();
+    await page.selectOption('#labels', 'all');
+    assert.ok(await labels() > governing, 'more values with all');
+    await page.selectOption('#labels', 'none');
+    assert.equal(await labels(), 0);
+    await page.selectOption('#labels', 'governing');
+    assert.equal(await labels(), governing);
+    // Another model is shown whole.
+    await page.click('#zoom-in');
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    assert.equal(await page.$eval('#figure', (e) => e.classList.contains('zoomed')), false);
+  });
+});
+
+describe('keyboard', () => {
+  test('Open… is a stop of the Tab key and opens the file chooser', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.focus('#examples');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'open-file');
+    // Enter on it asks the file chooser to open (the dialog itself is left shut).
+    await page.evaluate(() => document.getElementById('file-chooser').addEventListener('click', (e) => {
+      window.chooserAsked = true;
+      e.preventDefault();
+    }, { once: true }));
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => window.chooserAsked), true);
+  });
+
+  test('the figure tabs follow the arrow keys, Home and End; each row of tabs is one Tab stop', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await showFigure(page, 'moment');
+    await page.focus('[data-figure="moment"]');
+    const chosen = () => page.evaluate(() => [document.activeElement.dataset.figure,
+      document.querySelector('[data-figure][aria-selected="true"]').dataset.figure, document.getElementById('figure').dataset.figure]);
+    for (const [key, figure] of [['ArrowRight', 'shear'], ['End', 'reactions'], ['ArrowRight', 'structure'],
+      ['ArrowLeft', 'reactions'], ['Home', 'structure']]) {
+      await page.keyboard.press(key);
+      assert.deepEqual(await chosen(), [figure, figure, figure], key);
+    }
+    assert.deepEqual(await page.$$eval('.figure-tabs [role="tab"]', (t) => t.filter((e) => e.tabIndex === 0).map((e) => e.dataset.figure)), ['structure']);
   });
 });
 

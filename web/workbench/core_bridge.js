@@ -1,0 +1,31 @@
+// The bridge to planeframe's core (WebAssembly): bytes of input.dat in,
+// the parts of its run (output.dat, figures, report, summary) out.
+
+const core = await PlaneframeCore();
+const Part = {
+  console: 0, message: 1, output: 2, summary: 3, structure: 4, deformed: 5, moment: 6,
+  shear: 7, axial: 8, reactions: 9, json: 10, report: 11, refusal: 13, units: 14, words: 15,
+};
+const utf8 = new TextDecoder('utf-8');
+const partBytes = (k) => {
+  const at = core._WorkbenchPart(k);
+  return core.HEAPU8.slice(at, at + core._WorkbenchPartSize(k));
+};
+const partText = (k) => utf8.decode(partBytes(k));
+const runCore = (bytes) => {
+  const at = core._malloc(Math.max(bytes.length, 1));
+  core.HEAPU8.set(bytes, at);
+  core._WorkbenchRun(at, bytes.length);
+  core._free(at);
+  return JSON.parse(partText(Part.summary));
+};
+const sectionForces = (m, t) => {
+  const at = core._WorkbenchSectionForces(m, t);
+  if (!at) return null;
+  const [N, V, M, x, L] = core.HEAPF64.subarray(at / 8, at / 8 + 5);
+  return { N, V, M, x, L };
+};
+
+// The units the page shows forces in (the page's choice, tf or kN): their
+// names and their factor from the tf of input.dat, as the core has them.
+const shownUnits = () => JSON.parse(partText(Part.units));

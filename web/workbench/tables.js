@@ -1,0 +1,276 @@
+// The model as tables: one row per record, each field in its columns.
+
+const sections = [
+  { key: 'nodes', lines: 'nodes', fields: 'node', countLine: 'nodeCountLine', number: true,
+    columns: [['x', 'x (m)'], ['y', 'y (m)'], ['fu', 'fixU'], ['fv', 'fixV'], ['fr', 'fixR']],
+    hint: 'restraintHint', hinted: ['fu', 'fv', 'fr'] },
+  { key: 'members', lines: 'members', fields: 'member', countLine: 'memberCountLine', number: true,
+    columns: [['i', 'i'], ['j', 'j'], ['a', 'area'], ['ii', 'inertia'], ['e', 'modulus']] },
+  { key: 'nodalLoads', lines: 'nodalLoads', fields: 'nodalLoad', endLine: 'nodalEndLine',
+    columns: [['node', 'node'], ['dir', 'direction'], ['value', 'value']],
+    hint: 'directionHint', hinted: ['dir'] },
+  { key: 'memberLoads', lines: 'memberLoads', fields: 'memberLoad', endLine: 'memberEndLine',
+    columns: [['member', 'member'], ['w', 'w']] },
+];
+
+const currentLines = () => {
+  const lines = state.text.split('\n');
+  if (lines.length && lines[lines.length - 1] === '') lines.pop();
+  return lines;
+};
+const joinLines = (lines) => lines.join('\n') + '\n';
+
+const renderTables = (layout, lines, refusal) => {
+  const view = $('tables-view');
+  const focused = document.activeElement;
+  const focusKey = focused && view.contains(focused) ? focused.dataset.key : null;
+  view.replaceChildren();
+
+  const titles = element('section', { class: 'table-section' });
+  titles.append(element('h3', {}, word('titles')));
+  for (const [lineKey, label] of [['nodalTitleLine', 'nodalTitle'], ['memberTitleLine', 'memberTitle']]) {
+    const k = layout[lineKey];
+    const row = element('label', { class: 'title-row' });
+    row.append(element('span', {}, word(label)));
+    const input = element('input', { type: 'text', 'data-line': k, 'data-kind': 'title',
+      'data-key': lineKey, disabled: k === undefined, value: k === undefined ? '' : parseTitle(lines[k]) });
+    row.append(input);
+    titles.append(row);
+  }
+  view.append(titles);
+
+  for (const section of sections) {
+    const block = element('section', { class: 'table-section', 'data-section': section.key });
+    const heading = element('h3', {}, word(section.key));
+    const add = element('button', { type: 'button', class: 'add', 'data-add': section.key,
+      disabled: !layout.complete && !(section.key === 'nodes' && layout.nodeCountLine !== undefined) }, '+ ' + word('add'));
+    heading.append(add);
+    block.append(heading);
+    // What the codes mean, beside their table and on their fields.
+    if (section.hint) block.append(element('p', { class: 'hint', 'data-hint': section.hint }, `${section.hinted.map((c) => word(section.columns.find(([key]) => key === c)[1])).join(', ')}: ${word(section.hint)}`));
+    const table = element('table', { class: 'model-table' });
+    const head = element('tr');
+    head.append(element('th', {}, '#'));
+    const shown = shownUnits();
+    for (const [, label] of section.columns) head.append(element('th', {}, word(label, shown)));
+    head.append(element('th'));
+    table.append(head);
+    layout[section.lines].forEach((k, index) => {
+      const tr = element('tr', { 'data-line': k });
+      tr.append(element('td', { class: 'number' }, String(index + 1)));
+      for (const [key] of section.columns) {
+        const field = Fields[section.fields].find((f) => f[0] === key);
+        const td = element('td');
+        td.append(element('input', { type: 'text', inputmode: field[3] === 'I' ? 'numeric' : 'decimal',
+          class: `field field-${field[3]}`, size: field[2], 'data-line': k, 'data-field': key,
+          'data-fields': section.fields, 'data-key': `${k}:${key}`, value: shownField(lines[k], field, shown),
+          'aria-label': `${word(section.key)} ${index + 1} ${key}`,
+          title: section.hinted?.includes(key) ? word(section.hint) : undefined }));
+        tr.append(td);
+      }
+      const td = element('td');
+      td.append(element('button', { type: 'button', class: 'remove', 'data-remove': section.key,
+        'data-line': k, title: word('remove'), 'aria-label': word('remove') }, '×'));
+      tr.append(td);
+      table.append(tr);
+    });
+    block.append(table);
+    view.append(block);
+  }
+  if (!layout.complete) {
+    view.append(element('p', { class: 'unreadable' }, `${word('line')} ${layout.stop + 1}: ${word('unreadable')}`));
+  }
+  markTables(layout, refusal);
+  if (focusKey) view.querySelector(`[data-key="${CSS.escape(focusKey)}"]`)?.focus();
+};
+
+// The refusal beside the row of its line.
+const markTables = (layout, refusal) => {
+  const view = $('tables-view');
+  for (const e of view.querySelectorAll('.refusal-row')) e.remove();
+  for (const e of view.querySelectorAll('.refused')) e.classList.remove('refused');
+  if (!refusal || !refusal.line) return;
+  let k = refusal.line - 1;
+  const s = state.summary;
+  if (s.unstable && s.unstableNode && layout.nodes[s.unstableNode - 1] !== undefined) k = layout.nodes[s.unstableNode - 1];
+  const row = view.querySelector(`tr[data-line="${k}"]`) ||
+    view.querySelector(`input[data-line="${k}"]`)?.closest('.title-row');
+  if (!row) {
+    // A line with no row of its own (a count, the end of a load list, a
+    // line past the model): the message heads the tables.
+    const note = element('p', { class: 'refusal-row' });
+    note.append(...refusalText(refusal, `${word('line')} ${k + 1}: `));
+    view.prepend(note);
+    return;
+  }
+  row.classList.add('refused');
+  const note = row.tagName === 'TR' ? element('tr', { class: 'refusal-row' }) : element('p', { class: 'refusal-row' });
+  const cell = row.tagName === 'TR' ? element('td', { colspan: row.children.length }) : note;
+  cell.append(...refusalText(refusal));
+  if (row.tagName === 'TR') note.append(cell);
+  row.after(note);
+};
+
+const tableInput = (input) => {
+  const lines = currentLines();
+  const k = Number(input.dataset.line);
+  if (!(k >= 0 && k < lines.length)) return;
+  let text;
+  if (input.dataset.kind === 'title') {
+    const t = input.value;
+    if (!canEncode(t)) return refuseAt(input, word('notEncodable'));
+    if (byteLength(t) > 30) return refuseAt(input, word('titleTooLong'));
+    text = titleLine(t);
+  } else {
+    const field = Fields[input.dataset.fields].find((f) => f[0] === input.dataset.field);
+    keepAsTyped(input, asciiForm(input.value));
+    const checked = inputDatField(field, input.value);
+    if (checked.reason) return refuseAt(input, checked.reason);
+    if (checked.text === fieldText(lines[k], field)) return refuseAt(input, null);
+    text = setField(lines[k], field, checked.text);
+  }
+  refuseAt(input, null);
+  lines[k] = text;
+  setText(joinLines(lines), { group: `table:${input.dataset.key}`, from: 'tables' });
+};
+
+// The fields that hold forces (E, nodal loads, member loads): input.dat
+// has them in tf, the page shows them in its units.
+const forceFields = new Set(['e', 'value', 'w']);
+const inUnitsShown = (field, shown) => forceFields.has(field[0]) && shown.factor !== 1;
+// A field's text as the tables show it: as in input.dat, or its value in the
+// units shown, to six significant digits.
+const shownField = (line, field, shown) => {
+  const text = fieldText(line, field);
+  if (!inUnitsShown(field, shown) || text === '') return text;
+  const value = realValue(text) * shown.factor;
+  if (Number.isNaN(value)) return text;
+  return value === 0 ? '0.000' : realText(Number(value.toPrecision(6)), 12);
+};
+// What a field typed in the tables puts into input.dat: checked as the
+// field holds it, and a force typed in kN as its value in tf, with as many
+// digits as the field has room for (see realText).
+const inputDatField = (field, typed) => {
+  const checked = checkField(field, typed);
+  const shown = shownUnits();
+  if (checked.reason || checked.text === '' || !inUnitsShown(field, shown)) return checked;
+  const text = realText(realValue(checked.text) / shown.factor, field[2]);
+  return text === null ? { reason: word('tooLong', field[2]) } : { text };
+};
+
+// A field's text put back with its caret where it was (the ASCII form of a
+// character is one character too).
+const keepAsTyped = (input, text) => {
+  if (input.value === text) return;
+  const [start, end] = [input.selectionStart, input.selectionEnd];
+  input.value = text;
+  input.setSelectionRange(start, end);
+};
+
+// A value the field cannot hold stays in the field, marked, with the
+// reason; the model keeps the last value that fitted.
+const refuseAt = (input, reason) => {
+  input.classList.toggle('invalid', !!reason);
+  input.setCustomValidity(reason ?? '');
+  let note = input.parentElement.querySelector('.field-reason');
+  if (reason) {
+    if (!note) {
+      note = element('span', { class: 'field-reason', role: 'alert' });
+      input.after(note);
+    }
+    note.textContent = reason;
+  } else note?.remove();
+};
+
+// A new row is one the model can take as it is: a node beside the others
+// (1 m beyond the one furthest in x, at the height of the last), held in
+// all three freedoms until a member reaches it (a free node alone has no
+// stiffness); a member from the last node but one to the last; a member
+// load on the first member without one. The row's first field gets the
+// focus.
+const addRow = (key) => {
+  const lines = currentLines();
+  const layout = layoutOf(lines);
+  const section = sections.find((s) => s.key === key);
+  const rows = layout[section.lines];
+  const blank = {
+    nodes: () => {
+      const nodes = state.summary?.nodes ?? [];
+      const x = nodes.length ? Math.max(...nodes.map(([nx]) => nx)) + 1 : rows.length;
+      const y = nodes.length ? nodes[nodes.length - 1][1] : 0;
+      const line = setField(setField('', Fields.node[0], coordinateText(x)), Fields.node[1], coordinateText(y));
+      return `${line}     1 1 1`;
+    },
+    members: () => {
+      const j = Math.max(layout.nodes.length, 2);
+      return `${setField(setField('', Fields.member[0], String(j - 1)), Fields.member[1], String(j))}     0.020    0.0002   2.1E+07`;
+    },
+    nodalLoads: () => '    1    1     0.000',
+    memberLoads: () => {
+      const loaded = new Set(layout.memberLoads.map((k) => fieldInteger(lines[k], Fields.memberLoad[0])));
+      let member = 1;
+      while (loaded.has(member) && member < layout.members.length) ++member;
+      return setField('', Fields.memberLoad[0], String(member)) + '          0.000';
+    },
+  }[key]();
+  let insertAt;
+  if (section.countLine) {
+    const countAt = layout[section.countLine];
+    if (countAt === undefined || rows.length >= 100) return;
+    insertAt = rows.length ? rows[rows.length - 1] + 1 : countAt + 1;
+    lines[countAt] = setField(lines[countAt], Fields.count[0], String(rows.length + 1));
+  } else {
+    insertAt = layout[section.endLine];
+    if (insertAt === undefined) return;
+  }
+  lines.splice(insertAt, 0, blank);
+  setText(joinLines(lines));
+  const first = $('tables-view').querySelector(`input[data-line="${insertAt}"]`);
+  if (first) {
+    first.focus();
+    first.select();
+    first.scrollIntoView({ block: 'nearest' });
+  }
+};
+// A coordinate as a node's field holds it: three decimals, or as many
+// significant digits as fit.
+const coordinateText = (value) => {
+  const fixed = value.toFixed(3);
+  return fixed.length <= Fields.node[0][2] ? fixed : value.toPrecision(4);
+};
+// Removing a node or a member keeps the numbers consistent: the loads on
+// it go with it, and every number that refers to a node or member after it
+// moves down by one.
+const removeRow = (key, k) => {
+  const lines = currentLines();
+  const layout = layoutOf(lines);
+  const section = sections.find((s) => s.key === key);
+  const index = layout[section.lines].indexOf(k);
+  if (index < 0) return;
+  const number = index + 1;
+  const drop = new Set([k]);
+  const renumber = (rows, fields, keys) => {
+    for (const row of rows) {
+      for (const fieldKey of keys) {
+        const field = Fields[fields].find((f) => f[0] === fieldKey);
+        const value = fieldInteger(lines[row], field);
+        // A member that ended at the removed node gets end 0, which
+        // planeframe refuses beside its row, rather than another node.
+        if (value === number && fields === 'member') lines[row] = setField(lines[row], field, '0');
+        else if (value === number) drop.add(row);
+        else if (value > number) lines[row] = setField(lines[row], field, String(value - 1));
+      }
+    }
+  };
+  if (key === 'nodes') {
+    renumber(layout.members, 'member', ['i', 'j']);
+    renumber(layout.nodalLoads, 'nodalLoad', ['node']);
+  } else if (key === 'members') {
+    renumber(layout.memberLoads, 'memberLoad', ['member']);
+  }
+  if (section.countLine) {
+    const countAt = layout[section.countLine];
+    lines[countAt] = setField(lines[countAt], Fields.count[0], String(layout[section.lines].length - 1));
+  }
+  setText(joinLines(lines.filter((_, row) => !drop.has(row))));
+};
