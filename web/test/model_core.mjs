@@ -2,6 +2,7 @@
 // under Node.js, for its test and its benchmark: bytes in, the status and
 // the parts out. Loads build-web/planeframe_workbench_core.js.
 import { createRequire } from 'node:module';
+import { resolve } from 'node:path';
 
 export const ModelPart = {
   message: 0, summary: 1, resultsJson: 2, reportPage: 3, figure: 4, figureStyle: 5, text: 6,
@@ -10,7 +11,7 @@ export const Figure = { structure: 0, loads: 1, deformed: 2, M: 3, V: 4, N: 5, r
 export const Of = { case: 0, combination: 1, envelope: 2 };
 
 export async function loadModelCore(corePath) {
-  const PlaneframeCore = createRequire(import.meta.url)(corePath);
+  const PlaneframeCore = createRequire(import.meta.url)(resolve(corePath));
   const core = await PlaneframeCore();
   const utf8 = new TextDecoder('utf-8');
   const encoder = new TextEncoder();
