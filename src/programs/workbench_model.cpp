@@ -192,12 +192,15 @@ std::uint32_t Ending(std::uint32_t status, const std::string& message, const std
 //    "base": "fixed" | "pinned", "units": {"force": "kN", "length": "m"},
 //    "column": {"name": "H-300", "A": 0.0119, "I": 2.04e-4, "E": 2.05e8},
 //    "beam": {...}, "beamLoad": -10, "floorLoad": 20}
-// ("units", "base" and the loads may be left out). Returns the place and
-// the fault of the first wrong parameter in error, or an empty error.
+// ("units", "base" and the loads may be left out). Returns true, or false
+// with the first wrong parameter's place and fault. The frame is held to
+// MaxGeneratedNodes, which the page's memory holds with its results.
 struct ParameterFault {
   std::string place;
   std::string what;
 };
+
+constexpr long long MaxGeneratedNodes = 100000;
 
 bool ReadGeneratorParameters(std::string_view text, RegularFrameSpec& spec, ParameterFault& fault) {
   const nlohmann::json p = nlohmann::json::parse(text, nullptr, false);
@@ -264,6 +267,10 @@ bool ReadGeneratorParameters(std::string_view text, RegularFrameSpec& spec, Para
       !List("heights", spec.heights) || !Section("column", spec.column) || !Section("beam", spec.beam) ||
       !Number(p, "beamLoad", "beamLoad", spec.beamLoad, false) ||
       !Number(p, "floorLoad", "floorLoad", spec.floorLoad, false)) {
+    return false;
+  }
+  if (static_cast<long long>(spec.bays + 1) * (spec.storeys + 1) > MaxGeneratedNodes) {
+    fault = {"", "a frame of at most " + std::to_string(MaxGeneratedNodes) + " nodes: (bays + 1) x (storeys + 1)"};
     return false;
   }
   if (const auto base = p.find("base"); base != p.end()) {

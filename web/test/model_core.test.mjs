@@ -59,6 +59,7 @@ function expectSameResults(text, units = 0, figures = allFigures) {
     assert.ok(svg?.startsWith('<svg'), `figure ${kind}`);
     assert.ok(html.includes(svg), `figure ${kind} is not the native page's`);
   }
+  assert.ok(html.includes(m.partText(ModelPart.figureStyle)), 'the figures\' style is not the native page\'s');
   const { envelopes } = m.summary();
   if (envelopes.length > 0 && figures === allFigures) assert.ok(html.includes(m.figure(Figure.M, Of.envelope, 0)));
 }
@@ -142,6 +143,8 @@ describe('refusals', () => {
       [{ ...ThousandNodeFrame, spans: [6, 5] }, 'spans: expected 1 or 24 values, one for each bay, not 2'],
       [{ ...ThousandNodeFrame, base: 'roller' }, 'base: expected "fixed" or "pinned"'],
       [{ ...ThousandNodeFrame, beam: { name: 'B', A: 1, I: 1 } }, 'beam.E: missing'],
+      [{ ...ThousandNodeFrame, bays: 999, storeys: 999 }, 'a frame of at most 100000 nodes: (bays + 1) x (storeys + 1)'],
+      [{ ...ThousandNodeFrame, beamLoad: 0, floorLoad: 0 }, 'a model needs a load case: give a beam load or a floor load'],
     ];
     for (const [parameters, message] of cases) {
       assert.equal(m.generate(parameters), 3);
