@@ -151,7 +151,8 @@ bench-python: python
 # `make web`: build-web/planeframe.js (planeframe for Node.js, on the files
 # of the current directory) and build-web/planeframe-workbench.html (the
 # page, one self-contained file). `make test-web`: the golden cases on
-# planeframe.js under Node.js and the page in headless chromium.
+# planeframe.js under Node.js, the core's model calls against the native
+# planeframe-report and the page in headless chromium.
 # `make bench-web`: the page's times in the browser, and its size; the
 # core's model calls on a generated frame of 1,000 nodes under Node.js.
 WEB_BUILD ?= build-web
