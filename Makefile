@@ -151,17 +151,19 @@ bench-python: python
 # `make web`: build-web/planeframe.js (planeframe for Node.js, on the files
 # of the current directory) and build-web/planeframe-workbench.html (the
 # page, one self-contained file). `make test-web`: the golden cases on
-# planeframe.js under Node.js and the page in headless chromium.
-# `make bench-web`: the page's times in the browser, and its size.
+# planeframe.js under Node.js, the core's model calls against the native
+# planeframe-report and the page in headless chromium.
+# `make bench-web`: the page's times in the browser, and its size; the
+# core's model calls on a generated frame of 1,000 nodes under Node.js.
 WEB_BUILD ?= build-web
 EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 # emcc's JavaScript optimizer finds Debian's acorn (node-acorn) here.
 WEB_NODE_PATH ?= /usr/share/nodejs
 .PHONY: web test-web bench-web web-node-modules
 web:
-	@bash tools/build_deps.sh cmake make emscripten node-acorn nodejs nlohmann-json3-dev
+	@bash tools/build_deps.sh cmake make emscripten node-acorn nodejs nlohmann-json3-dev libeigen3-dev
 	NODE_PATH=$(WEB_NODE_PATH) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
-	  -DCMAKE_BUILD_TYPE=Release
+	  -DCMAKE_BUILD_TYPE=Release -DPLANEFRAME_NATIVE_REPORT=$(abspath $(BUILD))/planeframe-report
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # playwright-core from web/package-lock.json, driving Debian's chromium.
@@ -170,8 +172,14 @@ web-node-modules:
 	@command -v npm >/dev/null || bash tools/build_deps.sh npm  # a Node.js of its own may bring npm
 	bash -c '. .ci/install.sh && install_npm_packages web'
 
+# The core's model calls are compared with a native planeframe-report,
+# built here in BUILD.
 test-web: web web-node-modules
+	@bash tools/build_deps.sh g++
+	cmake --preset default -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) --target planeframe-report -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench-web: web web-node-modules
 	bash web/test/bench_web.sh $(abspath $(WEB_BUILD))/planeframe-workbench.html $(CURDIR)
+	node web/test/model_bench.mjs $(WEB_BUILD)/planeframe_workbench_core.js $(WEB_BUILD)/planeframe-workbench.html

@@ -42,22 +42,44 @@ if(NOT TARGET planeframe_report)
   message(FATAL_ERROR "the workbench needs nlohmann-json (nlohmann-json3-dev)")
 endif()
 
+if(NOT TARGET planeframe_model_file)
+  message(FATAL_ERROR "the workbench needs Eigen (libeigen3-dev) for the model file's analysis")
+endif()
+
 # The core once more, on memory files, with the report's figures: the run's
-# end throws (platform_memory.cpp), so exceptions are caught here.
+# end throws (platform_memory.cpp), so exceptions are caught here. Beside it
+# the frame model: its file, its conversions, its analysis and its report
+# (src/programs/workbench_model.cpp), all but the programs' file handling.
 list(TRANSFORM PLANEFRAME_REPORT_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE web_report_sources)
+set(web_model_sources ${PLANEFRAME_FRAME_SOURCES} ${PLANEFRAME_MODEL_FILE_SOURCES}
+    ${PLANEFRAME_FRAME_REPORT_SOURCES})
+list(REMOVE_ITEM web_model_sources src/model_file/convert_files.cpp src/report/model_report.cpp)
+list(TRANSFORM web_model_sources PREPEND ${PROJECT_SOURCE_DIR}/)
 add_executable(planeframe_workbench_core
   ${PROJECT_SOURCE_DIR}/src/programs/workbench.cpp
+  ${PROJECT_SOURCE_DIR}/src/programs/workbench_model.cpp
   ${PLANEFRAME_IN_MEMORY_SOURCES}
-  ${web_report_sources})
+  ${web_report_sources}
+  ${web_model_sources})
 target_include_directories(planeframe_workbench_core PRIVATE ${PROJECT_SOURCE_DIR}/src
                            ${PROJECT_BINARY_DIR}/generated)
-target_link_libraries(planeframe_workbench_core PRIVATE nlohmann_json::nlohmann_json)
+target_link_libraries(planeframe_workbench_core PRIVATE nlohmann_json::nlohmann_json Eigen3::Eigen)
 target_compile_options(planeframe_workbench_core PRIVATE -fwasm-exceptions ${web_charconv})
 target_link_options(planeframe_workbench_core PRIVATE -fwasm-exceptions -sSINGLE_FILE=1
   -sENVIRONMENT=web,node -sMODULARIZE=1 -sEXPORT_NAME=PlaneframeCore -sALLOW_MEMORY_GROWTH=1
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0
-  "-sEXPORTED_FUNCTIONS=_malloc,_free,_WorkbenchRun,_WorkbenchPart,_WorkbenchPartSize,_WorkbenchSectionForces,_WorkbenchSetOptions"
+  "-sEXPORTED_FUNCTIONS=_malloc,_free,_WorkbenchRun,_WorkbenchPart,_WorkbenchPartSize,_WorkbenchSectionForces,_WorkbenchSetOptions,_WorkbenchModelRun,_WorkbenchModelSetOptions,_WorkbenchModelPart,_WorkbenchModelPartSize,_WorkbenchModelFigure,_WorkbenchGenerateFrame,_WorkbenchModelToInputDat,_WorkbenchInputDatToModel"
   "-sEXPORTED_RUNTIME_METHODS=HEAPU8,HEAPF64,UTF8ToString")
+
+# The core's model calls against a native build's planeframe-report (`make
+# test-web` builds it in BUILD and names it here): results.json, figures and
+# conversions byte for byte. Without it the comparisons are skipped.
+set(PLANEFRAME_NATIVE_REPORT "${PROJECT_SOURCE_DIR}/build/planeframe-report" CACHE FILEPATH
+    "a native planeframe-report for the WebAssembly core's comparisons")
+add_test(NAME node.model_core
+         COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --test ${PROJECT_SOURCE_DIR}/web/test/model_core.test.mjs)
+set_tests_properties(node.model_core PROPERTIES TIMEOUT 600 ENVIRONMENT
+  "PLANEFRAME_CORE_JS=$<TARGET_FILE:planeframe_workbench_core>;PLANEFRAME_SOURCE_DIR=${PROJECT_SOURCE_DIR};PLANEFRAME_NATIVE_REPORT=${PLANEFRAME_NATIVE_REPORT}")
 
 find_program(PLANEFRAME_NODE NAMES node nodejs REQUIRED)
 set(web_page ${PROJECT_BINARY_DIR}/planeframe-workbench.html)

@@ -1,0 +1,460 @@
+// The workbench's core for the model file, beside workbench.cpp's legacy
+// run: a model file's text read and solved with every case, combination
+// and envelope, and everything the page shows of it made here (the refusal
+// and its place, results.json, the model's report page, each figure of a
+// case, combination or envelope); a regular frame generated; and the model
+// file and input.dat converted into each other. The same routines as
+// planeframe-report MODEL.json and --convert, so that the page's numbers
+// and drawings are the native program's, byte for byte.
+//
+// Plain C functions over one state kept between them, in workbench.cpp's
+// manner: a call fills the parts, each read as (pointer, size) until the
+// next call that fills it. Statuses are planeframe-report's: 0 done, 3 a
+// text refused (the message names the place), 4 a model that input.dat
+// cannot hold, 110 a mechanism; for input.dat, planeframe's own.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "frame_analysis/analyse_frame.h"
+#include "frame_analysis/frame_results.h"
+#include "frame_model/frame_model.h"
+#include "frame_model/regular_frame.h"
+#include "model/model_store.h"
+#include "model_file/legacy_conversion.h"
+#include "model_file/model_file.h"
+#include "planeframe_version.h"
+#include "report/diagrams.h"
+#include "report/frame_model_figures.h"
+#include "report/frame_report_page.h"
+#include "report/frame_results_json.h"
+#include "report/model_units.h"
+#include "report/svg_writer.h"
+#include "run/run_in_memory.h"
+
+namespace planeframe {
+namespace {
+
+constexpr std::uint32_t DoneStatus = 0;
+constexpr std::uint32_t RefusedStatus = 3;
+constexpr std::uint32_t CannotSayStatus = 4;
+constexpr std::uint32_t MechanismStatus = 110;
+
+// The parts, numbered as the page asks for them.
+enum ModelPart : int {
+  MessagePart,      // why not: a refusal with its place, a mechanism, the
+                    // reasons input.dat cannot hold the model (one a line)
+  SummaryPart,      // JSON: status, message, place, counts, names of the
+                    // cases, combinations and envelopes, the mechanism's freedom
+  ResultsJsonPart,  // results.json (made when asked for)
+  ReportPagePart,   // report.html of the model (made when asked for)
+  FigurePart,       // <svg> of the last WorkbenchModelFigure
+  FigureStylePart,  // the model report's style of its figures (svg rules)
+  TextPart,         // a generated or converted file: a model file or input.dat
+  ModelPartCount
+};
+
+struct ModelWorkbenchState {
+  std::string parts[ModelPartCount];
+  bool made[ModelPartCount] = {};  // the parts made on request
+  bool read = false;    // a model in model (status 0 or 110)
+  bool solved = false;  // and its results (status 0)
+  FrameModel model;
+  FrameResults results;
+  Language language = Language::English;
+  std::optional<ForceUnit> units;  // none: the model's own
+};
+
+ModelWorkbenchState State;
+
+ModelDisplayUnits DisplayUnits() { return DisplayUnitsOf(State.model.units, State.units); }
+
+ModelFigureOptions FigureOptions() { return {State.language, DisplayUnits()}; }
+
+// The rules of a report page's style sheet that apply inside <svg> (those
+// that begin "svg " or "svg."), for figures shown outside the page.
+std::string SvgRulesOf(std::string_view html) {
+  const std::size_t begin = html.find("<style>\n");
+  const std::size_t end = html.find("</style>");
+  std::string style;
+  if (begin == std::string_view::npos || end == std::string_view::npos) return style;
+  std::string_view sheet = html.substr(begin + 8, end - begin - 8);
+  while (!sheet.empty()) {
+    const std::size_t eol = sheet.find('\n');
+    const std::string_view line = sheet.substr(0, eol);
+    if (line.starts_with("svg ") || line.starts_with("svg.")) {
+      style += line;
+      style += '\n';
+    }
+    if (eol == std::string_view::npos) break;
+    sheet.remove_prefix(eol + 1);
+  }
+  return style;
+}
+
+// The model report's figure style, from the page of a one-member model
+// shown unsolved (its style does not depend on the model).
+std::string FigureStyle() {
+  FrameModel model;
+  model.nodes.resize(2);
+  model.nodes[1].x = 1.0;
+  model.sections.push_back({"s", 1.0, 1.0, 0.0});
+  model.materials.push_back({"m", 1.0, 0.0, 0.0});
+  model.members.push_back({1, 2, 0, 0, {EndRelease::Rigid, EndRelease::Rigid}});
+  model.loadCases.push_back({});
+  FrameResults results;
+  results.mechanism.found = true;
+  const FrameReportPageInput page{&model, &results, "", "", "", PLANEFRAME_VERSION, Language::English,
+                                  DisplayUnitsOf(model.units, std::nullopt)};
+  return SvgRulesOf(RenderFrameReportPage(page));
+}
+
+// Made on first request: results.json, the report page and the figure
+// style; the other parts are filled by the calls.
+bool MadeOnRequest(int part) {
+  return part == ResultsJsonPart || part == ReportPagePart || part == FigureStylePart;
+}
+
+void MakePart(int part) {
+  if (!MadeOnRequest(part) || State.made[part]) return;
+  State.made[part] = true;
+  std::string& out = State.parts[part];
+  out.clear();
+  switch (part) {
+    case ResultsJsonPart:
+      if (State.solved) out = FrameResultsJson(State.model, State.results, PLANEFRAME_VERSION, DisplayUnits());
+      return;
+    case ReportPagePart:
+      if (State.read) {
+        FrameReportPageInput page{&State.model, &State.results, "", "", "", PLANEFRAME_VERSION,
+                                  State.language, DisplayUnits()};
+        out = RenderFrameReportPage(page);
+      }
+      return;
+    case FigureStylePart:
+      out = FigureStyle();
+      return;
+    default:
+      return;
+  }
+}
+
+// Forgets the last model and its parts (the figure style stays).
+void Forget() {
+  State.read = State.solved = false;
+  State.model = FrameModel{};
+  State.results = FrameResults{};
+  for (int part = 0; part < ModelPartCount; ++part) {
+    if (part != FigureStylePart) {
+      State.parts[part].clear();
+      State.made[part] = false;
+    }
+  }
+}
+
+void MakeSummary(std::uint32_t status, const std::string& place) {
+  nlohmann::json summary;
+  summary["status"] = status;
+  summary["message"] = State.parts[MessagePart];
+  summary["place"] = place;
+  summary["read"] = State.read;
+  summary["solved"] = State.solved;
+  summary["nodeCount"] = State.model.nodes.size();
+  summary["memberCount"] = State.model.members.size();
+  nlohmann::json cases = nlohmann::json::array(), combinations = nlohmann::json::array(),
+                 envelopes = nlohmann::json::array();
+  for (const LoadCase& c : State.model.loadCases) cases.push_back(c.name);
+  for (const Combination& c : State.model.combinations) combinations.push_back(c.name);
+  for (const Envelope& e : State.model.envelopes) envelopes.push_back(e.name);
+  summary["cases"] = cases;
+  summary["combinations"] = combinations;
+  summary["envelopes"] = envelopes;
+  // 1-based, as the message names them: 1 u, 2 v, 3 rotation; 0 none.
+  const FrameMechanism& mechanism = State.results.mechanism;
+  summary["mechanismNode"] = mechanism.found ? mechanism.node : 0;
+  summary["mechanismFreedom"] = mechanism.found ? mechanism.freedom + 1 : 0;
+  summary["version"] = PLANEFRAME_VERSION;
+  State.parts[SummaryPart] = summary.dump();
+}
+
+// Ends a call that filled the text part or refused: the summary of it.
+std::uint32_t Ending(std::uint32_t status, const std::string& message, const std::string& place = "") {
+  State.parts[MessagePart] = message;
+  MakeSummary(status, place);
+  return status;
+}
+
+// The generator's parameters from the page, as JSON:
+//   {"bays": 3, "storeys": 2, "spans": [6, 6, 6], "heights": [4, 3.5],
+//    "base": "fixed" | "pinned", "units": {"force": "kN", "length": "m"},
+//    "column": {"name": "H-300", "A": 0.0119, "I": 2.04e-4, "E": 2.05e8},
+//    "beam": {...}, "beamLoad": -10, "floorLoad": 20}
+// ("units", "base" and the loads may be left out). Returns true, or false
+// with the first wrong parameter's place and fault. The frame is held to
+// MaxGeneratedNodes, which the page's memory holds with its results.
+struct ParameterFault {
+  std::string place;
+  std::string what;
+};
+
+constexpr long long MaxGeneratedNodes = 100000;
+
+bool ReadGeneratorParameters(std::string_view text, RegularFrameSpec& spec, ParameterFault& fault) {
+  const nlohmann::json p = nlohmann::json::parse(text, nullptr, false);
+  if (p.is_discarded() || !p.is_object()) {
+    fault = {"", "expected a JSON object of the frame's parameters"};
+    return false;
+  }
+  auto Number = [&](const nlohmann::json& object, const std::string& key, const std::string& place,
+                    double& value, bool required) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
+      if (required) fault = {place, "missing"};
+      return !required;
+    }
+    if (!it->is_number()) {
+      fault = {place, "expected a number"};
+      return false;
+    }
+    value = it->get<double>();
+    return true;
+  };
+  auto Count = [&](const char* key, int& value) {
+    double number = 0.0;
+    if (!Number(p, key, key, number, true)) return false;
+    if (!(number >= 1.0 && number <= 100000.0) || number != static_cast<double>(static_cast<int>(number))) {
+      fault = {key, "expected a whole number from 1 to 100000"};
+      return false;
+    }
+    value = static_cast<int>(number);
+    return true;
+  };
+  auto List = [&](const char* key, std::vector<double>& values) {
+    const auto it = p.find(key);
+    if (it == p.end() || !it->is_array()) {
+      fault = {key, "expected an array of numbers"};
+      return false;
+    }
+    for (const nlohmann::json& value : *it) {
+      if (!value.is_number()) {
+        fault = {std::string(key) + "[" + std::to_string(values.size()) + "]", "expected a number"};
+        return false;
+      }
+      values.push_back(value.get<double>());
+    }
+    return true;
+  };
+  auto Section = [&](const char* key, RegularFrameSection& section) {
+    const auto it = p.find(key);
+    if (it == p.end() || !it->is_object()) {
+      fault = {key, "expected an object: name, A, I, E"};
+      return false;
+    }
+    const auto name = it->find("name");
+    if (name == it->end() || !name->is_string()) {
+      fault = {std::string(key) + ".name", "expected a text"};
+      return false;
+    }
+    section.name = name->get<std::string>();
+    const std::string at = std::string(key) + ".";
+    return Number(*it, "A", at + "A", section.area, true) && Number(*it, "I", at + "I", section.inertia, true) &&
+           Number(*it, "E", at + "E", section.modulus, true);
+  };
+  if (!Count("bays", spec.bays) || !Count("storeys", spec.storeys) || !List("spans", spec.spans) ||
+      !List("heights", spec.heights) || !Section("column", spec.column) || !Section("beam", spec.beam) ||
+      !Number(p, "beamLoad", "beamLoad", spec.beamLoad, false) ||
+      !Number(p, "floorLoad", "floorLoad", spec.floorLoad, false)) {
+    return false;
+  }
+  if (static_cast<long long>(spec.bays + 1) * (spec.storeys + 1) > MaxGeneratedNodes) {
+    fault = {"", "a frame of at most " + std::to_string(MaxGeneratedNodes) + " nodes: (bays + 1) x (storeys + 1)"};
+    return false;
+  }
+  if (const auto base = p.find("base"); base != p.end()) {
+    if (*base == "fixed") spec.base = RegularFrameBase::Fixed;
+    else if (*base == "pinned") spec.base = RegularFrameBase::Pinned;
+    else {
+      fault = {"base", "expected \"fixed\" or \"pinned\""};
+      return false;
+    }
+  }
+  if (const auto units = p.find("units"); units != p.end()) {
+    bool known = units->is_object();
+    if (known && units->contains("force")) {
+      known = false;
+      for (FrameForceUnit unit : {FrameForceUnit::TonneForce, FrameForceUnit::Kilonewton, FrameForceUnit::Newton}) {
+        if ((*units)["force"] == ForceUnitName(unit)) spec.units.force = unit, known = true;
+      }
+    }
+    if (known && units->contains("length")) {
+      known = false;
+      for (FrameLengthUnit unit : {FrameLengthUnit::Metre, FrameLengthUnit::Millimetre}) {
+        if ((*units)["length"] == LengthUnitName(unit)) spec.units.length = unit, known = true;
+      }
+    }
+    if (!known) {
+      fault = {"units", "expected {\"force\": \"tf\", \"kN\" or \"N\", \"length\": \"m\" or \"mm\"}"};
+      return false;
+    }
+  }
+  return true;
+}
+
+// The figures as the page names them.
+enum FigureKind : int { StructureFigure, LoadsFigure, DeformedFigure, MomentFigure, ShearFigure,
+                        AxialFigure, ReactionsFigure };
+enum FigureOf : int { OfCase, OfCombination, OfEnvelope };
+
+// The figure asked for, or nullopt when the model has no such figure.
+std::optional<Figure> DescribeFigure(int kind, int of, int index) {
+  const FrameModel& model = State.model;
+  const FrameResults& results = State.results;
+  const ModelFigureOptions options = FigureOptions();
+  auto Within = [index](std::size_t count) { return index >= 0 && index < static_cast<int>(count); };
+  if (!State.read) return std::nullopt;
+  if (kind == StructureFigure) return DescribeModelStructure(model, MechanismMark(results.mechanism), options);
+  if (kind == LoadsFigure) {
+    if (of != OfCase || !Within(model.loadCases.size())) return std::nullopt;
+    return DescribeCaseLoads(model, index, options);
+  }
+  if (!State.solved) return std::nullopt;
+  const DiagramId diagrams[] = {DiagramId::Deformed, DiagramId::Moment, DiagramId::Shear, DiagramId::Axial};
+  if (of == OfEnvelope) {
+    if (kind < MomentFigure || kind > AxialFigure || !Within(results.envelopes.size())) return std::nullopt;
+    return DescribeEnvelopeDiagram(model, results.envelopes[index], diagrams[kind - DeformedFigure], options);
+  }
+  if (of != OfCase && of != OfCombination) return std::nullopt;
+  const std::vector<FrameResult>& list = of == OfCase ? results.cases : results.combinations;
+  if (!Within(list.size())) return std::nullopt;
+  if (kind == ReactionsFigure) return DescribeResultReactions(model, list[index], options);
+  if (kind < DeformedFigure || kind > AxialFigure) return std::nullopt;
+  return DescribeResultDiagram(model, list[index], diagrams[kind - DeformedFigure], options);
+}
+
+}  // namespace
+}  // namespace planeframe
+
+using planeframe::State;
+
+extern "C" {
+
+// Reads a model file's text and solves it with every case, combination and
+// envelope. Returns 0 (solved: every part can be made), 3 (refused: the
+// message "place: what", the place also in the summary), or 110 (a
+// mechanism: the message names its node and freedom; the report page and
+// the structure with the freedom marked can be made, no results).
+std::uint32_t WorkbenchModelRun(const char* text, int size) {
+  using namespace planeframe;
+  Forget();
+  ModelFileError error;
+  if (!ReadModelFile(std::string_view(text, static_cast<std::size_t>(size)), State.model, error)) {
+    State.model = FrameModel{};
+    return Ending(RefusedStatus, error.Message(), error.path);
+  }
+  State.read = true;
+  State.results = AnalyseFrame(State.model);
+  if (State.results.mechanism.found) return Ending(MechanismStatus, State.results.mechanism.message);
+  State.solved = true;
+  return Ending(DoneStatus, "");
+}
+
+// The language (0 English, 1 Japanese) and the force unit (0 the model's
+// own, 1 tf, 2 kN) of the figures, the report page and results.json made
+// from now on; those already made are made again.
+void WorkbenchModelSetOptions(int japanese, int units) {
+  using namespace planeframe;
+  State.language = japanese ? Language::Japanese : Language::English;
+  State.units = units == 1   ? std::optional<ForceUnit>(ForceUnit::TonneForce)
+                : units == 2 ? std::optional<ForceUnit>(ForceUnit::Kilonewton)
+                             : std::nullopt;
+  State.made[ResultsJsonPart] = State.made[ReportPagePart] = false;
+}
+
+// A part (see ModelPart), made on first request; valid until the next call
+// that fills it.
+const char* WorkbenchModelPart(int part) {
+  if (part < 0 || part >= planeframe::ModelPartCount) return "";
+  planeframe::MakePart(part);
+  return State.parts[part].data();
+}
+
+int WorkbenchModelPartSize(int part) {
+  if (part < 0 || part >= planeframe::ModelPartCount) return 0;
+  planeframe::MakePart(part);
+  return static_cast<int>(State.parts[part].size());
+}
+
+// Draws one figure of the last model into the figure part: kind 0 the
+// structure (of and index unused), 1 a case's loads, 2 the deformed shape,
+// 3 M, 4 V, 5 N, 6 the reactions; of 0 a load case, 1 a combination, 2 an
+// envelope (M, V and N only); index 0-based in its list. Returns 1 drawn,
+// 0 when the model has no such figure (the part is then empty).
+int WorkbenchModelFigure(int kind, int of, int index) {
+  using namespace planeframe;
+  const std::optional<Figure> figure = DescribeFigure(kind, of, index);
+  State.parts[FigurePart] = figure ? WriteSvg(*figure) : std::string();
+  return figure ? 1 : 0;
+}
+
+// A regular frame from the page's parameters (ReadGeneratorParameters) as a
+// model file's text in the text part; 0, or 3 with the message naming the
+// parameter. The last model stays.
+std::uint32_t WorkbenchGenerateFrame(const char* parameters, int size) {
+  using namespace planeframe;
+  State.parts[TextPart].clear();
+  RegularFrameSpec spec;
+  ParameterFault fault;
+  if (!ReadGeneratorParameters(std::string_view(parameters, static_cast<std::size_t>(size)), spec, fault)) {
+    return Ending(RefusedStatus, fault.place.empty() ? fault.what : fault.place + ": " + fault.what, fault.place);
+  }
+  FrameModel model;
+  std::string error;
+  if (!RegularFrame(spec, model, error)) return Ending(RefusedStatus, error);
+  State.parts[TextPart] = WriteModelFile(model);
+  return Ending(DoneStatus, "");
+}
+
+// A model file's text as input.dat's bytes in the text part: 0; 3 when the
+// model file is refused; 4 when the model says what input.dat cannot, every
+// reason in the message, one a line ("members[3].releases.j: a hinge").
+// The last model stays.
+std::uint32_t WorkbenchModelToInputDat(const char* text, int size) {
+  using namespace planeframe;
+  State.parts[TextPart].clear();
+  FrameModel model;
+  ModelFileError error;
+  if (!ReadModelFile(std::string_view(text, static_cast<std::size_t>(size)), model, error)) {
+    return Ending(RefusedStatus, error.Message(), error.path);
+  }
+  LegacyInput input = LegacyInputOf(model);
+  if (!input.reasons.empty()) {
+    std::string reasons;
+    for (const std::string& reason : input.reasons) reasons += reason + "\n";
+    return Ending(CannotSayStatus, reasons);
+  }
+  State.parts[TextPart] = std::move(input.bytes);
+  return Ending(DoneStatus, "");
+}
+
+// input.dat's bytes, read as planeframe reads them (silently), as a model
+// file's text in the text part: 0, or planeframe's status with its message.
+// The legacy run's model (workbench.cpp's, from which its figures are made)
+// is kept as it was.
+std::uint32_t WorkbenchInputDatToModel(const char* input, int size) {
+  using namespace planeframe;
+  State.parts[TextPart].clear();
+  static ModelStore legacyRun;  // 0.8 MB: not on the stack
+  legacyRun = Model;
+  MemoryRunFiles files;
+  files.input = std::string_view(input, static_cast<std::size_t>(size));
+  const MemoryRunOutcome outcome = RunInMemory(files, ShowModelSteps);
+  const std::string message(outcome.standardError);
+  if (outcome.status == 0) State.parts[TextPart] = WriteModelFile(FrameModelFromLegacy(Model));
+  Model = legacyRun;
+  return Ending(outcome.status, message);
+}
+
+}  // extern "C"
