@@ -16,7 +16,7 @@ namespace {
 
 // Longest record that a format of the program can build (the header promises
 // the caller's buffer this much room).
-constexpr int MaxRecordLength = 256;
+[[maybe_unused]] constexpr int MaxFormattedLength = 256;  // (read by an assertion only)
 
 // Room for the exact expansion of any finite double: the smallest subnormal
 // needs 1074 digits after "0.", the largest double 309 integer digits.
@@ -207,7 +207,7 @@ void RenderField(const FieldDescriptor& d, const OutputItem& item, char* out) {
 int RenderRecord(const Format& format, std::span<const OutputItem> items, char* out) {
   int reach = 0;
   for (int i = 0; i < format.count; ++i) reach += format.descriptors[i].repeat * format.descriptors[i].width;
-  assert(reach <= MaxRecordLength);
+  assert(reach <= MaxFormattedLength);
   std::memset(out, ' ', static_cast<std::size_t>(reach));
   int column = 0;    // columns before the current one
   int furthest = 0;  // last column a data field filled
