@@ -1,0 +1,71 @@
+// The generator: a regular frame of bays and storeys made by the core from
+// the few numbers of its dialog, and converted by the core to input.dat,
+// which then replaces the model as one step that undo takes back.
+
+// The dialog's fields as the core's generator parameters. A list (spans,
+// heights) is its numbers separated by commas or spaces; full-width digits
+// count as their ASCII forms. A field left empty is no number, so that the
+// core names it, except a load, which is then none. The forces typed in the
+// units shown go to the core in tf, the unit of input.dat; the beam load is
+// typed downwards, the core's is along y.
+const generatorParameters = () => {
+  const typed = (id) => asciiForm($(id).value).trim();
+  const number = (id) => (typed(id) === '' ? null : Number(typed(id)));
+  const load = (id) => (typed(id) === '' ? 0 : Number(typed(id)));
+  const list = (id) => typed(id).split(/[\s,、]+/).filter(Boolean).map(Number);
+  const { factor } = shownUnits();
+  const section = (name, kind) => ({
+    name, A: number(`gen-${kind}-a`), I: number(`gen-${kind}-i`), E: number(`gen-${kind}-e`) / factor,
+  });
+  return {
+    bays: number('gen-bays'), storeys: number('gen-storeys'), spans: list('gen-spans'), heights: list('gen-heights'),
+    base: $('gen-base').value, column: section('column', 'column'), beam: section('beam', 'beam'),
+    beamLoad: -load('gen-beam-load') / factor, floorLoad: load('gen-floor-load') / factor, oneCase: true,
+  };
+};
+
+// The frame of the dialog as input.dat's bytes, or why there is none: the
+// core's message, and whether input.dat cannot hold the frame (too large)
+// or the frame cannot be made.
+const generatedInputDat = () => {
+  const made = modelCall(core._WorkbenchGenerateFrame, JSON.stringify(generatorParameters()));
+  if (made.status !== 0) return { refused: 'generatorRefused', reason: made.message };
+  const converted = modelCall(core._WorkbenchModelToInputDat, utf8.decode(made.bytes));
+  if (converted.status === 4) return { refused: 'generatorTooLarge', reason: converted.message.trim() };
+  if (converted.status !== 0) return { refused: 'generatorRefused', reason: converted.message };
+  return { bytes: converted.bytes };
+};
+
+// Says in the dialog, as its fields change, why OK would not make the
+// frame, and holds OK back until it would: what it checked.
+const checkGenerator = () => {
+  const made = generatedInputDat();
+  const note = $('gen-reason');
+  note.hidden = !made.refused;
+  note.textContent = made.refused ? `${word(made.refused)}\n${made.reason}` : '';
+  $('gen-ok').disabled = !!made.refused;
+  return made;
+};
+
+const openGenerator = () => {
+  const shown = shownUnits();
+  for (const e of $('generator-dialog').querySelectorAll('[data-unit-word]')) e.textContent = word(e.dataset.unitWord, shown);
+  checkGenerator();
+  $('generator-dialog').showModal();
+  $('gen-bays').select();
+};
+
+// OK: the generated input.dat replaces the model, one step of the history.
+// The bytes of the lines of the model replaced stay known, so that undo
+// brings back a model that saves as it did.
+const acceptGenerator = (e) => {
+  const made = checkGenerator();
+  if (made.refused) {
+    e.preventDefault();
+    return;
+  }
+  const before = originalLines;
+  const text = decodeFile(made.bytes);
+  for (const [line, bytes] of before) if (!originalLines.has(line)) originalLines.set(line, bytes);
+  setText(text);
+};
