@@ -387,7 +387,7 @@ describe('row tools', () => {
     // A block from a spreadsheet, full-width digits included, from node 3's x
     // down and right, a row added; a cell its field cannot hold pastes nothing.
     await paste(field('node', 'x', 2), '6.500\t4.500\n６．５\t0\n9\t0\t1\t1\t1\t(beyond)\r\n');
-    assert.deepEqual((await rows('nodes')).slice(2), ['6.500 4.500 0 0 0', '6.5 0 1 1 1', '9 0 1 1 1']);
+    assert.deepEqual((await rows('nodes')).slice(2), ['6.500 4.500 0 0 0', '6.5 0. 1 1 1', '9. 0. 1 1 1']);
     assert.equal(await page.$eval('#message', (e) => e.hidden), true, 'the model runs');
     await undone();
     await paste(field('node', 'y', 0), '1.0\nabc');

@@ -27,13 +27,21 @@ const generatorParameters = () => {
 // The frame of the dialog as input.dat's bytes, or why there is none: the
 // core's message, and whether input.dat cannot hold the frame (too large)
 // or the frame cannot be made.
+// The model file's titles are left blank for the conversion: the core in the
+// browser has no Shift_JIS encoder for a title of its own (the titles stored
+// with the model, as bytes, it takes as they are); acceptGenerator titles the
+// frame as the tables would.
 const generatedInputDat = () => {
-  const made = modelCall(core._WorkbenchGenerateFrame, JSON.stringify(generatorParameters()));
+  const parameters = generatorParameters();
+  const made = modelCall(core._WorkbenchGenerateFrame, JSON.stringify(parameters));
   if (made.status !== 0) return { refused: 'generatorRefused', reason: made.message };
-  const converted = modelCall(core._WorkbenchModelToInputDat, utf8.decode(made.bytes));
+  const model = JSON.parse(utf8.decode(made.bytes));
+  model.title = '';
+  model.legacy = { nodalLoadTitle: '20'.repeat(30), memberLoadTitle: '20'.repeat(30) };
+  const converted = modelCall(core._WorkbenchModelToInputDat, JSON.stringify(model));
   if (converted.status === 4) return { refused: 'generatorTooLarge', reason: converted.message.trim() };
   if (converted.status !== 0) return { refused: 'generatorRefused', reason: converted.message };
-  return { bytes: converted.bytes };
+  return { bytes: converted.bytes, title: word('generatedTitle', parameters.bays, parameters.storeys) };
 };
 
 // Says in the dialog, as its fields change, why OK would not make the
@@ -65,7 +73,9 @@ const acceptGenerator = (e) => {
     return;
   }
   const before = originalLines;
-  const text = decodeFile(made.bytes);
+  const lines = decodeFile(made.bytes).split('\n');
   for (const [line, bytes] of before) if (!originalLines.has(line)) originalLines.set(line, bytes);
-  setText(text);
+  const titleAt = layoutOf(lines).nodalTitleLine;
+  if (titleAt !== undefined && canEncode(made.title) && byteLength(made.title) <= 30) lines[titleAt] = titleLine(made.title);
+  setText(lines.join('\n'));
 };

@@ -80,7 +80,8 @@ document.addEventListener('drop', (e) => {
 $('undo').addEventListener('click', undo);
 $('redo').addEventListener('click', redo);
 document.addEventListener('keydown', (e) => {
-  if (!(e.ctrlKey || e.metaKey)) return;
+  // In the generator's dialog the keys edit its fields, not the model.
+  if (!(e.ctrlKey || e.metaKey) || $('generator-dialog').open) return;
   const key = e.key.toLowerCase();
   if (key === 'z' && !e.shiftKey) { e.preventDefault(); undo(); }
   else if (key === 'y' || (key === 'z' && e.shiftKey)) { e.preventDefault(); redo(); }

@@ -72,7 +72,7 @@ const renderTables = (layout, lines, refusal) => {
       }
       const td = element('td', { class: 'row-tools' });
       td.append(element('button', { type: 'button', class: 'duplicate', 'data-duplicate': section.key,
-        'data-line': k, disabled: !layout.complete, title: word('duplicate'), 'aria-label': `${word('duplicate')} ${index + 1}` }, '⧉'));
+        'data-line': k, disabled: !layout.complete, title: word('duplicate'), 'aria-label': `${word('duplicate')} ${index + 1}` }, '⊞'));
       td.append(element('button', { type: 'button', class: 'remove', 'data-remove': section.key,
         'data-line': k, title: word('remove'), 'aria-label': word('remove') }, '×'));
       tr.append(td);
