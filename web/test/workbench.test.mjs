@@ -669,7 +669,7 @@ describe('the Japanese page', () => {
     const report = (await download(p, 'save-report')).toString('utf8');
     for (const [selector, heading] of [['[data-result="extremes"]', '部材内の最大値・最小値'],
       ['[data-result="forces"]', '断面力（部材端力）'], ['#tables-view [data-section="nodes"] h3', '節点']]) {
-      assert.equal((await p.textContent(selector)).replace('+ 追加', ''), heading);
+      assert.equal((await p.textContent(selector)).replace('+ 追加', '').replace('⇣', ''), heading);
       assert.ok(report.includes(heading), `${heading} in report.html`);
     }
   });
