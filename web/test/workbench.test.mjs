@@ -342,6 +342,21 @@ describe('the generator', () => {
   });
 });
 
+describe('the generator in kN', () => {
+  test('forces typed in kN go into input.dat in tf', async () => {
+    await page.selectOption('#units', 'kN');
+    await page.click('#new-frame');
+    await page.click('#generate');
+    for (const [id, value] of [['gen-bays', '1'], ['gen-storeys', '1'], ['gen-column-e', '205939650'],
+      ['gen-beam-load', '9.80665'], ['gen-floor-load', '']]) await page.fill(`#${id}`, value);
+    await page.keyboard.press('Enter');
+    const text = await page.$eval('#input-text', (e) => e.value);
+    assert.match(text, /\n    1    3     0\.020    0\.0002   2\.1E\+07\n/, 'E of the columns in tf/m²');
+    assert.match(text, /\n    3 +-1\.000\n/, 'the beam load in tf/m, downwards');
+    await page.selectOption('#units', 'tf');
+  });
+});
+
 describe('row tools', () => {
   const text = () => page.$eval('#input-text', (e) => e.value);
   const rows = (section) => page.$$eval(`#tables-view [data-section="${section}"] tr[data-line]`,

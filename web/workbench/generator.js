@@ -13,14 +13,22 @@ const generatorParameters = () => {
   const number = (id) => (typed(id) === '' ? null : Number(typed(id)));
   const load = (id) => (typed(id) === '' ? 0 : Number(typed(id)));
   const list = (id) => typed(id).split(/[\s,、]+/).filter(Boolean).map(Number);
+  // A force in tf as the tables put one typed in kN into its field (with
+  // as many digits as it has room for), so that input.dat can hold it.
   const { factor } = shownUnits();
+  const inTf = (value, fields, key) => {
+    if (factor === 1 || !Number.isFinite(value)) return value;
+    const text = realText(value / factor, Fields[fields].find((f) => f[0] === key)[2]);
+    return text === null ? null : realValue(text);
+  };
   const section = (name, kind) => ({
-    name, A: number(`gen-${kind}-a`), I: number(`gen-${kind}-i`), E: number(`gen-${kind}-e`) / factor,
+    name, A: number(`gen-${kind}-a`), I: number(`gen-${kind}-i`), E: inTf(number(`gen-${kind}-e`), 'member', 'e'),
   });
   return {
     bays: number('gen-bays'), storeys: number('gen-storeys'), spans: list('gen-spans'), heights: list('gen-heights'),
     base: $('gen-base').value, column: section('column', 'column'), beam: section('beam', 'beam'),
-    beamLoad: -load('gen-beam-load') / factor, floorLoad: load('gen-floor-load') / factor, oneCase: true,
+    beamLoad: inTf(-load('gen-beam-load'), 'memberLoad', 'w'), floorLoad: inTf(load('gen-floor-load'), 'nodalLoad', 'value'),
+    oneCase: true,
   };
 };
 

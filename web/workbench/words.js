@@ -14,7 +14,7 @@ const WORDS = {
     base: 'Base', baseFixed: 'fixed', basePinned: 'pinned', columns: 'Columns', beams: 'Beams',
     beamLoad: (u) => `Uniform load on every beam (${u.lineLoad}, downwards)`,
     floorLoad: (u) => `Lateral force at each floor (${u.force}, at the left)`,
-    generateOk: 'Replace the model', cancel: 'Cancel', generatedTitle: (b, s) => `${b} bays x ${s} storeys`,
+    generateOk: 'Replace the model', cancel: 'Cancel', generatedTitle: (b, s) => `${b} bay${b === 1 ? '' : 's'} x ${s} storey${s === 1 ? '' : 's'}`,
     generatorTooLarge: 'input.dat holds at most 100 nodes and 100 members: this frame does not fit.',
     generatorRefused: 'This frame cannot be made:',
     duplicate: 'Duplicate the row below it', fillDown: 'Fill down: the focused field\'s value into the rows below (Ctrl+D)',
