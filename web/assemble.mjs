@@ -67,6 +67,7 @@ const scriptParts = [
   'tables.js',       // the model as tables
   'text_view.js',    // the model as text
   'figure.js',       // pointing at the figure, saving it
+  'generator.js',    // the regular frame generator's dialog
   'main.js',         // switches, events and the start
 ];
 const script = [

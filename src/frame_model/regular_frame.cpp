@@ -123,6 +123,12 @@ bool RegularFrame(const RegularFrameSpec& spec, FrameModel& model, std::string& 
     }
     frame.loadCases.push_back(std::move(lateral));
   }
+  if (spec.oneCase && frame.loadCases.size() == 2) {
+    LoadCase& loads = frame.loadCases[0];
+    loads.name = "loads";
+    loads.nodalLoads = std::move(frame.loadCases[1].nodalLoads);
+    frame.loadCases.pop_back();
+  }
   model = std::move(frame);
   return true;
 }

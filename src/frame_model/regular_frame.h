@@ -40,6 +40,9 @@ struct RegularFrameSpec {
   // floor (case "lateral", wind).
   double beamLoad = 0.0;
   double floorLoad = 0.0;
+  // Both loads in one case, named "loads" (dead), for a file that holds a
+  // single load case (input.dat): the beam loads, then the floor forces.
+  bool oneCase = false;
 };
 
 // The frame of spec into model. Nodes level by level from the base, left

@@ -191,8 +191,9 @@ std::uint32_t Ending(std::uint32_t status, const std::string& message, const std
 //   {"bays": 3, "storeys": 2, "spans": [6, 6, 6], "heights": [4, 3.5],
 //    "base": "fixed" | "pinned", "units": {"force": "kN", "length": "m"},
 //    "column": {"name": "H-300", "A": 0.0119, "I": 2.04e-4, "E": 2.05e8},
-//    "beam": {...}, "beamLoad": -10, "floorLoad": 20}
-// ("units", "base" and the loads may be left out). Returns true, or false
+//    "beam": {...}, "beamLoad": -10, "floorLoad": 20, "oneCase": false}
+// ("units", "base", the loads and "oneCase" (both loads in one case) may
+// be left out). Returns true, or false
 // with the first wrong parameter's place and fault. The frame is held to
 // MaxGeneratedNodes, which the page's memory holds with its results.
 struct ParameterFault {
@@ -268,6 +269,13 @@ bool ReadGeneratorParameters(std::string_view text, RegularFrameSpec& spec, Para
       !Number(p, "beamLoad", "beamLoad", spec.beamLoad, false) ||
       !Number(p, "floorLoad", "floorLoad", spec.floorLoad, false)) {
     return false;
+  }
+  if (const auto oneCase = p.find("oneCase"); oneCase != p.end()) {
+    if (!oneCase->is_boolean()) {
+      fault = {"oneCase", "expected true or false"};
+      return false;
+    }
+    spec.oneCase = oneCase->get<bool>();
   }
   if (static_cast<long long>(spec.bays + 1) * (spec.storeys + 1) > MaxGeneratedNodes) {
     fault = {"", "a frame of at most " + std::to_string(MaxGeneratedNodes) + " nodes: (bays + 1) x (storeys + 1)"};

@@ -57,6 +57,25 @@ TEST(RegularFrame, NumbersNodesLevelByLevelAndMembersStoreyByStorey) {
   EXPECT_EQ(model.loadCases[1].nodalLoads[2].fx, 1.5);
 }
 
+// For input.dat, which holds one load case: the beam loads and the floor
+// forces together; a single load keeps its own case.
+TEST(RegularFrame, PutsBothLoadsInOneCaseWhenAsked) {
+  RegularFrameSpec spec = TwoBaysThreeStoreys();
+  spec.oneCase = true;
+  FrameModel model;
+  std::string error;
+  ASSERT_TRUE(RegularFrame(spec, model, error)) << error;
+  ASSERT_EQ(model.loadCases.size(), 1u);
+  EXPECT_EQ(model.loadCases[0].name, "loads");
+  EXPECT_EQ(model.loadCases[0].memberLoads.size(), 6u);
+  ASSERT_EQ(model.loadCases[0].nodalLoads.size(), 3u);
+  EXPECT_EQ(model.loadCases[0].nodalLoads[2].node, 10);
+  spec.beamLoad = 0.0;
+  ASSERT_TRUE(RegularFrame(spec, model, error)) << error;
+  ASSERT_EQ(model.loadCases.size(), 1u);
+  EXPECT_EQ(model.loadCases[0].name, "lateral");
+}
+
 TEST(RegularFrame, ItsModelFileReadsBackToTheSameText) {
   RegularFrameSpec spec = TwoBaysThreeStoreys();
   spec.base = RegularFrameBase::Pinned;

@@ -270,6 +270,147 @@ describe('editing', () => {
   });
 });
 
+describe('the generator', () => {
+  const text = () => page.$eval('#input-text', (e) => e.value);
+  const rows = (section) => page.$$eval(`#tables-view [data-section="${section}"] tr[data-line]`,
+    (trs) => trs.map((tr) => [...tr.querySelectorAll('input')].map((i) => i.value).join(' ')));
+
+  test('a two-bay two-storey frame with its loads from New in 10 actions; it runs as its input.dat does; undo takes it back', async () => {
+    // Every click and key a user makes, counted.
+    let actions = 0;
+    const click = (selector) => { ++actions; return page.click(selector); };
+    const press = (key) => { ++actions; return page.keyboard.press(key); };
+    await click('#new-frame');
+    const newText = await text();
+    await click('#generate');
+    await press('2');  // bays (selected as the dialog opens)
+    await press('Tab');
+    await press('2');  // storeys
+    await click('#gen-beam-load');
+    await press('2');  // tf/m downwards on every beam
+    await press('Tab');
+    await press('1');  // tf at each floor
+    await press('Enter');
+    assert.equal(actions, 10);
+    assert.equal(await page.$eval('#generator-dialog', (d) => d.open), false);
+    assert.equal((await rows('nodes')).length, 9);
+    assert.equal((await rows('members')).length, 10);
+    assert.deepEqual(await rows('nodalLoads'), ['4 1 1.000', '7 1 1.000']);
+    assert.deepEqual((await rows('memberLoads')).map((r) => r.split(' ')), [['4', '-2.000'], ['5', '-2.000'], ['9', '-2.000'], ['10', '-2.000']]);
+    assert.equal(await page.$eval('#message', (e) => e.hidden), true, 'the frame runs');
+    const generated = await text();
+    const output = await download(page, 'save-output');
+    await openFile(page, 'generated.dat', await download(page, 'save-input'));
+    assert.deepEqual(await download(page, 'save-output'), output);
+
+    // One step of the history.
+    await click('#new-frame');
+    await page.click('#generate');
+    await page.keyboard.press('Enter');
+    const second = await text();
+    await page.keyboard.press('Control+z');
+    assert.equal(await text(), newText);
+    await page.keyboard.press('Control+y');
+    assert.equal(await text(), second);
+    assert.equal(second, generated, 'the dialog keeps what was typed');
+  });
+
+  test('a frame input.dat cannot hold, or one that cannot be made, is refused in the dialog with the reasons, in the page\'s language', async () => {
+    await page.click('#new-frame');
+    const before = await text();
+    const cases = [
+      ['en', { 'gen-bays': '10', 'gen-storeys': '10' }, /^input\.dat holds at most 100 nodes and 100 members: this frame does not fit\.\n.*\d/],
+      ['ja', { 'gen-bays': '10', 'gen-storeys': '10' }, /^input\.dat は節点 100・部材 100 までです/],
+      ['en', { 'gen-bays': '2', 'gen-storeys': '2', 'gen-spans': '6, x' }, /^This frame cannot be made:\n.*spans/],
+    ];
+    for (const [lang, fields, reason] of cases) {
+      await page.selectOption('#language', lang);
+      await page.click('#generate');
+      for (const [id, value] of Object.entries(fields)) await page.fill(`#${id}`, value);
+      assert.match(await page.$eval('#gen-reason', (e) => (e.hidden ? '' : e.textContent)), reason, `${lang} ${JSON.stringify(fields)}`);
+      assert.equal(await page.$eval('#gen-ok', (e) => e.disabled), true);
+      await page.keyboard.press('Enter');
+      assert.equal(await page.$eval('#generator-dialog', (d) => d.open), true);
+      await page.keyboard.press('Escape');
+      assert.equal(await text(), before);
+    }
+    await page.selectOption('#language', 'en');
+    await page.click('#generate');
+    await page.fill('#gen-spans', '6');
+    assert.equal(await page.$eval('#gen-reason', (e) => e.hidden), true);
+    await page.keyboard.press('Escape');
+  });
+});
+
+describe('the generator in kN', () => {
+  test('forces typed in kN go into input.dat in tf', async () => {
+    await page.selectOption('#units', 'kN');
+    await page.click('#new-frame');
+    await page.click('#generate');
+    for (const [id, value] of [['gen-bays', '1'], ['gen-storeys', '1'], ['gen-column-e', '205939650'],
+      ['gen-beam-load', '9.80665'], ['gen-floor-load', '']]) await page.fill(`#${id}`, value);
+    await page.keyboard.press('Enter');
+    const text = await page.$eval('#input-text', (e) => e.value);
+    assert.match(text, /\n    1    3     0\.020    0\.0002   2\.1E\+07\n/, 'E of the columns in tf/m²');
+    assert.match(text, /\n    3 +-1\.000\n/, 'the beam load in tf/m, downwards');
+    await page.selectOption('#units', 'tf');
+  });
+});
+
+describe('row tools', () => {
+  const text = () => page.$eval('#input-text', (e) => e.value);
+  const rows = (section) => page.$$eval(`#tables-view [data-section="${section}"] tr[data-line]`,
+    (trs) => trs.map((tr) => [...tr.querySelectorAll('input')].map((i) => i.value).join(' ')));
+  const ends = async () => (await rows('members')).map((r) => r.split(' ').slice(0, 2).join(' '));
+  const field = (fields, key, n) => page.locator(`#tables-view [data-fields="${fields}"][data-field="${key}"]`).nth(n);
+  const paste = (locator, data) => locator.evaluate((input, d) => {
+    input.focus();
+    const clipboardData = new DataTransfer();
+    clipboardData.setData('text/plain', d);
+    input.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
+  }, data);
+
+  test('duplicate, fill down and paste each edit the model in one step of the history', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    const start = await text();
+    const undone = async () => {
+      await page.keyboard.press('Control+z');
+      assert.equal(await text(), start);
+    };
+
+    // Node 2 copied as node 3: the members name the same nodes as before.
+    await page.click('#tables-view [data-section="nodes"] tr[data-line] >> nth=1 >> [data-duplicate]');
+    assert.deepEqual(await rows('nodes'), ['0.000 0.000 1 1 1', '0.000 4.000 0 0 0', '0.000 4.000 0 0 0', '6.000 4.000 0 0 0', '6.000 0.000 1 1 1']);
+    assert.deepEqual(await ends(), ['1 2', '2 4', '5 4']);
+    assert.deepEqual((await rows('nodalLoads')).map((r) => r.split(' ')[0]), ['2']);
+    await undone();
+    await page.click('#tables-view [data-section="members"] tr[data-line] >> nth=0 >> [data-duplicate]');
+    assert.deepEqual(await ends(), ['1 2', '1 2', '2 3', '4 3']);
+    assert.deepEqual((await rows('memberLoads')).map((r) => r.split(' ')[0]), ['3'], 'the load stays on the beam');
+    await undone();
+
+    // Fill down from member 1: by Ctrl+D in the field, and by the table's button.
+    await field('member', 'a', 0).focus();
+    await page.keyboard.press('Control+d');
+    assert.deepEqual((await rows('members')).map((r) => r.split(' ')[2]), ['0.020', '0.020', '0.020']);
+    await undone();
+    await field('member', 'ii', 1).focus();
+    await page.click('#tables-view [data-fill="members"]');
+    assert.deepEqual((await rows('members')).map((r) => r.split(' ')[3]), ['0.0002', '0.0004', '0.0004']);
+    await undone();
+
+    // A block from a spreadsheet, full-width digits included, from node 3's x
+    // down and right, a row added; a cell its field cannot hold pastes nothing.
+    await paste(field('node', 'x', 2), '6.500\t4.500\n６．５\t0\n9\t0\t1\t1\t1\t(beyond)\r\n');
+    assert.deepEqual((await rows('nodes')).slice(2), ['6.500 4.500 0 0 0', '6.5 0. 1 1 1', '9. 0. 1 1 1']);
+    assert.equal(await page.$eval('#message', (e) => e.hidden), true, 'the model runs');
+    await undone();
+    await paste(field('node', 'y', 0), '1.0\nabc');
+    assert.equal(await text(), start);
+    assert.match(await page.$eval('#tables-view .field-reason', (e) => e.textContent), /^pasted row 2, y \(m\): a number is needed/);
+  });
+});
+
 describe('refusals', () => {
   test("planeframe's message beside the row and the line that caused it; the last drawing kept, greyed", async () => {
     await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
@@ -543,7 +684,7 @@ describe('the Japanese page', () => {
     const report = (await download(p, 'save-report')).toString('utf8');
     for (const [selector, heading] of [['[data-result="extremes"]', '部材内の最大値・最小値'],
       ['[data-result="forces"]', '断面力（部材端力）'], ['#tables-view [data-section="nodes"] h3', '節点']]) {
-      assert.equal((await p.textContent(selector)).replace('+ 追加', ''), heading);
+      assert.equal((await p.textContent(selector)).replace('+ 追加', '').replace('⇣', ''), heading);
       assert.ok(report.includes(heading), `${heading} in report.html`);
     }
   });

@@ -12,12 +12,30 @@ const partBytes = (k) => {
   return core.HEAPU8.slice(at, at + core._WorkbenchPartSize(k));
 };
 const partText = (k) => utf8.decode(partBytes(k));
-const runCore = (bytes) => {
+// Calls one of the core's functions on bytes copied into its memory: its
+// status.
+const callWithBytes = (call, bytes) => {
   const at = core._malloc(Math.max(bytes.length, 1));
   core.HEAPU8.set(bytes, at);
-  core._WorkbenchRun(at, bytes.length);
+  const status = call(at, bytes.length) >>> 0;
   core._free(at);
+  return status;
+};
+const runCore = (bytes) => {
+  callWithBytes(core._WorkbenchRun, bytes);
   return JSON.parse(partText(Part.summary));
+};
+// The core's model calls (the generator, the conversion of a model file to
+// input.dat) on a text: their status, message (why not) and the text part
+// (the file they made, as bytes).
+const ModelPart = { message: 0, text: 6 };
+const modelCall = (call, text) => {
+  const status = callWithBytes(call, new TextEncoder().encode(text));
+  const part = (k) => {
+    const at = core._WorkbenchModelPart(k);
+    return core.HEAPU8.slice(at, at + core._WorkbenchModelPartSize(k));
+  };
+  return { status, message: utf8.decode(part(ModelPart.message)), bytes: part(ModelPart.text) };
 };
 const sectionForces = (m, t) => {
   const at = core._WorkbenchSectionForces(m, t);

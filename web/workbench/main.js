@@ -40,6 +40,11 @@ $('new-frame').addEventListener('click', () => {
     '    1    2     0.020    0.0002   2.1E+07', "''", '    2    2    -1.000', '    0    0     0.000', "''",
     '    0          0.000', ''].join('\n'), word('newFrame'), '');
 });
+$('generate').addEventListener('click', openGenerator);
+$('generator').addEventListener('input', checkGenerator);
+$('generator').addEventListener('change', checkGenerator);
+$('generator').addEventListener('submit', acceptGenerator);
+$('gen-cancel').addEventListener('click', () => $('generator-dialog').close());
 // A file that holds a zero byte (an image, a PDF, a word processor's
 // file, UTF-16 text) is no input.dat: it is not opened, so that it neither
 // replaces the model nor goes into the browser's storage.
@@ -75,7 +80,8 @@ document.addEventListener('drop', (e) => {
 $('undo').addEventListener('click', undo);
 $('redo').addEventListener('click', redo);
 document.addEventListener('keydown', (e) => {
-  if (!(e.ctrlKey || e.metaKey)) return;
+  // In the generator's dialog the keys edit its fields, not the model.
+  if (!(e.ctrlKey || e.metaKey) || $('generator-dialog').open) return;
   const key = e.key.toLowerCase();
   if (key === 'z' && !e.shiftKey) { e.preventDefault(); undo(); }
   else if (key === 'y' || (key === 'z' && e.shiftKey)) { e.preventDefault(); redo(); }
@@ -167,6 +173,31 @@ tablesView.addEventListener('click', (e) => {
   if (add) addRow(add.dataset.add);
   const remove = e.target.closest('[data-remove]');
   if (remove) removeRow(remove.dataset.remove, Number(remove.dataset.line));
+  const duplicate = e.target.closest('[data-duplicate]');
+  if (duplicate) duplicateRow(duplicate.dataset.duplicate, Number(duplicate.dataset.line));
+  const fill = e.target.closest('[data-fill]');
+  if (fill) {
+    const field = tablesView.querySelector(`[data-key="${CSS.escape(lastFieldKey ?? '')}"]`);
+    if (field?.closest('[data-section]')?.dataset.section === fill.dataset.fill) fillDown(field);
+  }
+});
+// Fill down acts on the field last focused in the tables: its button
+// keeps that field's focus, and Ctrl+D does it in the field.
+let lastFieldKey = null;
+tablesView.addEventListener('focusin', (e) => { if (e.target.matches('input[data-field]')) lastFieldKey = e.target.dataset.key; });
+tablesView.addEventListener('mousedown', (e) => { if (e.target.closest('[data-fill]')) e.preventDefault(); });
+tablesView.addEventListener('keydown', (e) => {
+  if (!(e.ctrlKey || e.metaKey) || e.key.toLowerCase() !== 'd' || !e.target.matches('input[data-field]')) return;
+  e.preventDefault();
+  fillDown(e.target);
+});
+// A block of cells from a spreadsheet (tabs or more than one line) fills
+// the fields from there; a single value is typed as usual.
+tablesView.addEventListener('paste', (e) => {
+  const text = e.clipboardData?.getData('text/plain') ?? '';
+  if (!e.target.matches('input[data-field]') || !/[\t\n]/.test(text.replace(/\r?\n$/, ''))) return;
+  e.preventDefault();
+  pasteBlock(e.target, text);
 });
 // While an input method composes, its text is left alone; it is taken
 // once composed.

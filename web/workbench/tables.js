@@ -44,7 +44,9 @@ const renderTables = (layout, lines, refusal) => {
     const heading = element('h3', {}, word(section.key));
     const add = element('button', { type: 'button', class: 'add', 'data-add': section.key,
       disabled: !layout.complete && !(section.key === 'nodes' && layout.nodeCountLine !== undefined) }, '+ ' + word('add'));
-    heading.append(add);
+    const fill = element('button', { type: 'button', class: 'fill-down', 'data-fill': section.key,
+      disabled: !layout.complete, title: word('fillDown'), 'aria-label': word('fillDown') }, '⇣');
+    heading.append(add, fill);
     block.append(heading);
     // What the codes mean, beside their table and on their fields.
     if (section.hint) block.append(element('p', { class: 'hint', 'data-hint': section.hint }, `${section.hinted.map((c) => word(section.columns.find(([key]) => key === c)[1])).join(', ')}: ${word(section.hint)}`));
@@ -68,7 +70,9 @@ const renderTables = (layout, lines, refusal) => {
           title: section.hinted?.includes(key) ? word(section.hint) : undefined }));
         tr.append(td);
       }
-      const td = element('td');
+      const td = element('td', { class: 'row-tools' });
+      td.append(element('button', { type: 'button', class: 'duplicate', 'data-duplicate': section.key,
+        'data-line': k, disabled: !layout.complete, title: word('duplicate'), 'aria-label': `${word('duplicate')} ${index + 1}` }, '⊞'));
       td.append(element('button', { type: 'button', class: 'remove', 'data-remove': section.key,
         'data-line': k, title: word('remove'), 'aria-label': word('remove') }, '×'));
       tr.append(td);
@@ -186,44 +190,74 @@ const refuseAt = (input, reason) => {
 // (1 m beyond the one furthest in x, at the height of the last), held in
 // all three freedoms until a member reaches it (a free node alone has no
 // stiffness); a member from the last node but one to the last; a member
-// load on the first member without one. The row's first field gets the
-// focus.
+// load on the first member without one. The line of such a row of key.
+const blankRow = (key, lines, layout) => ({
+  nodes: () => {
+    const nodes = state.summary?.nodes ?? [];
+    const x = nodes.length ? Math.max(...nodes.map(([nx]) => nx)) + 1 : layout.nodes.length;
+    const y = nodes.length ? nodes[nodes.length - 1][1] : 0;
+    const line = setField(setField('', Fields.node[0], coordinateText(x)), Fields.node[1], coordinateText(y));
+    return `${line}     1 1 1`;
+  },
+  members: () => {
+    const j = Math.max(layout.nodes.length, 2);
+    return `${setField(setField('', Fields.member[0], String(j - 1)), Fields.member[1], String(j))}     0.020    0.0002   2.1E+07`;
+  },
+  nodalLoads: () => '    1    1     0.000',
+  memberLoads: () => {
+    const loaded = new Set(layout.memberLoads.map((k) => fieldInteger(lines[k], Fields.memberLoad[0])));
+    let member = 1;
+    while (loaded.has(member) && member < layout.members.length) ++member;
+    return setField('', Fields.memberLoad[0], String(member)) + '          0.000';
+  },
+}[key]());
+
+// Whether count more rows fit in the section's table: nodes and members
+// up to 100 under their count line, loads before the end of their list.
+const roomFor = (layout, section, count) => (section.countLine
+  ? layout[section.countLine] !== undefined && layout[section.lines].length + count <= 100
+  : layout[section.endLine] !== undefined);
+// Inserts the rows added (their lines) into lines before the row index of
+// the section (after the last at its length), with the count line that
+// says how many; the line of the first. The caller checked roomFor.
+const insertRows = (lines, layout, section, index, added) => {
+  const rows = layout[section.lines];
+  let insertAt;
+  if (section.countLine) {
+    const countAt = layout[section.countLine];
+    insertAt = index < rows.length ? rows[index] : (rows.length ? rows[rows.length - 1] + 1 : countAt + 1);
+    lines[countAt] = setField(lines[countAt], Fields.count[0], String(rows.length + added.length));
+  } else {
+    insertAt = index < rows.length ? rows[index] : layout[section.endLine];
+  }
+  lines.splice(insertAt, 0, ...added);
+  return insertAt;
+};
+// Calls visit(number, line, field, fields) on every number in lines that
+// refers to a row of key: a node's in the members and nodal loads, a
+// member's in the member loads.
+const eachReference = (lines, layout, key, visit) => {
+  const referring = {
+    nodes: [['member', ['i', 'j'], layout.members], ['nodalLoad', ['node'], layout.nodalLoads]],
+    members: [['memberLoad', ['member'], layout.memberLoads]],
+  }[key] ?? [];
+  for (const [fields, keys, rows] of referring) {
+    for (const row of rows) {
+      for (const fieldKey of keys) {
+        const field = Fields[fields].find((f) => f[0] === fieldKey);
+        visit(fieldInteger(lines[row], field), row, field, fields);
+      }
+    }
+  }
+};
+
+// The row's first field gets the focus.
 const addRow = (key) => {
   const lines = currentLines();
   const layout = layoutOf(lines);
   const section = sections.find((s) => s.key === key);
-  const rows = layout[section.lines];
-  const blank = {
-    nodes: () => {
-      const nodes = state.summary?.nodes ?? [];
-      const x = nodes.length ? Math.max(...nodes.map(([nx]) => nx)) + 1 : rows.length;
-      const y = nodes.length ? nodes[nodes.length - 1][1] : 0;
-      const line = setField(setField('', Fields.node[0], coordinateText(x)), Fields.node[1], coordinateText(y));
-      return `${line}     1 1 1`;
-    },
-    members: () => {
-      const j = Math.max(layout.nodes.length, 2);
-      return `${setField(setField('', Fields.member[0], String(j - 1)), Fields.member[1], String(j))}     0.020    0.0002   2.1E+07`;
-    },
-    nodalLoads: () => '    1    1     0.000',
-    memberLoads: () => {
-      const loaded = new Set(layout.memberLoads.map((k) => fieldInteger(lines[k], Fields.memberLoad[0])));
-      let member = 1;
-      while (loaded.has(member) && member < layout.members.length) ++member;
-      return setField('', Fields.memberLoad[0], String(member)) + '          0.000';
-    },
-  }[key]();
-  let insertAt;
-  if (section.countLine) {
-    const countAt = layout[section.countLine];
-    if (countAt === undefined || rows.length >= 100) return;
-    insertAt = rows.length ? rows[rows.length - 1] + 1 : countAt + 1;
-    lines[countAt] = setField(lines[countAt], Fields.count[0], String(rows.length + 1));
-  } else {
-    insertAt = layout[section.endLine];
-    if (insertAt === undefined) return;
-  }
-  lines.splice(insertAt, 0, blank);
+  if (!roomFor(layout, section, 1)) return;
+  const insertAt = insertRows(lines, layout, section, layout[section.lines].length, [blankRow(key, lines, layout)]);
   setText(joinLines(lines));
   const first = $('tables-view').querySelector(`input[data-line="${insertAt}"]`);
   if (first) {
@@ -231,6 +265,76 @@ const addRow = (key) => {
     first.select();
     first.scrollIntoView({ block: 'nearest' });
   }
+};
+// A copy of the row inserted below it, numbered next: the numbers that
+// refer to the rows after it move up by one, so that they name the same
+// nodes and members.
+const duplicateRow = (key, k) => {
+  const lines = currentLines();
+  const layout = layoutOf(lines);
+  const section = sections.find((s) => s.key === key);
+  const index = layout[section.lines].indexOf(k);
+  if (!layout.complete || index < 0 || !roomFor(layout, section, 1)) return;
+  eachReference(lines, layout, key, (value, row, field) => {
+    if (value > index + 1) lines[row] = setField(lines[row], field, String(value + 1));
+  });
+  insertRows(lines, layout, section, index + 1, [lines[k]]);
+  setText(joinLines(lines));
+};
+// Fill down: the value of the field (an input of the tables) copied into
+// the same field of every row below its row in its table.
+const fillDown = (input) => {
+  const lines = currentLines();
+  const layout = layoutOf(lines);
+  const section = sections.find((s) => s.fields === input?.dataset.fields);
+  if (!section || !layout.complete) return;
+  const rows = layout[section.lines];
+  const k = Number(input.dataset.line);
+  if (!rows.includes(k)) return;
+  const field = Fields[section.fields].find((f) => f[0] === input.dataset.field);
+  const text = fieldText(lines[k], field);
+  for (const row of rows.slice(rows.indexOf(k) + 1)) lines[row] = setField(lines[row], field, text);
+  setText(joinLines(lines));
+};
+// A block pasted from a spreadsheet (tab-separated cells, a line a row)
+// into a field: its cells fill the fields from there right and down, new
+// rows (as addRow makes them) added below the last as needed; cells beyond
+// the last column and empty cells are left out. Every cell is checked as
+// if typed first: one that its field cannot hold (or a block beyond the
+// rows a table holds) is refused at the field with the reason, and
+// nothing is pasted.
+const pasteBlock = (input, text) => {
+  const block = text.replace(/\r\n?/g, '\n').replace(/\n$/, '').split('\n').map((line) => line.split('\t'));
+  const lines = currentLines();
+  const layout = layoutOf(lines);
+  const section = sections.find((s) => s.fields === input.dataset.fields);
+  const rows = layout[section.lines];
+  const index = rows.indexOf(Number(input.dataset.line));
+  const column = section.columns.findIndex(([key]) => key === input.dataset.field);
+  if (!layout.complete || index < 0) return;
+  const extra = index + block.length - rows.length;
+  if (extra > 0 && !roomFor(layout, section, extra)) return refuseAt(input, word('pasteBeyond', 100));
+  const shown = shownUnits();
+  const edits = [];
+  for (const [r, cells] of block.entries()) {
+    for (const [c, cell] of cells.entries()) {
+      const [key, label] = section.columns[column + c] ?? [];
+      if (!key || cell.trim() === '') continue;
+      const field = Fields[section.fields].find((f) => f[0] === key);
+      const checked = inputDatField(field, asciiForm(cell.trim()));
+      if (checked.reason) return refuseAt(input, word('pasteCell', r + 1, word(label, shown), checked.reason));
+      edits.push([index + r, field, checked.text]);
+    }
+  }
+  refuseAt(input, null);
+  if (extra > 0) {
+    const added = [];
+    for (let n = 0; n < extra; ++n) added.push(blankRow(section.key, lines, layout));
+    insertRows(lines, layout, section, rows.length, added);
+  }
+  const rowsNow = layoutOf(lines)[section.lines];
+  for (const [row, field, typed] of edits) lines[rowsNow[row]] = setField(lines[rowsNow[row]], field, typed);
+  setText(joinLines(lines));
 };
 // A coordinate as a node's field holds it: three decimals, or as many
 // significant digits as fit.
@@ -249,25 +353,13 @@ const removeRow = (key, k) => {
   if (index < 0) return;
   const number = index + 1;
   const drop = new Set([k]);
-  const renumber = (rows, fields, keys) => {
-    for (const row of rows) {
-      for (const fieldKey of keys) {
-        const field = Fields[fields].find((f) => f[0] === fieldKey);
-        const value = fieldInteger(lines[row], field);
-        // A member that ended at the removed node gets end 0, which
-        // planeframe refuses beside its row, rather than another node.
-        if (value === number && fields === 'member') lines[row] = setField(lines[row], field, '0');
-        else if (value === number) drop.add(row);
-        else if (value > number) lines[row] = setField(lines[row], field, String(value - 1));
-      }
-    }
-  };
-  if (key === 'nodes') {
-    renumber(layout.members, 'member', ['i', 'j']);
-    renumber(layout.nodalLoads, 'nodalLoad', ['node']);
-  } else if (key === 'members') {
-    renumber(layout.memberLoads, 'memberLoad', ['member']);
-  }
+  eachReference(lines, layout, key, (value, row, field, fields) => {
+    // A member that ended at the removed node gets end 0, which
+    // planeframe refuses beside its row, rather than another node.
+    if (value === number && fields === 'member') lines[row] = setField(lines[row], field, '0');
+    else if (value === number) drop.add(row);
+    else if (value > number) lines[row] = setField(lines[row], field, String(value - 1));
+  });
   if (section.countLine) {
     const countAt = layout[section.countLine];
     lines[countAt] = setField(lines[countAt], Fields.count[0], String(layout[section.lines].length - 1));
