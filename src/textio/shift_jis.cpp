@@ -1,5 +1,6 @@
 #include "textio/shift_jis.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #ifdef _WIN32
@@ -136,6 +137,13 @@ bool Utf8ToShiftJis(std::string_view text, std::string& bytes) {
 }
 #else
 bool Utf8ToShiftJis(std::string_view text, std::string& bytes) {
+  // ASCII is its own Shift_JIS (code page 932 keeps 0x00-0x7F as they are):
+  // such text needs no converter, which the WebAssembly build's C library
+  // does not have.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    bytes.assign(text);
+    return true;
+  }
   static iconv_t converter = iconv_open("CP932", "UTF-8");
   bytes.clear();
   if (converter == reinterpret_cast<iconv_t>(-1)) return false;

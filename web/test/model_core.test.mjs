@@ -97,6 +97,15 @@ describe('conversions as planeframe-report --convert makes them', { skip: noNati
       assert.ok(Buffer.from(m.partBytes(ModelPart.text)).equals(back.read('input.dat')));
     });
   }
+  test('a model without the legacy titles: its own title, as --convert writes it', () => {
+    const text = readFileSync(join(sourceDir, 'examples', 'portal-frame', 'model.json'), 'utf8');
+    const model = Buffer.from(text.replace(/,\n  "legacy": \{[^}]*\}/, ''));
+    assert.ok(!model.toString().includes('"legacy"'));
+    assert.equal(m.toInputDat(model), 0, m.partText(ModelPart.message));
+    const back = runNative(['--convert', 'model.json', 'input.dat'], { 'model.json': model });
+    assert.equal(back.status, 0, back.stderr);
+    assert.ok(Buffer.from(m.partBytes(ModelPart.text)).equals(back.read('input.dat')));
+  });
   test('a model that input.dat cannot hold: every reason', () => {
     const model = readFileSync(join(sourceDir, 'examples', 'models', 'three-hinged-portal', 'model.json'));
     assert.equal(m.toInputDat(model), 4);
