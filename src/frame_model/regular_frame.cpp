@@ -35,19 +35,19 @@ std::string CheckSection(const RegularFrameSection& section, const char* what) {
   return {};
 }
 
-std::string CheckSpec(const RegularFrameSpec& spec) {
-  if (spec.bays < 1 || spec.storeys < 1) return "a frame needs at least one bay and one storey";
-  std::string error = CheckLengths(spec.spans, spec.bays, "spans", "bay");
-  if (error.empty()) error = CheckLengths(spec.heights, spec.storeys, "heights", "storey");
-  if (error.empty()) error = CheckSection(spec.column, "column");
-  if (error.empty()) error = CheckSection(spec.beam, "beam");
-  if (error.empty() && spec.column.name == spec.beam.name) {
+std::string CheckLayout(const RegularFrameLayout& layout) {
+  if (layout.bays < 1 || layout.storeys < 1) return "a frame needs at least one bay and one storey";
+  std::string error = CheckLengths(layout.spans, layout.bays, "spans", "bay");
+  if (error.empty()) error = CheckLengths(layout.heights, layout.storeys, "heights", "storey");
+  if (error.empty()) error = CheckSection(layout.column, "column");
+  if (error.empty()) error = CheckSection(layout.beam, "beam");
+  if (error.empty() && layout.column.name == layout.beam.name) {
     error = "beam: the beams' section needs a name other than the columns'";
   }
-  if (error.empty() && !(std::isfinite(spec.beamLoad) && std::isfinite(spec.floorLoad))) {
+  if (error.empty() && !(std::isfinite(layout.beamLoad) && std::isfinite(layout.floorLoad))) {
     error = "the loads must be finite numbers";
   }
-  if (error.empty() && spec.beamLoad == 0.0 && spec.floorLoad == 0.0) {
+  if (error.empty() && layout.beamLoad == 0.0 && layout.floorLoad == 0.0) {
     error = "a model needs a load case: give a beam load or a floor load";
   }
   return error;
@@ -55,54 +55,54 @@ std::string CheckSpec(const RegularFrameSpec& spec) {
 
 }  // namespace
 
-bool RegularFrame(const RegularFrameSpec& spec, FrameModel& model, std::string& error) {
-  error = CheckSpec(spec);
+bool RegularFrame(const RegularFrameLayout& layout, FrameModel& model, std::string& error) {
+  error = CheckLayout(layout);
   if (!error.empty()) return false;
-  const int lines = spec.bays + 1;
+  const int lines = layout.bays + 1;
   FrameModel frame;
-  frame.title = "Regular frame: " + std::to_string(spec.bays) + (spec.bays == 1 ? " bay" : " bays") + " × " +
-                std::to_string(spec.storeys) + (spec.storeys == 1 ? " storey" : " storeys");
-  frame.units = spec.units;
-  frame.sections = {{spec.column.name, spec.column.area, spec.column.inertia, 0.0},
-                    {spec.beam.name, spec.beam.area, spec.beam.inertia, 0.0}};
-  frame.materials = {{spec.column.name, spec.column.modulus, 0.0, 0.0},
-                     {spec.beam.name, spec.beam.modulus, 0.0, 0.0}};
+  frame.title = "Regular frame: " + std::to_string(layout.bays) + (layout.bays == 1 ? " bay" : " bays") + " × " +
+                std::to_string(layout.storeys) + (layout.storeys == 1 ? " storey" : " storeys");
+  frame.units = layout.units;
+  frame.sections = {{layout.column.name, layout.column.area, layout.column.inertia, 0.0},
+                    {layout.beam.name, layout.beam.area, layout.beam.inertia, 0.0}};
+  frame.materials = {{layout.column.name, layout.column.modulus, 0.0, 0.0},
+                     {layout.beam.name, layout.beam.modulus, 0.0, 0.0}};
   constexpr int ColumnSection = 0;
   constexpr int BeamSection = 1;
 
-  frame.nodes.reserve(static_cast<std::size_t>(lines) * static_cast<std::size_t>(spec.storeys + 1));
+  frame.nodes.reserve(static_cast<std::size_t>(lines) * static_cast<std::size_t>(layout.storeys + 1));
   double y = 0.0;
-  for (int level = 0; level <= spec.storeys; ++level) {
-    if (level > 0) y += ValueFor(spec.heights, level - 1);
+  for (int level = 0; level <= layout.storeys; ++level) {
+    if (level > 0) y += ValueFor(layout.heights, level - 1);
     double x = 0.0;
     for (int line = 0; line < lines; ++line) {
-      if (line > 0) x += ValueFor(spec.spans, line - 1);
+      if (line > 0) x += ValueFor(layout.spans, line - 1);
       FrameNode node;
       node.x = x;
       node.y = y;
       if (level == 0) {
         node.support[0].restraint = Restraint::Fixed;
         node.support[1].restraint = Restraint::Fixed;
-        if (spec.base == RegularFrameBase::Fixed) node.support[2].restraint = Restraint::Fixed;
+        if (layout.base == RegularFrameBase::Fixed) node.support[2].restraint = Restraint::Fixed;
       }
       frame.nodes.push_back(node);
     }
   }
 
   auto NodeAt = [lines](int level, int line) { return level * lines + line + 1; };
-  frame.members.reserve(static_cast<std::size_t>(spec.storeys) * static_cast<std::size_t>(2 * spec.bays + 1));
+  frame.members.reserve(static_cast<std::size_t>(layout.storeys) * static_cast<std::size_t>(2 * layout.bays + 1));
   std::vector<int> beams;
-  for (int storey = 1; storey <= spec.storeys; ++storey) {
+  for (int storey = 1; storey <= layout.storeys; ++storey) {
     for (int line = 0; line < lines; ++line) {
       frame.members.push_back({NodeAt(storey - 1, line), NodeAt(storey, line), ColumnSection, ColumnSection, {}});
     }
-    for (int bay = 0; bay < spec.bays; ++bay) {
+    for (int bay = 0; bay < layout.bays; ++bay) {
       frame.members.push_back({NodeAt(storey, bay), NodeAt(storey, bay + 1), BeamSection, BeamSection, {}});
       beams.push_back(static_cast<int>(frame.members.size()));
     }
   }
 
-  if (spec.beamLoad != 0.0) {
+  if (layout.beamLoad != 0.0) {
     LoadCase beamLoad{"beam load", LoadCaseKind::Dead, {}, {}, {}, {}, 0.0};
     for (int m : beams) {
       MemberLoad load;
@@ -110,20 +110,20 @@ bool RegularFrame(const RegularFrameSpec& spec, FrameModel& model, std::string& 
       load.kind = MemberLoadKind::Distributed;
       load.direction = LoadDirection::GlobalY;
       load.to = MeasureFrameMember(frame, m).length;
-      load.start = spec.beamLoad;
-      load.end = spec.beamLoad;
+      load.start = layout.beamLoad;
+      load.end = layout.beamLoad;
       beamLoad.memberLoads.push_back(load);
     }
     frame.loadCases.push_back(std::move(beamLoad));
   }
-  if (spec.floorLoad != 0.0) {
+  if (layout.floorLoad != 0.0) {
     LoadCase lateral{"lateral", LoadCaseKind::Wind, {}, {}, {}, {}, 0.0};
-    for (int level = 1; level <= spec.storeys; ++level) {
-      lateral.nodalLoads.push_back({NodeAt(level, 0), spec.floorLoad, 0.0, 0.0});
+    for (int level = 1; level <= layout.storeys; ++level) {
+      lateral.nodalLoads.push_back({NodeAt(level, 0), layout.floorLoad, 0.0, 0.0});
     }
     frame.loadCases.push_back(std::move(lateral));
   }
-  if (spec.oneCase && frame.loadCases.size() == 2) {
+  if (layout.oneCase && frame.loadCases.size() == 2) {
     LoadCase& loads = frame.loadCases[0];
     loads.name = "loads";
     loads.nodalLoads = std::move(frame.loadCases[1].nodalLoads);

@@ -23,7 +23,7 @@ struct RegularFrameSection {
 
 enum class RegularFrameBase { Fixed, Pinned };
 
-struct RegularFrameSpec {
+struct RegularFrameLayout {
   int bays = 1;
   int storeys = 1;
   // Bay spans from left to right and storey heights from the base up: one
@@ -45,7 +45,7 @@ struct RegularFrameSpec {
   bool oneCase = false;
 };
 
-// The frame of spec into model. Nodes level by level from the base, left
+// The frame that layout describes, into model. Nodes level by level from the base, left
 // to right on each: node (level k, grid line c) is k * (bays + 1) + c + 1,
 // at x the sum of the spans left of line c and y the sum of the heights
 // below level k, each summed from the left (from the base). Members storey
@@ -58,6 +58,6 @@ struct RegularFrameSpec {
 // positive finite number, a load that is not finite, both loads 0 (a
 // model has at least one load case), a section without a name, or the two
 // sections under one name.
-bool RegularFrame(const RegularFrameSpec& spec, FrameModel& model, std::string& error);
+bool RegularFrame(const RegularFrameLayout& layout, FrameModel& model, std::string& error);
 
 }  // namespace planeframe

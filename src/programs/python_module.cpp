@@ -218,12 +218,12 @@ py::dtype EnvelopeValueType() {
   names.append("min"), formats.append("f8"), offsets.append(offsetof(EnvelopeValue, min));
   names.append("min_combination"), formats.append("i4"),
       offsets.append(offsetof(EnvelopeValue, minCombination));
-  py::dict spec;
-  spec["names"] = names;
-  spec["formats"] = formats;
-  spec["offsets"] = offsets;
-  spec["itemsize"] = sizeof(EnvelopeValue);
-  return py::dtype::from_args(spec);
+  py::dict fields;
+  fields["names"] = names;
+  fields["formats"] = formats;
+  fields["offsets"] = offsets;
+  fields["itemsize"] = sizeof(EnvelopeValue);
+  return py::dtype::from_args(fields);
 }
 
 py::dtype EnvelopeStationType() {
@@ -233,12 +233,12 @@ py::dtype EnvelopeStationType() {
   names.append("N"), formats.append(value), offsets.append(offsetof(EnvelopeStation, N));
   names.append("V"), formats.append(value), offsets.append(offsetof(EnvelopeStation, V));
   names.append("M"), formats.append(value), offsets.append(offsetof(EnvelopeStation, M));
-  py::dict spec;
-  spec["names"] = names;
-  spec["formats"] = formats;
-  spec["offsets"] = offsets;
-  spec["itemsize"] = sizeof(EnvelopeStation);
-  return py::dtype::from_args(spec);
+  py::dict fields;
+  fields["names"] = names;
+  fields["formats"] = formats;
+  fields["offsets"] = offsets;
+  fields["itemsize"] = sizeof(EnvelopeStation);
+  return py::dtype::from_args(fields);
 }
 
 // The tables are viewed in place: their rows must be plain runs of doubles.

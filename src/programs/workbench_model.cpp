@@ -203,7 +203,7 @@ struct ParameterFault {
 
 constexpr long long MaxGeneratedNodes = 100000;
 
-bool ReadGeneratorParameters(std::string_view text, RegularFrameSpec& spec, ParameterFault& fault) {
+bool ReadGeneratorParameters(std::string_view text, RegularFrameLayout& layout, ParameterFault& fault) {
   const nlohmann::json p = nlohmann::json::parse(text, nullptr, false);
   if (p.is_discarded() || !p.is_object()) {
     fault = {"", "expected a JSON object of the frame's parameters"};
@@ -264,10 +264,10 @@ bool ReadGeneratorParameters(std::string_view text, RegularFrameSpec& spec, Para
     return Number(*it, "A", at + "A", section.area, true) && Number(*it, "I", at + "I", section.inertia, true) &&
            Number(*it, "E", at + "E", section.modulus, true);
   };
-  if (!Count("bays", spec.bays) || !Count("storeys", spec.storeys) || !List("spans", spec.spans) ||
-      !List("heights", spec.heights) || !Section("column", spec.column) || !Section("beam", spec.beam) ||
-      !Number(p, "beamLoad", "beamLoad", spec.beamLoad, false) ||
-      !Number(p, "floorLoad", "floorLoad", spec.floorLoad, false)) {
+  if (!Count("bays", layout.bays) || !Count("storeys", layout.storeys) || !List("spans", layout.spans) ||
+      !List("heights", layout.heights) || !Section("column", layout.column) || !Section("beam", layout.beam) ||
+      !Number(p, "beamLoad", "beamLoad", layout.beamLoad, false) ||
+      !Number(p, "floorLoad", "floorLoad", layout.floorLoad, false)) {
     return false;
   }
   if (const auto oneCase = p.find("oneCase"); oneCase != p.end()) {
@@ -275,15 +275,15 @@ bool ReadGeneratorParameters(std::string_view text, RegularFrameSpec& spec, Para
       fault = {"oneCase", "expected true or false"};
       return false;
     }
-    spec.oneCase = oneCase->get<bool>();
+    layout.oneCase = oneCase->get<bool>();
   }
-  if (static_cast<long long>(spec.bays + 1) * (spec.storeys + 1) > MaxGeneratedNodes) {
+  if (static_cast<long long>(layout.bays + 1) * (layout.storeys + 1) > MaxGeneratedNodes) {
     fault = {"", "a frame of at most " + std::to_string(MaxGeneratedNodes) + " nodes: (bays + 1) x (storeys + 1)"};
     return false;
   }
   if (const auto base = p.find("base"); base != p.end()) {
-    if (*base == "fixed") spec.base = RegularFrameBase::Fixed;
-    else if (*base == "pinned") spec.base = RegularFrameBase::Pinned;
+    if (*base == "fixed") layout.base = RegularFrameBase::Fixed;
+    else if (*base == "pinned") layout.base = RegularFrameBase::Pinned;
     else {
       fault = {"base", "expected \"fixed\" or \"pinned\""};
       return false;
@@ -294,13 +294,13 @@ bool ReadGeneratorParameters(std::string_view text, RegularFrameSpec& spec, Para
     if (known && units->contains("force")) {
       known = false;
       for (FrameForceUnit unit : {FrameForceUnit::TonneForce, FrameForceUnit::Kilonewton, FrameForceUnit::Newton}) {
-        if ((*units)["force"] == ForceUnitName(unit)) spec.units.force = unit, known = true;
+        if ((*units)["force"] == ForceUnitName(unit)) layout.units.force = unit, known = true;
       }
     }
     if (known && units->contains("length")) {
       known = false;
       for (FrameLengthUnit unit : {FrameLengthUnit::Metre, FrameLengthUnit::Millimetre}) {
-        if ((*units)["length"] == LengthUnitName(unit)) spec.units.length = unit, known = true;
+        if ((*units)["length"] == LengthUnitName(unit)) layout.units.length = unit, known = true;
       }
     }
     if (!known) {
@@ -413,14 +413,14 @@ int WorkbenchModelFigure(int kind, int of, int index) {
 std::uint32_t WorkbenchGenerateFrame(const char* parameters, int size) {
   using namespace planeframe;
   State.parts[TextPart].clear();
-  RegularFrameSpec spec;
+  RegularFrameLayout layout;
   ParameterFault fault;
-  if (!ReadGeneratorParameters(std::string_view(parameters, static_cast<std::size_t>(size)), spec, fault)) {
+  if (!ReadGeneratorParameters(std::string_view(parameters, static_cast<std::size_t>(size)), layout, fault)) {
     return Ending(RefusedStatus, fault.place.empty() ? fault.what : fault.place + ": " + fault.what, fault.place);
   }
   FrameModel model;
   std::string error;
-  if (!RegularFrame(spec, model, error)) return Ending(RefusedStatus, error);
+  if (!RegularFrame(layout, model, error)) return Ending(RefusedStatus, error);
   State.parts[TextPart] = WriteModelFile(model);
   return Ending(DoneStatus, "");
 }

@@ -13,17 +13,17 @@
 namespace planeframe {
 namespace {
 
-RegularFrameSpec TwoBaysThreeStoreys() {
-  RegularFrameSpec spec;
-  spec.bays = 2;
-  spec.storeys = 3;
-  spec.spans = {6.0, 4.5};
-  spec.heights = {4.0};  // one height for every storey
-  spec.column = {"C1", 0.02, 3e-4, 2.05e7};
-  spec.beam = {"B1", 0.01, 5e-4, 2.05e7};
-  spec.beamLoad = -2.0;
-  spec.floorLoad = 1.5;
-  return spec;
+RegularFrameLayout TwoBaysThreeStoreys() {
+  RegularFrameLayout layout;
+  layout.bays = 2;
+  layout.storeys = 3;
+  layout.spans = {6.0, 4.5};
+  layout.heights = {4.0};  // one height for every storey
+  layout.column = {"C1", 0.02, 3e-4, 2.05e7};
+  layout.beam = {"B1", 0.01, 5e-4, 2.05e7};
+  layout.beamLoad = -2.0;
+  layout.floorLoad = 1.5;
+  return layout;
 }
 
 TEST(RegularFrame, NumbersNodesLevelByLevelAndMembersStoreyByStorey) {
@@ -60,29 +60,29 @@ TEST(RegularFrame, NumbersNodesLevelByLevelAndMembersStoreyByStorey) {
 // For input.dat, which holds one load case: the beam loads and the floor
 // forces together; a single load keeps its own case.
 TEST(RegularFrame, PutsBothLoadsInOneCaseWhenAsked) {
-  RegularFrameSpec spec = TwoBaysThreeStoreys();
-  spec.oneCase = true;
+  RegularFrameLayout layout = TwoBaysThreeStoreys();
+  layout.oneCase = true;
   FrameModel model;
   std::string error;
-  ASSERT_TRUE(RegularFrame(spec, model, error)) << error;
+  ASSERT_TRUE(RegularFrame(layout, model, error)) << error;
   ASSERT_EQ(model.loadCases.size(), 1u);
   EXPECT_EQ(model.loadCases[0].name, "loads");
   EXPECT_EQ(model.loadCases[0].memberLoads.size(), 6u);
   ASSERT_EQ(model.loadCases[0].nodalLoads.size(), 3u);
   EXPECT_EQ(model.loadCases[0].nodalLoads[2].node, 10);
-  spec.beamLoad = 0.0;
-  ASSERT_TRUE(RegularFrame(spec, model, error)) << error;
+  layout.beamLoad = 0.0;
+  ASSERT_TRUE(RegularFrame(layout, model, error)) << error;
   ASSERT_EQ(model.loadCases.size(), 1u);
   EXPECT_EQ(model.loadCases[0].name, "lateral");
 }
 
 TEST(RegularFrame, ItsModelFileReadsBackToTheSameText) {
-  RegularFrameSpec spec = TwoBaysThreeStoreys();
-  spec.base = RegularFrameBase::Pinned;
-  spec.spans = {6.1, 0.3};  // a sum that is not exact in binary
+  RegularFrameLayout layout = TwoBaysThreeStoreys();
+  layout.base = RegularFrameBase::Pinned;
+  layout.spans = {6.1, 0.3};  // a sum that is not exact in binary
   FrameModel model;
   std::string error;
-  ASSERT_TRUE(RegularFrame(spec, model, error)) << error;
+  ASSERT_TRUE(RegularFrame(layout, model, error)) << error;
   EXPECT_EQ(model.nodes[0].support[2].restraint, Restraint::Free);
   const std::string text = WriteModelFile(model);
   FrameModel read;
@@ -94,29 +94,29 @@ TEST(RegularFrame, ItsModelFileReadsBackToTheSameText) {
 TEST(RegularFrame, RefusesWhatIsNotAFrame) {
   struct Case {
     const char* what;
-    void (*change)(RegularFrameSpec&);
+    void (*change)(RegularFrameLayout&);
     const char* error;
   };
   const Case cases[] = {
-      {"no bay", [](RegularFrameSpec& s) { s.bays = 0; }, "a frame needs at least one bay and one storey"},
-      {"spans of another count", [](RegularFrameSpec& s) { s.spans = {6.0, 4.0, 5.0}; },
+      {"no bay", [](RegularFrameLayout& s) { s.bays = 0; }, "a frame needs at least one bay and one storey"},
+      {"spans of another count", [](RegularFrameLayout& s) { s.spans = {6.0, 4.0, 5.0}; },
        "spans: expected 1 or 2 values, one for each bay, not 3"},
-      {"a height of zero", [](RegularFrameSpec& s) { s.heights = {4.0, 0.0, 4.0}; },
+      {"a height of zero", [](RegularFrameLayout& s) { s.heights = {4.0, 0.0, 4.0}; },
        "heights: expected positive numbers"},
-      {"no E", [](RegularFrameSpec& s) { s.beam.modulus = 0.0; }, "beam: A, I and E must be positive numbers"},
-      {"one name", [](RegularFrameSpec& s) { s.beam.name = "C1"; },
+      {"no E", [](RegularFrameLayout& s) { s.beam.modulus = 0.0; }, "beam: A, I and E must be positive numbers"},
+      {"one name", [](RegularFrameLayout& s) { s.beam.name = "C1"; },
        "beam: the beams' section needs a name other than the columns'"},
-      {"no load", [](RegularFrameSpec& s) { s.beamLoad = s.floorLoad = 0.0; },
+      {"no load", [](RegularFrameLayout& s) { s.beamLoad = s.floorLoad = 0.0; },
        "a model needs a load case: give a beam load or a floor load"},
-      {"a load not finite", [](RegularFrameSpec& s) { s.floorLoad = NAN; }, "the loads must be finite numbers"},
+      {"a load not finite", [](RegularFrameLayout& s) { s.floorLoad = NAN; }, "the loads must be finite numbers"},
   };
   for (const Case& c : cases) {
-    RegularFrameSpec spec = TwoBaysThreeStoreys();
-    c.change(spec);
+    RegularFrameLayout layout = TwoBaysThreeStoreys();
+    c.change(layout);
     FrameModel model;
     model.title = "untouched";
     std::string error;
-    EXPECT_FALSE(RegularFrame(spec, model, error)) << c.what;
+    EXPECT_FALSE(RegularFrame(layout, model, error)) << c.what;
     EXPECT_EQ(error, c.error) << c.what;
     EXPECT_EQ(model.title, "untouched") << c.what;
   }
@@ -127,17 +127,17 @@ TEST(RegularFrame, RefusesWhatIsNotAFrame) {
 // -+Ph/L (statics) and each base taking P/2 (antisymmetry). Under w on the
 // beam: the thrust w L^2 / (4 h (2k + 3)), k = (I_beam h) / (I_column L).
 TEST(RegularFrame, PinnedPortalHoldsItsClosedForms) {
-  RegularFrameSpec spec;
-  spec.spans = {6.0};
-  spec.heights = {4.0};
-  spec.base = RegularFrameBase::Pinned;
-  spec.column = {"column", 1e3, 1e-4, 2e7};
-  spec.beam = {"beam", 1e3, 1e-4, 2e7};
-  spec.beamLoad = -3.0;
-  spec.floorLoad = 10.0;
+  RegularFrameLayout layout;
+  layout.spans = {6.0};
+  layout.heights = {4.0};
+  layout.base = RegularFrameBase::Pinned;
+  layout.column = {"column", 1e3, 1e-4, 2e7};
+  layout.beam = {"beam", 1e3, 1e-4, 2e7};
+  layout.beamLoad = -3.0;
+  layout.floorLoad = 10.0;
   FrameModel model;
   std::string error;
-  ASSERT_TRUE(RegularFrame(spec, model, error)) << error;
+  ASSERT_TRUE(RegularFrame(layout, model, error)) << error;
   const FrameResults results = AnalyseFrame(model);
   ASSERT_FALSE(results.mechanism.found) << results.mechanism.message;
   const double L = 6.0, h = 4.0, w = 3.0, P = 10.0;
