@@ -204,9 +204,12 @@ const showModelResults = () => {
     columns(['u', 'v', 'r'], (k) => (k === 'r' ? u.rotation : u.displacement));
     for (const d of r.displacements) rows.push([d.node, ...['u', 'v', 'r'].flatMap((k) => (envelope ? extent(d[k]) : [g6(d[k])]))]);
   } else if (state.result === 'reactions') {
+    // The nodes with a support, as the report lists them.
+    const supported = new Set((parsedModel()?.nodes ?? []).flatMap((n, k) =>
+      (['u', 'v', 'r'].some((f) => n?.support?.[f] !== undefined && n.support[f] !== 'free') ? [k + 1] : [])));
     head.push(word('node'));
     columns(['Ru', 'Rv', 'M'], (k) => (k === 'M' ? u.moment : u.force));
-    for (const d of r.reactions) rows.push([d.node, ...['Ru', 'Rv', 'M'].flatMap((k) => (envelope ? extent(d[k]) : [g6(d[k])]))]);
+    for (const d of r.reactions.filter((x) => supported.has(x.node))) rows.push([d.node, ...['Ru', 'Rv', 'M'].flatMap((k) => (envelope ? extent(d[k]) : [g6(d[k])]))]);
   } else if (state.result === 'forces') {
     const keys = ['N1', 'S1', 'M1', 'N2', 'S2', 'M2'];
     head.push(word('member'), ...keys.map((k) => `${k} (${k.startsWith('M') ? u.moment : u.force})`));

@@ -93,6 +93,7 @@ const renderModelTables = () => {
   const view = $('tables-view');
   const focused = document.activeElement;
   const focusKey = focused && view.contains(focused) ? focused.dataset.key : null;
+  const caret = focusKey && focused.matches('input[type="text"]') ? [focused.selectionStart, focused.selectionEnd] : null;
   view.replaceChildren();
   const model = parsedModel();
   if (!model) {
@@ -188,7 +189,9 @@ const renderModelTables = () => {
   view.append(caseTables(model, u));
   view.append(combinationTables(model));
   markModelTables();
-  if (focusKey) view.querySelector(`[data-key="${CSS.escape(focusKey)}"]`)?.focus();
+  const refocus = focusKey ? view.querySelector(`[data-key="${CSS.escape(focusKey)}"]`) : null;
+  refocus?.focus();
+  if (caret && refocus?.setSelectionRange) refocus.setSelectionRange(...caret);
 };
 
 // The load cases as tabs; the case on show with its name, kind, self-weight
@@ -372,6 +375,9 @@ const modelFieldInput = (input) => {
     if ((path[path.length - 1] === 'angle' || path[path.length - 1] === 'selfWeight') && value === 0) value = undefined;
     setAt(model, path, value);
   }, { group: `model:${input.dataset.key}` });
+  // A renamed section, material, case or combination: its new name at once
+  // in the choices, tabs and headings that show it.
+  if (type === 'name') renderModelTables();
 };
 
 // A choice or a box changed: the model changed, and the tables drawn again
@@ -533,9 +539,6 @@ tablesOfModel.addEventListener('input', (e) => {
 tablesOfModel.addEventListener('change', (e) => {
   if (state.kind !== 'model') return;
   if (e.target.matches('select.model-choice, input.model-flag')) modelChoiceChange(e.target);
-  // A renamed section, material, case or combination: its new name in the
-  // choices and headings that show it.
-  else if (e.target.matches('input.field-name')) renderModelTables();
 });
 tablesOfModel.addEventListener('click', (e) => {
   if (state.kind !== 'model') return;
