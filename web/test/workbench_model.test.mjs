@@ -362,6 +362,60 @@ describe('load cases, combinations and envelopes', () => {
   });
 });
 
+describe('the generator', () => {
+  test('a frame input.dat cannot hold opens as a model file, said in the dialog in the page\'s language', async () => {
+    const cases = [
+      ['ja', /^input\.dat は節点 100・部材 100 までです: この骨組はモデルファイルとして開きます。\n.*\d/],
+      ['en', /^input\.dat holds at most 100 nodes and 100 members: this frame opens as a model file\.\n.*\d/],
+    ];
+    for (const [lang, note] of cases) {
+      await page.selectOption('#language', lang);
+      await page.click('#new-frame');
+      await page.click('#generate');
+      await page.fill('#gen-bays', '10');
+      await page.fill('#gen-storeys', '10');
+      await page.fill('#gen-beam-load', '2');
+      await page.fill('#gen-floor-load', '1');
+      assert.match(await page.$eval('#gen-reason', (e) => (e.hidden ? '' : e.textContent)), note, lang);
+      assert.equal(await page.$eval('#gen-ok', (e) => e.disabled), false);
+      if (lang === 'ja') await page.keyboard.press('Escape');
+    }
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$eval('#generator-dialog', (d) => d.open), false);
+    assert.equal(await page.$eval('body', (b) => b.dataset.kind), 'model');
+    const model = await documentModel();
+    assert.equal(model.nodes.length, 121);
+    assert.equal(model.members.length, 210);  // 11 × 10 columns, 10 × 10 beams
+    assert.equal(model.title, '10 bays x 10 storeys');
+    assert.equal(await message(), '');
+    assert.equal(await page.$eval('#status', (e) => e.textContent.startsWith('121 nodes · 210 members')), true);
+    // Its two cases, the beam load and the lateral forces, to choose.
+    assert.equal((await choices()).length, model.loadCases.length);
+    assert.equal(model.loadCases.length, 2);
+  });
+
+  test('on a model file the generator replaces the model, in the units shown, as one step', async () => {
+    await page.click('#new-model');
+    const before = await documentText();
+    await page.selectOption('#units', 'kN');
+    await page.click('#generate');
+    await page.fill('#gen-bays', '2');
+    await page.fill('#gen-storeys', '1');
+    await page.fill('#gen-beam-load', '10');
+    await page.fill('#gen-floor-load', '');
+    assert.equal(await page.$eval('#gen-reason', (e) => e.hidden), true);
+    await page.keyboard.press('Enter');
+    const model = await documentModel();
+    assert.deepEqual(model.units, { force: 'kN', length: 'm' });
+    assert.equal(model.nodes.length, 6);
+    assert.ok(model.loadCases.some((c) => (c.memberLoads ?? []).every((l) => l.w === -10) && c.memberLoads?.length === 2));
+    assert.equal(await message(), '');
+    await page.click('#undo');
+    assert.equal(await documentText(), before);
+    await page.selectOption('#units', 'tf');
+  });
+});
+
 describe('the model file as text', () => {
   test('typed JSON is taken as typed; a text that is not JSON yet is refused with its place, and the tables wait', async () => {
     await page.click('#new-model');

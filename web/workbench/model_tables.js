@@ -87,7 +87,7 @@ const freedomOf = (v) => (v === 'fixed' ? 'fixed' : v && typeof v === 'object' ?
 const loadShapes = () => [['point', word('pointLoad')], ['moment', word('pointMoment')],
   ['uniform', word('uniformLoad')], ['trapezoidal', word('trapezoidalLoad')]];
 const shapeOf = (load) => (load.type === 'distributed' ? (load.w !== undefined ? 'uniform' : 'trapezoidal') : load.type);
-const directions = [['globalX', 'global x'], ['globalY', 'global y'], ['localX', 'member x'], ['localY', 'member y']];
+const directions = () => ['globalX', 'globalY', 'localX', 'localY'].map((d) => [d, word(`dir_${d}`)]);
 
 const renderModelTables = () => {
   const view = $('tables-view');
@@ -247,7 +247,7 @@ const caseTables = (model, u) => {
     return [
       cell(field([...p, 'member'], load.member, 'integer', `${label} ${word('member')}`)),
       cell(choice(p, shape, loadShapes(), `${label} ${word('loadShape')}`, 'shape')),
-      shape === 'moment' ? none() : cell(choice([...p, 'direction'], load.direction ?? 'globalY', directions, `${label} ${word('direction')}`)),
+      shape === 'moment' ? none() : cell(choice([...p, 'direction'], load.direction ?? 'globalY', directions(), `${label} ${word('direction')}`)),
       distributed ? none() : cell(field([...p, 'at'], load.at, 'number', `${label} ${word('at')}`)),
       cell(field([...p, magnitude], load[magnitude], 'number', `${label} ${magnitude}`,
         { title: shape === 'moment' ? u.fl : distributed ? u.fpl : u.f })),

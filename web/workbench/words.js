@@ -15,7 +15,8 @@ const WORDS = {
     beamLoad: (u) => `Uniform load on every beam (${u.lineLoad}, downwards)`,
     floorLoad: (u) => `Lateral force at each floor (${u.force}, at the left)`,
     generateOk: 'Replace the model', cancel: 'Cancel', generatedTitle: (b, s) => `${b} bay${b === 1 ? '' : 's'} x ${s} storey${s === 1 ? '' : 's'}`,
-    generatorTooLarge: 'input.dat holds at most 100 nodes and 100 members: this frame does not fit.',
+    generatorAsModel: 'input.dat holds at most 100 nodes and 100 members: this frame opens as a model file.',
+    generatedModelName: 'frame.json',
     generatorRefused: 'This frame cannot be made:',
     duplicate: 'Duplicate the row below it', fillDown: 'Fill down: the focused field\'s value into the rows below (Ctrl+D)',
     pasteBeyond: (n) => `the paste ends beyond the ${n} rows this table can hold`,
@@ -73,6 +74,7 @@ const WORDS = {
     loadShape: 'load', at: 'at', from: 'from', to: 'to', projected: 'projected',
     temperatureLoads: 'Temperature', uniformChange: 'uniform', gradient: 'gradient', settlements: 'Settlements',
     combinations: 'Combinations', envelopes: 'Envelopes',
+    dir_globalX: 'global x', dir_globalY: 'global y', dir_localX: 'member x', dir_localY: 'member y',
   },
   ja: {
     workbench: 'ワークベンチ', open: '開く…', examples: '例題…', new: '新規', undo: '元に戻す',
@@ -86,7 +88,8 @@ const WORDS = {
     beamLoad: (u) => `全梁の等分布荷重 (${u.lineLoad}, 下向き)`,
     floorLoad: (u) => `各階の水平力 (${u.force}, 左端)`,
     generateOk: 'モデルを置き換える', cancel: 'キャンセル', generatedTitle: (b, s) => `${b}スパン${s}層ラーメン`,
-    generatorTooLarge: 'input.dat は節点 100・部材 100 までです: この骨組は入りません。',
+    generatorAsModel: 'input.dat は節点 100・部材 100 までです: この骨組はモデルファイルとして開きます。',
+    generatedModelName: '骨組.json',
     generatorRefused: 'この骨組は作れません:',
     duplicate: '行を複製して下に挿入', fillDown: '下へコピー: フォーカスした欄の値を下の行へ (Ctrl+D)',
     pasteBeyond: (n) => `貼り付けがこの表の ${n} 行を超えます`,
@@ -144,6 +147,7 @@ const WORDS = {
     loadShape: '荷重', at: '位置', from: '始点', to: '終点', projected: '投影',
     temperatureLoads: '温度荷重', uniformChange: '一様', gradient: '温度差', settlements: '支点沈下',
     combinations: '組合せ', envelopes: '包絡',
+    dir_globalX: '全体 x', dir_globalY: '全体 y', dir_localX: '部材 x', dir_localY: '部材 y',
   },
 };
 
