@@ -41,9 +41,20 @@ async function openFile(page, name, bytes) {
   await page.setInputFiles('#file-chooser', { name, mimeType: 'application/octet-stream', buffer: bytes });
   await page.waitForFunction((n) => document.getElementById('file-name').textContent.endsWith(n), name);
 }
+// Chromium drops a download when many follow each other quickly (the
+// eleventh within a second or so, as the golden cases make them): a save
+// that brings no download in 3 s is clicked again, twice at most.
 async function download(page, buttonId) {
-  const [file] = await Promise.all([page.waitForEvent('download'), page.click(`#${buttonId}`)]);
-  return readFileSync(await file.path());
+  for (let attempt = 0; ; ++attempt) {
+    const waiting = page.waitForEvent('download', { timeout: attempt < 2 ? 3000 : 30000 });
+    waiting.catch(() => {});  // (awaited below, unless the click fails)
+    await page.click(`#${buttonId}`);
+    try {
+      return readFileSync(await (await waiting).path());
+    } catch (error) {
+      if (attempt >= 2 || error.name !== 'TimeoutError') throw error;
+    }
+  }
 }
 const figure = (page) => page.$eval('#figure', (e) => e.innerHTML);
 const resultTable = (page) => page.$eval('#results', (e) => e.textContent);

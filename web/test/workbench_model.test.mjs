@@ -48,9 +48,19 @@ async function openFile(name, bytes) {
   await page.setInputFiles('#file-chooser', { name, mimeType: 'application/octet-stream', buffer: bytes });
   await page.waitForFunction((n) => document.getElementById('file-name').textContent.endsWith(n), name);
 }
+// (Chromium drops a download now and then when many follow each other
+// quickly: a save that brings none in 3 s is clicked again, twice at most.)
 async function download(buttonId) {
-  const [file] = await Promise.all([page.waitForEvent('download'), page.click(`#${buttonId}`)]);
-  return readFileSync(await file.path());
+  for (let attempt = 0; ; ++attempt) {
+    const waiting = page.waitForEvent('download', { timeout: attempt < 2 ? 3000 : 30000 });
+    waiting.catch(() => {});  // (awaited below, unless the click fails)
+    await page.click(`#${buttonId}`);
+    try {
+      return readFileSync(await (await waiting).path());
+    } catch (error) {
+      if (attempt >= 2 || error.name !== 'TimeoutError') throw error;
+    }
+  }
 }
 // The document's text, and the model it says.
 const documentText = () => page.$eval('#input-text', (e) => e.value);
@@ -413,6 +423,17 @@ describe('the generator', () => {
     await page.click('#undo');
     assert.equal(await documentText(), before);
     await page.selectOption('#units', 'tf');
+  });
+});
+
+describe('printing', () => {
+  test('Print prints the model file\'s report: its cases, combinations and envelopes', async () => {
+    await openFile('portal-print.json', modelOf('portal-cases-combinations-envelope'));
+    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    const sections = await page.$$eval('#print-view section[id]', (s) => s.map((x) => x.id));
+    assert.deepEqual(sections, ['structure', 'case-1', 'case-2', 'case-3', 'combination-1', 'combination-2', 'envelope-1']);
+    await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+    assert.equal(await page.$eval('#print-view', (e) => e.children.length), 0);
   });
 });
 

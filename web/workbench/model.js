@@ -66,6 +66,7 @@ const openText = (text, fileName, savedText, kind = 'inputDat') => {
   zoom = null;
   state.kind = kind;
   showKind();
+  if (kind === 'model') openedModel();
   history.past = [];
   history.future = [];
   state.fileName = fileName;

@@ -153,6 +153,12 @@ const showKind = () => {
   }
 };
 
+// A model file opened: its first case on show, in the results and tables.
+const openedModel = () => {
+  resultOf = { of: ResultsOf.case, index: 0, name: null };
+  shownCase = 0;
+};
+
 // A figure tab chosen (the model's own tab; the others go through main.js).
 const chooseFigure = (name) => {
   state.figure = name;

@@ -8,7 +8,7 @@ const WORDS = {
     redo: 'Redo', save: 'Save:', print: 'Print', tables: 'Tables', structure: 'Structure',
     deformed: 'Deformed', moment: 'M', shear: 'V', axial: 'N', reactions: 'Reactions',
    
-    console: 'Console', drop: 'Drop input.dat to open it', titles: 'Titles',
+    console: 'Console', drop: 'Drop input.dat or a model file to open it', titles: 'Titles',
     generate: 'Generate…', generatorHeading: 'A regular frame: bays and storeys', bays: 'Bays', storeys: 'Storeys',
     spans: 'Spans (m)', heights: 'Storey heights (m)', listHint: 'One value for all, or one for each from the left (from the base), separated by commas',
     base: 'Base', baseFixed: 'fixed', basePinned: 'pinned', columns: 'Columns', beams: 'Beams',
@@ -81,7 +81,7 @@ const WORDS = {
     redo: 'やり直し', save: '保存:', print: '印刷', tables: '表', structure: '構造',
     deformed: '変形図', moment: 'M図', shear: 'Q図', axial: 'N図', reactions: '反力',
    
-    console: 'コンソール', drop: 'input.dat をドロップして開く', titles: '表題',
+    console: 'コンソール', drop: 'input.dat かモデルファイルをドロップして開く', titles: '表題',
     generate: '生成…', generatorHeading: '整形ラーメン: スパン数と層数', bays: 'スパン数', storeys: '層数',
     spans: 'スパン (m)', heights: '階高 (m)', listHint: '全体に 1 つ、または左から (下から) 1 つずつ、カンマ区切りで',
     base: '柱脚', baseFixed: '固定', basePinned: 'ピン', columns: '柱', beams: '梁',
