@@ -452,6 +452,13 @@ describe('the model file as text', () => {
     assert.match(await page.$eval('#line-message', (e) => e.textContent), /^not JSON/);
     await page.click('[data-view="tables"]');
     assert.match(await page.$eval('#tables-view', (e) => e.textContent), /not a JSON object yet/);
+    // Whatever stands where an item belongs, the core names it and the tables show it empty.
+    await page.click('[data-view="text"]');
+    await page.fill('#input-text', text.replace(/"nodes": \[/, '"nodes": [null, 3, ').replace(/"loadCases": \[/, '"loadCases": [7, '));
+    assert.match(await message(), /^nodes\[0\]: /);
+    await page.click('[data-view="tables"]');
+    assert.equal(await page.$$eval('#tables-view [data-section="nodes"] tr[data-place]', (r) => r.length), 4);
+    await page.click('#undo');
     await page.click('#undo');
     assert.equal(await field('nodes[1].x').inputValue(), '5');
   });

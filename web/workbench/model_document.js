@@ -144,7 +144,8 @@ const showKind = () => {
   if (model && (state.result === 'output' || state.result === 'console')) state.result = 'forces';
   let loads = document.querySelector('[data-figure="loads"]');
   if (model && !loads) {
-    loads = element('button', { type: 'button', role: 'tab', class: 'tab', 'data-figure': 'loads', 'data-word': 'loads' }, word('loads'));
+    loads = element('button', { type: 'button', role: 'tab', class: 'tab', 'data-figure': 'loads', 'data-word': 'loads',
+      'aria-selected': 'false', tabindex: -1 }, word('loads'));
     loads.addEventListener('click', () => chooseFigure('loads'));
     document.querySelector('[data-figure="structure"]').after(loads);
   } else if (!model && loads) {

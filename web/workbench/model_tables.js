@@ -32,6 +32,10 @@ const setAt = (model, path, value) => {
 };
 const valueAt = (model, path) => path.reduce((at, key) => (at === undefined || at === null ? undefined : at[key]), model);
 
+// The items of a list of the file as objects (a text being typed may hold
+// anything where an item belongs: the core names it; the tables show it empty).
+const objects = (v) => (Array.isArray(v) ? v.map((x) => (x && typeof x === 'object' && !Array.isArray(x) ? x : {})) : []);
+
 // The units of the file, for the tables' headings.
 const fileUnits = (model) => {
   const f = model.units?.force ?? 'kN';
@@ -101,7 +105,7 @@ const renderModelTables = () => {
     return;
   }
   const u = fileUnits(model);
-  const list = (key) => (Array.isArray(model[key]) ? model[key] : []);
+  const list = (key) => objects(model[key]);
 
   // The title and the file's units (every value of the file is in them).
   const head = modelSection('file', word('titles'), [], { add: false });
@@ -168,7 +172,7 @@ const renderModelTables = () => {
   view.append(sections);
 
   // Members with their section, material and a hinge at either end.
-  const names = (key) => list(key).map((x) => [x?.name ?? '', x?.name ?? '']);
+  const names = (key) => list(key).map((x) => [String(x.name ?? ''), String(x.name ?? '')]);
   const members = modelSection('members', word('members'), ['members']);
   const memberTable = modelTable(['i', 'j', word('section'), word('material'), word('hingeI'), word('hingeJ')]);
   list('members').forEach((m, k) => {
@@ -197,13 +201,13 @@ const renderModelTables = () => {
 // The load cases as tabs; the case on show with its name, kind, self-weight
 // and its loads of each kind.
 const caseTables = (model, u) => {
-  const cases = Array.isArray(model.loadCases) ? model.loadCases : [];
+  const cases = objects(model.loadCases);
   shownCase = Math.min(shownCase, Math.max(cases.length - 1, 0));
   const block = modelSection('loadCases', word('loadCases'), ['loadCases']);
   const tabs = element('div', { class: 'pane-tabs case-tabs', role: 'tablist', 'aria-label': word('loadCases') });
   cases.forEach((c, k) => {
     tabs.append(element('button', { type: 'button', role: 'tab', class: 'tab', 'data-model-case': k, 'data-place': `loadCases[${k}]`,
-      'aria-selected': String(k === shownCase) }, c?.name || `#${k + 1}`));
+      'aria-selected': String(k === shownCase), tabindex: k === shownCase ? 0 : -1 }, typeof c.name === 'string' && c.name ? c.name : `#${k + 1}`));
   });
   block.append(tabs);
   const c = cases[shownCase];
@@ -224,7 +228,7 @@ const caseTables = (model, u) => {
   const loads = (key, heading, headings, row) => {
     const section = modelSection(key, heading, [...at, key]);
     const table = modelTable(headings);
-    (Array.isArray(c[key]) ? c[key] : []).forEach((load, k) => {
+    objects(c[key]).forEach((load, k) => {
       const tr = modelRow(`loadCases[${shownCase}].${key}[${k}]`, k);
       tr.append(...row([...at, key, k], load, `${heading} ${k + 1}`), toolsCell([...at, key, k], `${heading} ${k + 1}`));
       table.append(tr);
@@ -272,8 +276,8 @@ const caseTables = (model, u) => {
 // envelopes (which combinations each one spans).
 const combinationTables = (model) => {
   const fragment = document.createDocumentFragment();
-  const caseNames = (Array.isArray(model.loadCases) ? model.loadCases : []).map((c) => c?.name ?? '');
-  const combinations = Array.isArray(model.combinations) ? model.combinations : [];
+  const caseNames = objects(model.loadCases).map((c) => String(c.name ?? ''));
+  const combinations = objects(model.combinations);
   const block = modelSection('combinations', word('combinations'), ['combinations']);
   const table = modelTable([word('name'), ...caseNames]);
   combinations.forEach((c, k) => {
@@ -286,15 +290,15 @@ const combinationTables = (model) => {
   block.append(table);
   fragment.append(block);
 
-  const names = combinations.map((c) => c?.name ?? '');
-  const envelopes = Array.isArray(model.envelopes) ? model.envelopes : [];
+  const names = combinations.map((c) => String(c.name ?? ''));
+  const envelopes = objects(model.envelopes);
   const envelopeBlock = modelSection('envelopes', word('envelopes'), ['envelopes']);
   envelopeBlock.querySelector('.add').disabled = !names.length;
   const envelopeTable = modelTable([word('name'), ...names]);
   envelopes.forEach((e, k) => {
     const tr = modelRow(`envelopes[${k}]`, k);
     tr.append(cell(field(['envelopes', k, 'name'], e.name, 'name', `${word('envelopes')} ${k + 1} ${word('name')}`, { 'data-refers': 'envelope' })),
-      ...names.map((name) => cell(flag(['envelopes', k, 'combinations'], (e.combinations ?? []).includes(name), 'within',
+      ...names.map((name) => cell(flag(['envelopes', k, 'combinations'], Array.isArray(e.combinations) && e.combinations.includes(name), 'within',
         `${word('envelopes')} ${k + 1} ${name}`, { 'data-name': name }))),
       toolsCell(['envelopes', k], `${word('envelopes')} ${k + 1}`));
     envelopeTable.append(tr);
