@@ -152,9 +152,14 @@ describe('opening a model file', () => {
     assert.equal(await message(), '');
     await page.selectOption('#examples', 'models/inclined-roller');
     assert.equal((await documentModel()).title, JSON.parse(modelOf('inclined-roller')).title);
+    // An envelope on show leaves input.dat every figure and table.
+    await page.selectOption('#examples', 'models/portal-cases-combinations-envelope');
+    await page.selectOption('#result-of', { label: 'ULS' });
     // input.dat converted: the same frame, and the same numbers.
     await page.selectOption('#examples', 'portal-frame');
     assert.equal(await page.$eval('body', (b) => b.dataset.kind), 'inputDat');
+    assert.deepEqual(await page.$$eval('[data-result]', (tabs) => tabs.filter((t) => t.disabled || t.hidden).length), 0);
+    assert.deepEqual(await enabledFigures(), ['structure', 'deformed', 'moment', 'shear', 'axial', 'reactions']);
     await page.click('[data-result="forces"]');
     await page.click('#convert-model');
     const converted = await documentModel();

@@ -137,9 +137,11 @@ const showKind = () => {
   $('save-output').hidden = model;
   $('convert-model').hidden = model;
   $('result-choice').hidden = !model;
-  for (const tab of document.querySelectorAll('[data-result="output"], [data-result="console"]')) {
-    tab.hidden = model;
-    tab.disabled = model;
+  // (An envelope has no end forces; input.dat has every table.)
+  for (const tab of document.querySelectorAll('[data-result]')) {
+    const legacyOnly = tab.dataset.result === 'output' || tab.dataset.result === 'console';
+    tab.hidden = model && legacyOnly;
+    if (model ? legacyOnly : true) tab.disabled = model;
   }
   if (model && (state.result === 'output' || state.result === 'console')) state.result = 'forces';
   let loads = document.querySelector('[data-figure="loads"]');
