@@ -466,6 +466,12 @@ describe('the model file as text', () => {
     await page.click('#undo');
     await page.click('#undo');
     assert.equal(await field('nodes[1].x').inputValue(), '5');
+    // An edit in the tables writes the whole text again: a −0 keeps its sign.
+    await page.click('[data-view="text"]');
+    await page.fill('#input-text', (await documentText()).replace('"w": -10', '"w": -0.0'));
+    await page.click('[data-view="tables"]');
+    await field('title').fill('signed zero');
+    assert.match(await documentText(), /"w": -0\.0\}/);
   });
 });
 

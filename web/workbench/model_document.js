@@ -67,7 +67,9 @@ const modelText = (model) => {
     if (v && typeof v === 'object') {
       return `{${Object.entries(v).filter(([, x]) => x !== undefined).map(([k, x]) => `${JSON.stringify(k)}: ${one(x)}`).join(', ')}}`;
     }
-    return JSON.stringify(v) ?? 'null';
+    // A −0 keeps its sign, as planeframe writes it (input.dat converted
+    // back keeps a −0.0 load).
+    return Object.is(v, -0) ? '-0.0' : JSON.stringify(v) ?? 'null';
   };
   const items = (v, indent) => (Array.isArray(v) && v.length
     ? `[\n${v.map((item) => `${indent}  ${one(item)}`).join(',\n')}\n${indent}]` : one(v));
