@@ -208,15 +208,21 @@ describe('saving', () => {
 describe('editing the model in its tables', () => {
   test('a refusal names its place, marks its row and is said in both languages', async () => {
     await openFile('three-hinged.json', modelOf('three-hinged-portal'));
-    await field('members[1].i').fill('9');
     const cases = [
-      ['en', /^members\[1\]\.i: node 9 does not exist \(the model has 5 nodes\)/],
-      ['ja', /^部材 2, i: planeframe はこのモデルファイルを受け付けません.*members\[1\]\.i: node 9 does not exist/],
+      // [language, field, value, the row marked, the words]
+      ['en', 'members[1].i', '9', 'members[1]', /^members\[1\]\.i: node 9 does not exist \(the model has 5 nodes\)/],
+      ['ja', 'members[1].i', '9', 'members[1]', /^部材 2, i: 節点 9 はありません \(節点は 5 個です\).*members\[1\]\.i: node 9 does not exist/],
+      ['ja', 'sections[0].I', '0', 'sections[0]', /^断面 1, I: 0 より大きい数値が必要です.*sections\[0\]\.I: expected a number above 0/],
+      ['ja', 'members[2].j', '3', 'members[2]', /^部材 3, j: 部材が節点 3 をそれ自身と結んでいます.*members\[2\]\.j: the member joins node 3 to itself/],
+      // A fault without words of its own: the place in words, and the core's line.
+      ['ja', 'loadCases[0].memberLoads[0].to', '0', 'loadCases[0].memberLoads[0]', /^荷重ケース 1, 部材荷重 1, to: planeframe はこのモデルファイルを受け付けません.*loadCases\[0\]\.memberLoads\[0\]\.to: /],
     ];
-    for (const [lang, words] of cases) {
+    for (const [lang, key, value, row, words] of cases) {
+      await openFile(`three-hinged-${key}.json`, modelOf('three-hinged-portal'));
       await page.selectOption('#language', lang);
-      assert.match(await message(), words, lang);
-      assert.equal(await page.$eval('#tables-view tr.refused', (tr) => tr.dataset.place), 'members[1]');
+      await field(key).fill(value);
+      assert.match(await message(), words, `${lang} ${key}`);
+      assert.equal(await page.$eval('#tables-view tr.refused', (tr) => tr.dataset.place), row);
       assert.match(await page.$eval('#tables-view tr.refusal-row', (tr) => tr.textContent), words);
     }
     await page.selectOption('#language', 'en');

@@ -64,7 +64,9 @@ const modelRefusal = () => {
     return { message, words: word('mechanismAt', s.mechanismNode, ['u', 'v', 'r'][s.mechanismFreedom - 1] ?? '') };
   }
   const place = placeInWords(s.place);
-  return { message, words: place ? `${place}: ${word('modelRefused')}` : word('modelRefused') };
+  const fault = modelFaultInLanguage(s.place && message.startsWith(`${s.place}: `) ? message.slice(s.place.length + 2) : message);
+  const words = fault ?? word('modelRefused');
+  return { message, words: place ? `${place}: ${words}` : words };
 };
 // A place in the model file ("loadCases[0].memberLoads[2].at") in the
 // page's words ("load case 1, member load 3, at"), counting from 1 as the

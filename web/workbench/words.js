@@ -176,6 +176,36 @@ const REFUSALS = {
     [/^member (\d+) already has a member load on line (\d+);.*$/, (m, l) => `部材 ${m} には ${l} 行目に部材荷重があります: 部材荷重は 1 部材に 1 行です`],
   ],
 };
+// The model file's refusals said in the page's language: the fault after
+// the place ("members[2].i: " left out), its pattern and its words (the
+// place itself is put in words by placeInWords).
+const MODEL_REFUSALS = {
+  ja: [
+    [/^node (\d+) does not exist \(the model has (\d+) nodes?\)$/, (n, m) => `節点 ${n} はありません (節点は ${m} 個です)`],
+    [/^expected a node number \(an integer\)$/, () => '節点番号 (整数) が必要です'],
+    [/^expected a number$/, () => '数値が必要です'],
+    [/^expected a number above 0$/, () => '0 より大きい数値が必要です'],
+    [/^not a finite number$/, () => '有限の数値ではありません'],
+    [/^no (section|material|load case|combination) named "(.*)"$/,
+      (kind, name) => `「${name}」という${{ section: '断面', material: '材料', 'load case': '荷重ケース', combination: '組合せ' }[kind]}はありません`],
+    [/^unknown key "(.*)"$/, (key) => `キー "${key}" はモデルファイルにありません`],
+    [/^missing key "([^"]*)"/, (key) => `キー "${key}" がありません`],
+    [/^duplicated key$/, () => 'キーが重複しています'],
+    [/^expected a name, not an empty string$/, () => '名前が必要です (空の文字列は使えません)'],
+    [/^(\S+) is outside member (\d+) \(length (\S+)\)$/, (x, m, l) => `${x} は部材 ${m} (長さ ${l}) の外です`],
+    [/^the member joins node (\d+) to itself$/, (n) => `部材が節点 ${n} をそれ自身と結んでいます`],
+    [/^zero length: nodes (\d+) and (\d+) lie at the same point$/, (a, b) => `長さが 0 です: 節点 ${a} と ${b} が同じ位置にあります`],
+    [/^not JSON: line (\d+), column (\d+): /, (l, c) => `JSON になっていません: ${l} 行 ${c} 桁目`],
+  ],
+};
+const modelFaultInLanguage = (fault) => {
+  for (const [pattern, words] of MODEL_REFUSALS[lang] ?? []) {
+    const m = pattern.exec(fault);
+    if (m) return words(...m.slice(1));
+  }
+  return null;
+};
+
 // The refusal in the page's language, or null where planeframe's own
 // message is the page's language (or has no words here).
 const refusalInLanguage = (message, unstableWords) => {
