@@ -185,6 +185,16 @@ describe('saving', () => {
     assert.equal(await page.$eval('#file-name', (e) => e.textContent), 'model.json');
   });
 
+  test('an input.dat planeframe refuses is not converted: planeframe\'s message says why', async () => {
+    await openFile('input.dat', readFileSync(join(sourceDir, 'tests', 'golden', 'member-joins-node-to-itself', 'input.dat')));
+    await page.click('#convert-model');
+    assert.equal(await page.$eval('body', (b) => b.dataset.kind), 'inputDat');
+    const lines = await page.$$eval('#model-note > *', (e) => e.map((x) => x.textContent));
+    assert.equal(lines[0], 'This input.dat cannot become a model file:');
+    assert.match(lines[1], /joins node \d+ to itself/);
+    await page.click('#model-note [data-dismiss]');
+  });
+
   test('input.dat of a model it cannot hold: every reason, one a line, and nothing saved', async () => {
     await openFile('three-hinged.json', modelOf('three-hinged-portal'));
     let downloads = 0;
