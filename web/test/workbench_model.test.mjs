@@ -361,6 +361,20 @@ describe('load cases, combinations and envelopes', () => {
     assert.equal(await page.$eval('#tables-view tr.refused', (tr) => tr.dataset.place), 'loadCases[3].memberLoads[0]');
   });
 
+  test('a member or a case taken out takes what refers to it, and later members are numbered down', async () => {
+    await openFile('portal-remove.json', modelOf('portal-cases-combinations-envelope'));
+    await page.click('[data-section="members"] tr[data-place="members[0]"] [data-model-remove]');
+    let model = await documentModel();
+    assert.deepEqual(model.members.map((m) => [m.i, m.j]), [[2, 3], [4, 3]]);
+    assert.deepEqual(model.loadCases.map((c) => (c.memberLoads ?? []).map((l) => l.member)), [[1], [1], []]);
+    await page.click('#tables-view [data-model-case="2"]');
+    await page.click('.case-row [data-model-remove]');
+    model = await documentModel();
+    assert.deepEqual(model.loadCases.map((c) => c.name), ['D', 'L']);
+    assert.deepEqual(model.combinations.map((c) => c.factors), [{ D: 1.2, L: 1.6 }, { D: 1 }]);
+    assert.equal(await message(), '');
+  });
+
   test('combinations with their factors and envelopes of them are edited in their tables and shown as results', async () => {
     await openFile('portal.json', modelOf('portal-cases-combinations-envelope'));
     await page.click('[data-section="combinations"] [data-model-add]');
