@@ -10,7 +10,7 @@ import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { openBrowser, openPage } from './browser.mjs';
+import { downloadOf, openBrowser, openPage } from './browser.mjs';
 
 const pagePath = process.env.PLANEFRAME_WORKBENCH_PAGE;
 const sourceDir = process.env.PLANEFRAME_SOURCE_DIR;
@@ -41,10 +41,7 @@ async function openFile(page, name, bytes) {
   await page.setInputFiles('#file-chooser', { name, mimeType: 'application/octet-stream', buffer: bytes });
   await page.waitForFunction((n) => document.getElementById('file-name').textContent.endsWith(n), name);
 }
-async function download(page, buttonId) {
-  const [file] = await Promise.all([page.waitForEvent('download'), page.click(`#${buttonId}`)]);
-  return readFileSync(await file.path());
-}
+const download = (page, buttonId) => downloadOf(page, () => page.click(`#${buttonId}`));
 const figure = (page) => page.$eval('#figure', (e) => e.innerHTML);
 const resultTable = (page) => page.$eval('#results', (e) => e.textContent);
 async function showFigure(page, name) {
