@@ -139,31 +139,6 @@ ReportPageInput PageInput() {
   return page;
 }
 
-// The report's own style of its figures: the rules of report.html's style
-// sheet that apply inside <svg> (those that begin "svg " or "svg.").
-std::string FigureStyle() {
-  static ModelStore empty{};
-  ReportPageInput page;
-  page.model = &empty;
-  const std::string html = RenderReportPage(page);
-  const std::size_t begin = html.find("<style>\n");
-  const std::size_t end = html.find("</style>");
-  std::string style;
-  if (begin == std::string::npos || end == std::string::npos) return style;
-  std::string_view sheet(html.data() + begin + 8, end - begin - 8);
-  while (!sheet.empty()) {
-    const std::size_t eol = sheet.find('\n');
-    const std::string_view line = sheet.substr(0, eol);
-    if (line.starts_with("svg ") || line.starts_with("svg.")) {
-      style += line;
-      style += '\n';
-    }
-    if (eol == std::string_view::npos) break;
-    sheet.remove_prefix(eol + 1);
-  }
-  return style;
-}
-
 void MakePart(int part) {
   if (State.made[part]) return;
   State.made[part] = true;
@@ -202,7 +177,7 @@ void MakePart(int part) {
       if (State.analysed || State.unstable) out = RenderReportPage(PageInput());
       return;
     case FigureStylePart:
-      out = FigureStyle();
+      out = ReportFigureRules();
       return;
     case UnitsPart: {
       const ForceUnit unit = State.options.units;
