@@ -7,10 +7,12 @@
 #   planeframe-workbench.html      the page: web/workbench.html with its
 #                                  style, its script and the core on memory
 #                                  files (src/programs/workbench.cpp) inlined,
-#                                  the WebAssembly inside the script
+#                                  the WebAssembly beside the script,
+#                                  gzip-compressed (web/assemble.mjs)
 #
-# Both carry the WebAssembly inside the script (SINGLE_FILE): nothing is
-# fetched, neither by Node nor by the page.
+# Both carry the WebAssembly inside the script (SINGLE_FILE), which the
+# page takes out and packs: nothing is fetched, neither by Node nor by the
+# page.
 
 # Emscripten's C++ library lacks the floating-point to_chars and from_chars
 # that the record layer and the figures use: the build supplies them.

@@ -482,7 +482,7 @@ describe('files', () => {
   test('texts from a file stay text', async () => {
     await openFile(page, 'markup.dat', fileOf('tests', 'report_golden', 'title-with-markup', 'input.dat'));
     assert.equal(await page.inputValue('#tables-view input[data-key="nodalTitleLine"]'), '<script>alert("x")</script>');
-    assert.equal(await page.$$eval('script', (s) => s.length), 3);
+    assert.equal(await page.$$eval('script', (s) => s.length), 4);  // examples, the core's binary, the core, the page's
     assert.equal(await page.$$eval('#figure b, #tables-view b, #results b', (s) => s.length), 0);
   });
 
