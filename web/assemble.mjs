@@ -68,6 +68,8 @@ const scriptParts = [
   'text_view.js',    // the model as text
   'figure.js',       // pointing at the figure, saving it
   'generator.js',    // the regular frame generator's dialog
+  'drawing_edits.js',  // the canvas's edits as operations on the document
+  'canvas_editor.js',  // drawing on the structure's figure: events, selection, grid, toolbar
   'main.js',         // switches, events and the start
 ];
 const script = [

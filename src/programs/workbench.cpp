@@ -52,6 +52,7 @@ enum Part : int {
   RefusalPart,         // the refusal of an unstable structure in the page's language, as the report words it
   UnitsPart,           // JSON: the names of the units shown and their factor from tf
   WordsPart,           // JSON: the report's words that the page shows too, in the page's language
+  StructureViewPart,   // JSON: where the model's axes lie on the structure's figure (scale, originX, originY)
   PartCount
 };
 
@@ -206,6 +207,18 @@ void MakePart(int part) {
     case RefusalPart:
       if (State.unstable) out = UnstableMessage(State.unstableMark, State.options.language);
       return;
+    case StructureViewPart: {
+      // The page's drawing on the figure: page x = originX + scale x,
+      // page y = originY - scale y (x, y in m).
+      if (!State.analysed && !State.unstable) return;
+      const FigureView view = StructureView(s);
+      nlohmann::json json;
+      json["scale"] = view.scale;
+      json["originX"] = view.originX;
+      json["originY"] = view.originY;
+      out = json.dump();
+      return;
+    }
     default:
       return;
   }

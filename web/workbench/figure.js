@@ -5,6 +5,10 @@
 // whole figure. It holds for every figure of the model (they share one
 // frame of coordinates) until another model is opened.
 let zoom = null;
+// What the canvas editor adds to the figure on show (see canvas_editor.js):
+// room round the frame to draw in, its own marks once the figure is shown,
+// and whether a drag on the figure is an edit rather than a pan.
+const figureHooks = { room: (whole) => whole, shown: () => {}, editing: () => false };
 const figureSvg = () => $('figure').querySelector('svg');
 const wholeFigure = (svg) => {
   if (!svg.dataset.whole) svg.dataset.whole = svg.getAttribute('viewBox') ?? '';
@@ -14,17 +18,18 @@ const wholeFigure = (svg) => {
 const showZoom = () => {
   const svg = figureSvg();
   if (!svg) return;
-  const whole = wholeFigure(svg);
+  const whole = figureHooks.room(wholeFigure(svg));
   const view = zoom ?? whole;
   svg.setAttribute('viewBox', `${view.x} ${view.y} ${view.w} ${view.h}`);
   $('figure').classList.toggle('zoomed', !!zoom);
+  figureHooks.shown(svg);
 };
 // Zooms by this factor of the width on show (below 1 in, 0 the whole
 // figure) about a point of the figure (its middle when not given).
 const zoomBy = (factor, at) => {
   const svg = figureSvg();
   if (!svg) return;
-  const whole = wholeFigure(svg);
+  const whole = figureHooks.room(wholeFigure(svg));
   const view = zoom ?? whole;
   if (factor === 0) {
     zoom = null;
@@ -47,7 +52,7 @@ const zoomAtWheel = (event) => {
 // Dragging a zoomed figure moves it.
 const startPan = (event) => {
   const svg = figureSvg();
-  if (!svg || !zoom || event.button !== 0) return;
+  if (!svg || !zoom || event.button !== 0 || figureHooks.editing()) return;
   const from = figurePoint(svg, event);
   const move = (e) => {
     const to = figurePoint(svg, e);
