@@ -122,3 +122,243 @@ describe('drawing a frame', () => {
     assert.deepEqual(await download('save-output'), output);
   });
 });
+
+describe('pointing and dragging', () => {
+  // From New: node 1 fixed at (0, 0), node 2 free at (4, 0), member 1 from
+  // 1 to 2. Each case: the tool, the gestures, and the nodes and members
+  // (i-j) after them.
+  const cases = [
+    { name: 'a click on the grid places a node on its nearest point, held until a member reaches it', tool: 'draw',
+      steps: () => clickAt(2.2, 1.9), nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0', '2.000 2.000 1 1 1'], members: ['1-2'] },
+    { name: 'a click on a node selects it and places none', tool: 'draw',
+      steps: () => clickAt(4, 0), nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0'], members: ['1-2'], selected: 'Node 2' },
+    { name: 'a drag from a node to a point draws a member to a new free node there', tool: 'draw',
+      steps: () => drag([4, 0], [4, 2]), nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0', '4.000 2.000 0 0 0'], members: ['1-2', '2-3'],
+      selected: 'Member 2 (2–3)' },
+    { name: 'a drag between two nodes joins them', tool: 'draw',
+      steps: async () => { await clickAt(0, 2); await drag([0, 2], [4, 0]); },
+      nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0', '0.000 2.000 1 1 1'], members: ['1-2', '3-2'] },
+    { name: 'a drag that ends on the node it began at draws nothing', tool: 'draw',
+      steps: () => drag([4, 0], [4.1, 0.1]), nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0'], members: ['1-2'] },
+    { name: 'a drag along a member draws no second one', tool: 'draw',
+      steps: () => drag([0, 0], [4, 0]), nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0'], members: ['1-2'] },
+    { name: 'with Select, a drag moves a node to the grid point it ends on', tool: 'select',
+      steps: () => drag([4, 0], [3.1, 2.2]), nodes: ['0.000 0.000 1 1 1', '3.000 2.000 0 0 0'], members: ['1-2'] },
+    { name: 'with Select, a node is not moved onto another', tool: 'select',
+      steps: () => drag([4, 0], [0, 0]), nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0'], members: ['1-2'] },
+    { name: 'with Select, a click on the grid places no node', tool: 'select',
+      steps: () => clickAt(2, 2), nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0'], members: ['1-2'] },
+    { name: 'the grid spacing is the one typed', tool: 'draw',
+      steps: async () => { await page.fill('#canvas-grid', '0.5'); await clickAt(1.3, 0.8); },
+      nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0', '1.500 1.000 1 1 1'], members: ['1-2'] },
+  ];
+  for (const c of cases) {
+    test(c.name, async () => {
+      await startEditing();
+      await page.fill('#canvas-grid', '1');
+      await page.click(c.tool === 'draw' ? '#canvas-draw' : '#canvas-select');
+      await c.steps();
+      assert.deepEqual(await rows('nodes'), c.nodes);
+      assert.deepEqual((await rows('members')).map((r) => r.split(' ').slice(0, 2).join('-')), c.members);
+      if (c.selected) assert.equal(await page.textContent('#canvas-selected'), c.selected);
+    });
+  }
+
+  test('without snapping a node goes where it is clicked, to the millimetre', async () => {
+    await startEditing();
+    await page.uncheck('#canvas-snap');
+    await clickAt(1.234, 0.567);
+    await page.check('#canvas-snap');
+    const [x, y] = (await rows('nodes'))[2].split(' ').map(Number);
+    assert.ok(Math.abs(x - 1.234) < 0.03 && Math.abs(y - 0.567) < 0.03, `${x} ${y}`);
+    assert.match((await rows('nodes'))[2], /^\d\.\d{3} \d\.\d{3} 1 1 1$/);
+  });
+});
+
+// A portal: nodes 1 (0, 0) and 4 (6, 0) fixed, 2 (0, 4) and 3 (6, 4);
+// members 1-2, 2-3 and 4-3; 2 tf in x at node 2 and 1.5 tf/m on member 2.
+const portal = () => readFileSync(`${process.env.PLANEFRAME_SOURCE_DIR}/examples/portal-frame/input.dat`);
+async function editPortal() {
+  await openFile('portal.dat', portal());
+  if (await page.getAttribute('#edit-figure', 'aria-pressed') !== 'true') await page.click('#edit-figure');
+  await page.click('#canvas-draw');
+}
+
+describe('selection', () => {
+  test("the node or member selected on the figure marks its row; a row focused in the tables selects its own", async () => {
+    await editPortal();
+    await clickAt(3, 4);
+    assert.equal(await page.textContent('#canvas-selected'), 'Member 2 (2–3)');
+    assert.deepEqual(await page.$$eval('tr.canvas-selected input', (inputs) => inputs.map((i) => i.value).slice(0, 2)), ['2', '3']);
+    assert.equal(await page.locator('#figure .editor-marks line.selected').count(), 1);
+    assert.equal(await page.isVisible('#canvas-member'), true);
+    assert.equal(await page.isVisible('#canvas-supports'), false);
+
+    await page.click('#tables-view [data-section="nodes"] tr[data-line]:nth-of-type(4) input[data-field="y"]');
+    assert.equal(await page.textContent('#canvas-selected'), 'Node 3');
+    assert.equal(await page.locator('#figure .editor-marks circle.selected').count(), 1);
+    assert.equal(await page.isVisible('#canvas-supports'), true);
+    await page.keyboard.press('Delete');  // in a field: its text, not the node
+    assert.equal((await rows('nodes')).length, 4);
+  });
+
+  // Each removal: what is selected, and the rows left.
+  const removals = [
+    { name: 'Delete removes a node with its members and the loads on them; the numbers after them move down',
+      at: [6, 4], nodes: ['0.000 0.000 1 1 1', '0.000 4.000 0 0 0', '6.000 0.000 1 1 1'], members: ['1-2'],
+      nodalLoads: ['2 1 2.000'], memberLoads: [] },
+    { name: 'Delete removes a member with its load', at: [3, 4],
+      nodes: ['0.000 0.000 1 1 1', '0.000 4.000 0 0 0', '6.000 4.000 0 0 0', '6.000 0.000 1 1 1'], members: ['1-2', '4-3'],
+      nodalLoads: ['2 1 2.000'], memberLoads: [] },
+  ];
+  for (const c of removals) {
+    test(c.name, async () => {
+      await editPortal();
+      const before = await text();
+      await clickAt(...c.at);
+      await page.keyboard.press('Delete');
+      assert.deepEqual(await rows('nodes'), c.nodes);
+      assert.deepEqual((await rows('members')).map((r) => r.split(' ').slice(0, 2).join('-')), c.members);
+      assert.deepEqual(await rows('nodalLoads'), c.nodalLoads);
+      assert.deepEqual(await rows('memberLoads'), c.memberLoads);
+      assert.equal(await page.textContent('#canvas-selected'), '');
+      await page.keyboard.press('Control+z');
+      assert.equal(await text(), before);
+    });
+  }
+});
+
+describe('the toolbar', () => {
+  const supports = [['supportFree', '0 0 0'], ['supportPinned', '1 1 0'], ['supportRoller', '0 1 0'], ['supportFixed', '1 1 1']];
+  test('sets the support of the node selected', async () => {
+    await editPortal();
+    await clickAt(0, 4);
+    for (const [button, code] of supports) {
+      await page.click(`#canvas-${button}`);
+      assert.equal((await rows('nodes'))[1], `0.000 4.000 ${code}`);
+      assert.equal(await page.getAttribute(`#canvas-${button}`, 'aria-pressed'), 'true');
+    }
+  });
+
+  test('sets a nodal load in the direction chosen, changes it, and takes it away at 0', async () => {
+    await editPortal();
+    await clickAt(6, 4);
+    await page.selectOption('#canvas-direction', '3');
+    assert.equal(await page.textContent('#canvas-nodal-unit'), 'tf·m');
+    await page.fill('#canvas-nodal-value', '-2.5');
+    await page.click('#canvas-set-nodal');
+    assert.deepEqual(await rows('nodalLoads'), ['2 1 2.000', '3 3 -2.5']);
+    await page.fill('#canvas-nodal-value', '4');
+    await page.click('#canvas-set-nodal');
+    assert.deepEqual(await rows('nodalLoads'), ['2 1 2.000', '3 3 4.']);
+    await page.fill('#canvas-nodal-value', '0');
+    await page.click('#canvas-set-nodal');
+    assert.deepEqual(await rows('nodalLoads'), ['2 1 2.000']);
+  });
+
+  test('a load its field cannot hold is refused with the reason, and the model stays', async () => {
+    await editPortal();
+    const before = await text();
+    await clickAt(3, 4);
+    await page.fill('#canvas-member-value', '1.5x');
+    await page.click('#canvas-set-member');
+    assert.match(await page.textContent('#canvas-reason'), /a number is needed/);
+    assert.equal(await text(), before);
+    await page.fill('#canvas-member-value', '-3');
+    await page.click('#canvas-set-member');
+    assert.equal(await page.textContent('#canvas-reason'), '');
+    assert.deepEqual(await rows('memberLoads'), ['2 -3.']);
+  });
+
+  test('in kN a load typed goes into input.dat in tf', async () => {
+    await editPortal();
+    await page.selectOption('#units', 'kN');
+    try {
+      await clickAt(3, 4);
+      assert.equal(await page.textContent('#canvas-member-unit'), 'kN/m');
+      await page.fill('#canvas-member-value', '-10');
+      await page.click('#canvas-set-member');
+      assert.match(await text(), /\n    2-1\.019716212978\n/);
+    } finally {
+      await page.selectOption('#units', 'tf');
+    }
+  });
+});
+
+describe('the history', () => {
+  test('every edit on the figure is one step that undo takes back, and redo brings again', async () => {
+    await startEditing();
+    const texts = [await text()];
+    const edits = [
+      () => clickAt(0, 2),                                        // a node
+      () => drag([0, 2], [4, 2]),                                 // a member to a new node
+      async () => { await page.click('#canvas-select'); await drag([4, 2], [5, 2]); await page.click('#canvas-draw'); },
+      async () => { await clickAt(4, 0); await page.click('#canvas-supportPinned'); },
+      async () => { await page.fill('#canvas-nodal-value', '1'); await page.click('#canvas-set-nodal'); },
+      async () => { await clickAt(2.5, 2); await page.fill('#canvas-member-value', '-1'); await page.click('#canvas-set-member'); },
+      async () => { await clickAt(0, 2); await page.keyboard.press('Delete'); },
+    ];
+    for (const edit of edits) {
+      await edit();
+      texts.push(await text());
+      assert.notEqual(texts[texts.length - 1], texts[texts.length - 2]);
+    }
+    for (let k = texts.length - 2; k >= 0; --k) {
+      await page.click('#undo');
+      assert.equal(await text(), texts[k]);
+    }
+    for (let k = 1; k < texts.length; ++k) {
+      await page.click('#redo');
+      assert.equal(await text(), texts[k]);
+    }
+  });
+});
+
+describe('new rows from the tables', () => {
+  test('a node added to a refused model lands beyond every node, not on one', async () => {
+    await page.click('#new-frame');
+    await page.fill('#tables-view [data-section="nodes"] tr[data-line]:nth-of-type(3) input[data-field="x"]', '2');
+    await page.fill('#tables-view [data-section="members"] tr[data-line] input[data-field="j"]', '7');
+    assert.equal(await page.$eval('#message', (e) => e.hidden), false, 'refused');
+    await page.click('[data-add="nodes"]');
+    assert.deepEqual(await rows('nodes'), ['0.000 0.000 1 1 1', '2. 0.000 0 0 0', '3.000 0.000 1 1 1']);
+  });
+});
+
+describe('the mode', () => {
+  test('Edit shows the structure with the toolbar; another figure ends it, and a drag pans again', async () => {
+    await page.click('#new-frame');
+    await page.click('[data-figure="moment"]');
+    await page.click('#edit-figure');
+    assert.equal(await page.getAttribute('[data-figure="structure"]', 'aria-selected'), 'true');
+    assert.equal(await page.isVisible('#canvas-toolbar'), true);
+    assert.ok(await page.locator('#figure .editor-grid line').count() > 10, 'the grid');
+    await page.click('[data-figure="moment"]');
+    assert.equal(await page.getAttribute('#edit-figure', 'aria-pressed'), 'false');
+    assert.equal(await page.isVisible('#canvas-toolbar'), false);
+    assert.equal(await page.locator('#figure .editor-grid').count(), 0);
+  });
+
+  // The toolbar's words in each language.
+  const languages = [['en', 'Draw', 'Select, move', 'Node 2'], ['ja', '描く', '選択・移動', '節点 2']];
+  for (const [language, draw, select, node] of languages) {
+    test(`the toolbar in ${language}`, async () => {
+      await page.selectOption('#language', language);
+      try {
+        await startEditing();
+        await clickAt(4, 0);
+        assert.equal(await page.textContent('#canvas-draw'), draw);
+        assert.equal(await page.textContent('#canvas-select'), select);
+        assert.equal(await page.textContent('#canvas-selected'), node);
+      } finally {
+        await page.selectOption('#language', 'en');
+      }
+    });
+  }
+});
+
+describe('the page keeps to itself', () => {
+  test('no error or warning reaches the console', () => {
+    assert.deepEqual(problems, []);
+  });
+});

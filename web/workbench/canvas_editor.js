@@ -139,19 +139,22 @@ const pickedPoint = (svg, p) => {
   return { x: snapped(m.x), y: snapped(m.y) };
 };
 
-// The room round the frame while editing, each side: a third of the
-// figure's larger side (at least 80 page units), room for another bay or
-// storey.
+// The room round the frame while editing: a third of the figure's larger
+// side each side (at least 80 page units), room for another bay or storey,
+// and at least 0.6 times as high as wide, so that a flat frame has room
+// to grow up. Zooming out goes to four times that.
 figureHooks.room = (whole) => {
   if (!canvas.editing || !viewOf(figureSvg())) return whole;
   const pad = Math.max(80, Math.max(whole.w, whole.h) / 3);
-  return { x: whole.x - pad, y: whole.y - pad, w: whole.w + 2 * pad, h: whole.h + 2 * pad };
+  const h = Math.max(whole.h + 2 * pad, 0.6 * (whole.w + 2 * pad));
+  const w = Math.max(whole.w + 2 * pad, h);
+  return { x: whole.x + whole.w / 2 - w / 2, y: whole.y + whole.h / 2 - h / 2, w, h };
 };
 figureHooks.editing = () => canvas.editing;
+figureHooks.widest = () => (canvas.editing ? 4 : 1);
 figureHooks.shown = (svg) => {
   const figure = $('figure');
-  if (!svg.planeframeView && figure.dataset.figure === 'structure' && !figure.classList.contains('stale') &&
-      (state.summary?.analysed || state.summary?.unstable)) {
+  if (!svg.planeframeView && figure.dataset.figure === 'structure' && (state.summary?.analysed || state.summary?.unstable)) {
     const text = partText(structureViewPart);
     svg.planeframeView = text ? JSON.parse(text) : null;
     // The room is the mapping's: the view box is set again with it.

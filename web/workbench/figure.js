@@ -8,7 +8,7 @@ let zoom = null;
 // What the canvas editor adds to the figure on show (see canvas_editor.js):
 // room round the frame to draw in, its own marks once the figure is shown,
 // and whether a drag on the figure is an edit rather than a pan.
-const figureHooks = { room: (whole) => whole, shown: () => {}, editing: () => false };
+const figureHooks = { room: (whole) => whole, shown: () => {}, editing: () => false, widest: () => 1 };
 const figureSvg = () => $('figure').querySelector('svg');
 const wholeFigure = (svg) => {
   if (!svg.dataset.whole) svg.dataset.whole = svg.getAttribute('viewBox') ?? '';
@@ -34,11 +34,12 @@ const zoomBy = (factor, at) => {
   if (factor === 0) {
     zoom = null;
   } else {
-    // From a tenth of the figure's width to the whole figure.
-    const w = Math.min(Math.max(view.w * factor, whole.w / 10), whole.w);
+    // From a tenth of the figure's width to the whole figure (or as many
+    // times its width as the editor asks for).
+    const w = Math.min(Math.max(view.w * factor, whole.w / 10), whole.w * figureHooks.widest());
     const f = w / view.w;
     const p = at ?? { x: view.x + view.w / 2, y: view.y + view.h / 2 };
-    zoom = w >= whole.w ? null : { x: p.x - (p.x - view.x) * f, y: p.y - (p.y - view.y) * f, w, h: view.h * f };
+    zoom = w === whole.w ? null : { x: p.x - (p.x - view.x) * f, y: p.y - (p.y - view.y) * f, w, h: view.h * f };
   }
   showZoom();
 };
