@@ -10,11 +10,13 @@
 // fills the parts, each part is read as (pointer, size) until the next run.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "frame_model/section_shapes.h"
 #include "model/member_geometry.h"
 #include "model/model_store.h"
 #include "planeframe_version.h"
@@ -53,6 +55,7 @@ enum Part : int {
   UnitsPart,           // JSON: the names of the units shown and their factor from tf
   WordsPart,           // JSON: the report's words that the page shows too, in the page's language
   StructureViewPart,   // JSON: where the model's axes lie on the structure's figure (scale, originX, originY)
+  MaterialsPart,       // JSON: the section calculator's materials, [{name, modulus (tf/m2)}]
   PartCount
 };
 
@@ -64,6 +67,7 @@ struct WorkbenchState {
   bool unstable = false;  // an unstable structure in Model (status 110)
   UnstableMark unstableMark;
   double sectionForces[5] = {};
+  double sectionProperties[2] = {};
   DrawingOptions options;  // the page's language and units
 };
 
@@ -219,6 +223,14 @@ void MakePart(int part) {
       out = json.dump();
       return;
     }
+    case MaterialsPart: {
+      nlohmann::json materials = nlohmann::json::array();
+      for (const MaterialPreset& preset : MaterialPresets()) {
+        materials.push_back({{"name", preset.name}, {"modulus", preset.modulus}});
+      }
+      out = materials.dump();
+      return;
+    }
     default:
       return;
   }
@@ -298,6 +310,22 @@ const double* WorkbenchSectionForces(int m, double t) {
   State.sectionForces[3] = x;
   State.sectionForces[4] = length;
   return State.sectionForces;
+}
+
+// The section calculator: the area and second moment of area of a shape
+// from its dimensions, in their unit (and its square and fourth power):
+// shape 0 a solid rectangle (a its width, b its depth), 1 an H section (a
+// its depth, b its flange width, c its web thickness, d its flange
+// thickness; see section_shapes.h). Two doubles A and I; null when the
+// dimensions make no such section.
+const double* WorkbenchSectionProperties(int shape, double a, double b, double c, double d) {
+  using namespace planeframe;
+  const std::optional<SectionShapeProperties> section =
+      shape == 0 ? RectangleSection(a, b) : shape == 1 ? HSection(a, b, c, d) : std::nullopt;
+  if (!section) return nullptr;
+  State.sectionProperties[0] = section->area;
+  State.sectionProperties[1] = section->inertia;
+  return State.sectionProperties;
 }
 
 }  // extern "C"

@@ -340,8 +340,8 @@ describe('the mode', () => {
   });
 
   // The toolbar's words in each language.
-  const languages = [['en', 'Draw', 'Select, move', 'Node 2'], ['ja', '描く', '選択・移動', '節点 2']];
-  for (const [language, draw, select, node] of languages) {
+  const languages = [['en', 'Draw', 'Select, move', 'Node 2', 'Section…'], ['ja', '描く', '選択・移動', '節点 2', '断面…']];
+  for (const [language, draw, select, node, section] of languages) {
     test(`the toolbar in ${language}`, async () => {
       await page.selectOption('#language', language);
       try {
@@ -350,9 +350,74 @@ describe('the mode', () => {
         assert.equal(await page.textContent('#canvas-draw'), draw);
         assert.equal(await page.textContent('#canvas-select'), select);
         assert.equal(await page.textContent('#canvas-selected'), node);
+        assert.equal(await page.textContent('#table-section'), section);
       } finally {
         await page.selectOption('#language', 'en');
       }
+    });
+  }
+});
+
+describe('the section calculator', () => {
+  const memberRows = async () => (await rows('members')).map((r) => r.replace(/ +/g, ' '));
+  test("a concrete rectangle's A, I and E go into the member selected, in one step", async () => {
+    await editPortal();
+    const before = await text();
+    await clickAt(3, 4);
+    await page.click('#canvas-section');
+    assert.equal(await page.textContent('#section-apply'), 'Apply to member 2');
+    await page.fill('#section-b', '300');
+    await page.fill('#section-h', '600');
+    await page.selectOption('#section-material', 'concrete');
+    assert.equal(await page.textContent('#section-values'), 'A = 0.18 m² · I = 0.0054 m⁴ · E = 2.1E+06 tf/m²');
+    await page.click('#section-apply');
+    assert.equal(await page.$eval('#section-dialog', (d) => d.open), false);
+    assert.deepEqual(await memberRows(), ['1 2 0.020 0.0002 2.1E+07', '2 3 0.18 0.0054 2.1E+06', '4 3 0.020 0.0002 2.1E+07']);
+    assert.equal(await page.$eval('#message', (e) => e.hidden), true, 'the frame runs');
+    await page.keyboard.press('Control+z');
+    assert.equal(await text(), before);
+  });
+
+  test('a steel H section applied to every member, then chosen again by its name', async () => {
+    await editPortal();
+    await page.click('#table-section');
+    await page.selectOption('#section-shape', 'h');
+    for (const [id, value] of [['section-d', '400'], ['section-bf', '200'], ['section-tw', '8'], ['section-tf', '13']]) await page.fill(`#${id}`, value);
+    await page.selectOption('#section-material', 'steel');
+    assert.equal(await page.inputValue('#section-name'), 'H-400×200×8×13');
+    await page.click('#section-apply-all');
+    const h = '0.008192 0.0002296 2.1E+07';
+    assert.deepEqual(await memberRows(), [`1 2 ${h}`, `2 3 ${h}`, `4 3 ${h}`]);
+    // A rectangle for member 2 alone, then the H again from the list.
+    await clickAt(3, 4);
+    await page.click('#canvas-section');
+    await page.selectOption('#section-shape', 'rectangle');
+    await page.fill('#section-name', 'B1');
+    await page.click('#section-apply');
+    assert.equal((await memberRows())[1], '2 3 0.18 0.0054 2.1E+07');
+    await page.click('#canvas-section');
+    const named = await page.$$eval('#section-named option', (o) => o.map((e) => e.textContent));
+    assert.deepEqual([named[0], ...named.slice(-2)], ['—', 'H-400×200×8×13', 'B1']);
+    await page.selectOption('#section-named', { label: 'H-400×200×8×13' });
+    assert.equal((await memberRows())[1], `2 3 ${h}`);
+  });
+
+  // Dimensions (mm) that make no section: the reason, and nothing to apply.
+  const refused = [
+    ['rectangle', [['section-b', '0']]],
+    ['rectangle', [['section-h', 'x']]],
+    ['h', [['section-tf', '200']]],
+    ['h', [['section-tw', '250']]],
+  ];
+  for (const [shape, fields] of refused) {
+    test(`no section from ${shape} ${fields.map(([id, v]) => `${id.slice(8)} ${v}`).join(', ')}`, async () => {
+      await editPortal();
+      await page.click('#table-section');
+      await page.selectOption('#section-shape', shape);
+      for (const [id, value] of fields) await page.fill(`#${id}`, value);
+      assert.match(await page.textContent('#section-reason'), /make no section/);
+      assert.equal(await page.isDisabled('#section-apply-all'), true);
+      await page.click('#section-cancel');
     });
   }
 });

@@ -143,6 +143,16 @@ const inputDatDrawing = {
     layout.nodalLoads.find((row) => fieldInteger(lines[row], Fields.nodalLoad[0]) === k &&
       fieldInteger(lines[row], Fields.nodalLoad[1]) === direction),
   (lines) => setField(setField('', Fields.nodalLoad[0], String(k)), Fields.nodalLoad[1], String(direction)), k, 'nodes'),
+  // The section of the members (numbers): A, I and E as their fields hold
+  // them (texts, in input.dat's units).
+  setMemberSection: (members, { area, inertia, modulus }) => inputDatEdit((lines, layout) => {
+    const rows = members.map((m) => layout.members[m - 1]).filter((row) => row !== undefined);
+    if (!rows.length) return null;
+    for (const row of rows) {
+      lines[row] = setField(setField(setField(lines[row], Fields.member[2], area), Fields.member[3], inertia), Fields.member[4], modulus);
+    }
+    return { lines, made: { members } };
+  }),
   // The uniform load on member k (w), put as setNodalLoad puts one.
   setMemberLoad: (k, typed) => setLoad('memberLoad', 'memberLoads', typed, (lines, layout) =>
     layout.memberLoads.find((row) => fieldInteger(lines[row], Fields.memberLoad[0]) === k),
