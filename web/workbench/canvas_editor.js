@@ -88,7 +88,7 @@ const gridSpacing = () => {
 };
 // The figure's mapping of the model (m, y up) to its page units (y down),
 // kept with the drawing it belongs to: a greyed drawing keeps its own.
-const structureViewPart = 16;
+const structureViewPart = 16;  // the core's StructureViewPart
 const viewOf = (svg) => svg?.planeframeView ?? null;
 const toPage = (view, x, y) => ({ x: view.originX + view.scale * x, y: view.originY - view.scale * y });
 const toModel = (view, p) => ({ x: (p.x - view.originX) / view.scale, y: (view.originY - p.y) / view.scale });
@@ -170,11 +170,11 @@ tableHooks.rendered = () => markSelectedRow(false);
 
 // The grid behind the frame and the marks over it, in the view box on show.
 const drawEditorLayer = () => {
+  showToolbar();
   const svg = figureSvg();
   if (!svg) return;
   for (const e of svg.querySelectorAll('.editor-grid, .editor-marks')) e.remove();
   const view = viewOf(svg);
-  showToolbar();
   if (!canvas.editing || !view) return;
   // The grid fills the figure's whole box on the screen, beyond its view
   // box where the box is wider or taller.
@@ -232,7 +232,7 @@ const drawEditorLayer = () => {
 // the canvas chose it).
 const markSelectedRow = (scroll) => {
   for (const tr of $('tables-view').querySelectorAll('tr.canvas-selected')) tr.classList.remove('canvas-selected');
-  const row = drawingRow(canvas.selection);
+  const row = canvas.editing ? drawingDocument.rowOf(canvas.selection) : null;
   if (!row) return;
   row.classList.add('canvas-selected');
   if (scroll) row.scrollIntoView({ block: 'nearest' });
@@ -283,6 +283,7 @@ const setEditing = (on) => {
   }
   showZoom();
   drawEditorLayer();
+  markSelectedRow(false);
 };
 $('edit-figure').addEventListener('click', () => setEditing(!canvas.editing));
 $('figure').tabIndex = -1;
@@ -402,6 +403,6 @@ document.addEventListener('keydown', (e) => {
 });
 // A row focused in the tables selects its node or member.
 $('tables-view').addEventListener('focusin', (e) => {
-  const selection = drawingSelectionOfRow(e.target);
+  const selection = drawingDocument.selectionOfRow(e.target);
   if (selection) select(selection, { scroll: false });
 });

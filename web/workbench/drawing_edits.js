@@ -181,15 +181,15 @@ const setLoad = (fields, key, typed, find, start, k, owners) => {
   }) ?? {};
 };
 
-// The table row of a node or member of the document (selection: { node }
-// or { member }), or null.
-const drawingRow = (selection) => {
+// The table row of a node or member (selection: { node } or { member }),
+// or null.
+inputDatDrawing.rowOf = (selection) => {
   const layout = layoutOf(currentLines());
   const line = selection?.node ? layout.nodes[selection.node - 1] : selection?.member ? layout.members[selection.member - 1] : undefined;
   return line === undefined ? null : $('tables-view').querySelector(`tr[data-line="${line}"]`);
 };
 // The node or member whose table row holds this element, or null.
-const drawingSelectionOfRow = (e) => {
+inputDatDrawing.selectionOfRow = (e) => {
   const tr = e.closest?.('tr[data-line]');
   const key = tr?.closest('[data-section]')?.dataset.section;
   if (key !== 'nodes' && key !== 'members') return null;

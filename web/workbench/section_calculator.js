@@ -29,7 +29,8 @@ const sectionWords = {
 };
 for (const language of Object.keys(sectionWords)) Object.assign(WORDS[language], sectionWords[language]);
 
-const materials = JSON.parse(partText(17));
+const materialsPart = 17;  // the core's MaterialsPart
+const materials = JSON.parse(partText(materialsPart));
 // The sections named in this session: { name, area, inertia, modulus } (m², m⁴, tf/m²).
 const namedSections = [];
 
