@@ -422,6 +422,33 @@ describe('the section calculator', () => {
   }
 });
 
+describe('a touch screen', () => {
+  test('a tap places a node on the grid and a tap on it selects it', async () => {
+    const touch = await openBrowser({ hasTouch: true });
+    try {
+      const tab = await openPage(touch.context, pageUrl);
+      await tab.tap('#new-frame');
+      await tab.tap('#edit-figure');
+      const at = (x, y) => tab.evaluate(([x, y]) => {
+        const svg = document.querySelector('#figure svg');
+        const v = svg.planeframeView;
+        const p = new DOMPoint(v.originX + v.scale * x, v.originY - v.scale * y).matrixTransform(svg.getScreenCTM());
+        return { x: p.x, y: p.y };
+      }, [x, y]);
+      const p = await at(2, 1);
+      await tab.touchscreen.tap(p.x, p.y);
+      const nodes = await tab.$$eval('#tables-view [data-section="nodes"] tr[data-line]', (trs) => trs.length);
+      assert.equal(nodes, 3);
+      assert.equal(await tab.textContent('#canvas-selected'), 'Node 3');
+      const q = await at(4, 0);
+      await tab.touchscreen.tap(q.x, q.y);
+      assert.equal(await tab.textContent('#canvas-selected'), 'Node 2');
+    } finally {
+      await touch.close();
+    }
+  });
+});
+
 describe('the page keeps to itself', () => {
   test('no error or warning reaches the console', () => {
     assert.deepEqual(problems, []);
