@@ -144,6 +144,15 @@ describe('pointing and dragging', () => {
       steps: () => drag([0, 0], [4, 0]), nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0'], members: ['1-2'] },
     { name: 'with Select, a drag moves a node to the grid point it ends on', tool: 'select',
       steps: () => drag([4, 0], [3.1, 2.2]), nodes: ['0.000 0.000 1 1 1', '3.000 2.000 0 0 0'], members: ['1-2'] },
+    { name: 'with Select, a node moves by one grid step, however near it stays on the screen', tool: 'select',
+      steps: async () => {
+        await page.fill('#canvas-grid', '0.1');
+        const [a, b] = [await screenAt(4, 0), await screenAt(4, 0.1)];
+        const pixels = Math.hypot(a.x - b.x, a.y - b.y);
+        assert.ok(pixels > 4 && pixels < 9, `a drag of ${pixels} pixels, within the node's reach`);
+        await drag([4, 0], [4, 0.1]);
+      },
+      nodes: ['0.000 0.000 1 1 1', '4.000 0.100 0 0 0'], members: ['1-2'] },
     { name: 'with Select, a node is not moved onto another', tool: 'select',
       steps: () => drag([4, 0], [0, 0]), nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0'], members: ['1-2'] },
     { name: 'with Select, a click on the grid places no node', tool: 'select',

@@ -101,19 +101,21 @@ const snapped = (value) => {
   const step = $('canvas-snap').checked ? gridSpacing() : 0.001;
   return Number((Math.round(value / step) * step).toFixed(3));
 };
-// What lies under a point of the page: the node within 9 pixels, else the
-// member within 6, else nothing.
-const hitAt = (svg, p) => {
+// What lies under a point of the page: the node within 9 pixels (other
+// than the one left out, being moved), else the member within 6, else
+// nothing.
+const hitAt = (svg, p, leftOut = 0) => {
   const view = viewOf(svg);
   const nodes = drawingDocument.nodes();
   const near = 9 * pagePerPixel(svg);
   let best = null;
   nodes.forEach((n, k) => {
+    if (k + 1 === leftOut) return;
     const q = toPage(view, n.x, n.y);
     const d = Math.hypot(q.x - p.x, q.y - p.y);
     if (d <= near && (!best || d < best.d)) best = { d, node: k + 1 };
   });
-  if (best) return { node: best.node };
+  if (best || leftOut) return best && { node: best.node };
   const close = 6 * pagePerPixel(svg);
   drawingDocument.members().forEach((m, k) => {
     const [a, b] = [nodes[m.i - 1], nodes[m.j - 1]];
@@ -129,8 +131,8 @@ const hitAt = (svg, p) => {
 };
 // The model's point that a pointer at p picks: a node's own point on a
 // node, else the grid's nearest.
-const pickedPoint = (svg, p) => {
-  const hit = hitAt(svg, p);
+const pickedPoint = (svg, p, leftOut = 0) => {
+  const hit = hitAt(svg, p, leftOut);
   if (hit?.node) {
     const n = drawingDocument.nodes()[hit.node - 1];
     return { x: n.x, y: n.y, node: hit.node };
@@ -351,7 +353,10 @@ $('figure').addEventListener('pointerdown', (event) => {
     const drag = canvas.drag;
     if (!drag || !viewOf(svg)) return;
     if (Math.hypot(e.clientX - drag.x, e.clientY - drag.y) > 4) drag.moved = true;
-    drag.to = pickedPoint(svg, figurePoint(svg, e));
+    // A node being moved goes to the grid point under the pointer, even
+    // one within its own reach.
+    const moving = canvas.tool === 'select' ? drag.hit?.node ?? 0 : 0;
+    drag.to = pickedPoint(svg, figurePoint(svg, e), moving);
     drawEditorLayer();
   };
   const stop = (e) => {
