@@ -160,6 +160,13 @@ describe('pointing and dragging', () => {
     { name: 'the grid spacing is the one typed', tool: 'draw',
       steps: async () => { await page.fill('#canvas-grid', '0.5'); await clickAt(1.3, 0.8); },
       nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0', '1.500 1.000 1 1 1'], members: ['1-2'] },
+    { name: 'a grid spacing that is no positive number is marked, and 1 m holds meanwhile', tool: 'draw',
+      steps: async () => {
+        await page.fill('#canvas-grid', '-2');
+        await clickAt(1.3, 0.8);
+        assert.equal(await page.$eval('#canvas-grid', (e) => e.classList.contains('invalid')), true);
+      },
+      nodes: ['0.000 0.000 1 1 1', '4.000 0.000 0 0 0', '1.000 1.000 1 1 1'], members: ['1-2'] },
   ];
   for (const c of cases) {
     test(c.name, async () => {
@@ -382,6 +389,7 @@ describe('the section calculator', () => {
     await page.click('#section-apply');
     assert.equal(await page.$eval('#section-dialog', (d) => d.open), false);
     assert.deepEqual(await memberRows(), ['1 2 0.020 0.0002 2.1E+07', '2 3 0.18 0.0054 2.1E+06', '4 3 0.020 0.0002 2.1E+07']);
+    assert.match(await text(), /\n    2    3      0\.18    0\.0054   2\.1E\+06\n/, 'each field with a blank before it');
     assert.equal(await page.$eval('#message', (e) => e.hidden), true, 'the frame runs');
     await page.keyboard.press('Control+z');
     assert.equal(await text(), before);

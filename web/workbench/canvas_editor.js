@@ -82,9 +82,13 @@ const toolbar = element('div', { class: 'canvas-toolbar', id: 'canvas-toolbar', 
   document.querySelector('.figure-tabs').after(toolbar);
 }
 
+// The grid's spacing typed (m), or 1 m while what is typed is no positive
+// number (the field marked).
 const gridSpacing = () => {
   const value = Number(asciiForm($('canvas-grid').value).trim());
-  return value > 0 && Number.isFinite(value) ? value : 1;
+  const valid = value > 0 && Number.isFinite(value);
+  $('canvas-grid').classList.toggle('invalid', !valid);
+  return valid ? value : 1;
 };
 // The figure's mapping of the model (m, y up) to its page units (y down),
 // kept with the drawing it belongs to: a greyed drawing keeps its own.
