@@ -349,6 +349,18 @@ describe('the mode', () => {
     assert.equal(await page.getAttribute('[data-figure="structure"]', 'aria-selected'), 'true');
     assert.equal(await page.isVisible('#canvas-toolbar'), true);
     assert.ok(await page.locator('#figure .editor-grid line').count() > 10, 'the grid');
+    // Zoomed in, the middle button pans; the model stays.
+    const before = await text();
+    await page.click('#zoom-in');
+    const viewBox = () => page.getAttribute('#figure svg', 'viewBox');
+    const zoomed = await viewBox();
+    const box = await page.$eval('#figure svg', (svg) => svg.getBoundingClientRect().toJSON());
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down({ button: 'middle' });
+    await page.mouse.move(box.x + box.width / 2 + 80, box.y + box.height / 2 + 30, { steps: 4 });
+    await page.mouse.up({ button: 'middle' });
+    assert.notEqual(await viewBox(), zoomed);
+    assert.equal(await text(), before);
     await page.click('[data-figure="moment"]');
     assert.equal(await page.getAttribute('#edit-figure', 'aria-pressed'), 'false');
     assert.equal(await page.isVisible('#canvas-toolbar'), false);

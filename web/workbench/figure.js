@@ -50,10 +50,12 @@ const zoomAtWheel = (event) => {
   event.preventDefault();
   zoomBy(event.deltaY < 0 ? 1 / 1.25 : 1.25, figurePoint(svg, event));
 };
-// Dragging a zoomed figure moves it.
+// Dragging a zoomed figure moves it (with the middle button while the
+// left one edits it).
 const startPan = (event) => {
   const svg = figureSvg();
-  if (!svg || !zoom || event.button !== 0 || figureHooks.editing()) return;
+  if (!svg || !zoom || event.button !== (figureHooks.editing() ? 1 : 0)) return;
+  if (event.button === 1) event.preventDefault();  // no scrolling by the wheel's button
   const from = figurePoint(svg, event);
   const move = (e) => {
     const to = figurePoint(svg, e);
