@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { openBrowser, openPage } from './browser.mjs';
+import { downloadOf, openBrowser, openPage } from './browser.mjs';
 
 const pageUrl = pathToFileURL(process.env.PLANEFRAME_WORKBENCH_PAGE).href;
 
@@ -29,10 +29,7 @@ after(async () => {
 const text = () => page.$eval('#input-text', (e) => e.value);
 const rows = (section) => page.$$eval(`#tables-view [data-section="${section}"] tr[data-line]`,
   (trs) => trs.map((tr) => [...tr.querySelectorAll('input')].map((i) => i.value).join(' ')));
-async function download(buttonId) {
-  const [file] = await Promise.all([page.waitForEvent('download'), page.click(`#${buttonId}`)]);
-  return readFileSync(await file.path());
-}
+const download = (buttonId) => downloadOf(page, () => page.click(`#${buttonId}`));
 async function openFile(name, bytes) {
   await page.setInputFiles('#file-chooser', { name, mimeType: 'application/octet-stream', buffer: bytes });
   await page.waitForFunction((n) => document.getElementById('file-name').textContent.endsWith(n), name);
