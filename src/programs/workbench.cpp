@@ -2,7 +2,9 @@
 // the page (planeframe-workbench.html) with the bytes of "input.dat", and
 // everything the page shows made here: the console, "output.dat", the
 // message of a refusal and the line it points at, the report's figures,
-// results.json, report.html and the section forces at a point of a member.
+// results.json, report.html, the section forces at a point of a member,
+// where the model lies on the structure's figure (for drawing on it) and a
+// section's A and I from its shape.
 // The page's script only moves these bytes and events; it computes and draws
 // nothing of its own. Every call into the report library is in this file.
 //

@@ -197,6 +197,21 @@ async function editPortal() {
   await page.click('#canvas-draw');
 }
 
+describe("the figure's mapping", () => {
+  test('places every node of the model on its circle in the core\'s drawing', async () => {
+    await editPortal();
+    const offsets = await page.evaluate(() => {
+      const svg = document.querySelector('#figure svg');
+      const v = svg.planeframeView;
+      const nodes = [[0, 0], [0, 4], [6, 4], [6, 0]];
+      const circles = [...svg.querySelectorAll('circle.node')].map((c) => [Number(c.getAttribute('cx')), Number(c.getAttribute('cy'))]);
+      return nodes.map(([x, y]) => Math.min(...circles.map(([cx, cy]) => Math.hypot(cx - (v.originX + v.scale * x), cy - (v.originY - v.scale * y)))));
+    });
+    assert.equal(offsets.length, 4);
+    for (const offset of offsets) assert.ok(offset <= 0.05, `a node ${offset} page units off its circle`);
+  });
+});
+
 describe('selection', () => {
   test("the node or member selected on the figure marks its row; a row focused in the tables selects its own", async () => {
     await editPortal();
