@@ -387,7 +387,8 @@ const finishDrag = (drag) => {
     if (!drag.hit?.node || drag.to.node) return drawEditorLayer();
     return applyEdit(doc.moveNode(drag.hit.node, drag.to.x, drag.to.y), (made) => ({ node: made.node }));
   }
-  return applyEdit(doc.addMemberBetween(drag.from, drag.to), (made) => ({ member: made.member }));
+  const made = drag.from.node && drag.to.node ? doc.addMember(drag.from.node, drag.to.node) : doc.addMemberBetween(drag.from, drag.to);
+  return applyEdit(made, (m) => ({ member: m.member }));
 };
 $('figure').addEventListener('pointermove', (event) => {
   if (canvas.drag) return;

@@ -1,8 +1,11 @@
 // The edits the canvas makes, as operations on the document being edited.
 // The canvas asks only this interface (drawingDocument): where the nodes
-// are and what the members join, and the edits below, each one step of
-// the undo history. Here the document is input.dat, edited through the
-// tables' row operations so that numbering and references stay as the
+// are and what the members join (nodes, members), the edits (addNode,
+// addMember, addMemberBetween, moveNode, removeNode, removeMember,
+// setSupport, setNodalLoad, setMemberLoad, setMemberSection), each one
+// step of the undo history, and the table row of a node or member and back
+// (rowOf, selectionOfRow). Here the document is input.dat, edited through
+// the tables' row operations so that numbering and references stay as the
 // tables keep them; another kind of document supplies its own.
 //
 // Nodes and members are named by their numbers (1 first). A coordinate is
@@ -97,12 +100,11 @@ const inputDatDrawing = {
     if (inputDatMembers(lines, layout).some((m) => (m.i === i && m.j === j) || (m.i === j && m.j === i))) return null;
     return withNodesAndMember(lines, layout, [nodes[i - 1], nodes[j - 1]], '', true);
   }),
-  // A member between two points, each a node already there or a new one,
-  // free (0 0 0): the member reaches it.
+  // A member between two points, at least one of them where no node is
+  // yet: a new node there, free (0 0 0), as the member reaches it.
   addMemberBetween: (from, to) => inputDatEdit((lines, layout) => {
     const nodes = inputDatNodes(lines, layout);
-    const [a, b] = [nodeAtPoint(nodes, from.x, from.y), nodeAtPoint(nodes, to.x, to.y)];
-    if (a && b && inputDatMembers(lines, layout).some((m) => (m.i === a && m.j === b) || (m.i === b && m.j === a))) return null;
+    if (nodeAtPoint(nodes, from.x, from.y) && nodeAtPoint(nodes, to.x, to.y)) return null;
     return withNodesAndMember(lines, layout, [from, to], '0 0 0', true);
   }),
   // Node k moved to (x, y); not onto another node.
