@@ -361,6 +361,9 @@ describe('the mode', () => {
     assert.equal(await page.getAttribute('[data-figure="structure"]', 'aria-selected'), 'true');
     assert.equal(await page.isVisible('#canvas-toolbar'), true);
     assert.ok(await page.locator('#figure .editor-grid line').count() > 10, 'the grid');
+    const saved = (await download('save-svg')).toString();
+    assert.match(saved, /class="member"/);
+    assert.doesNotMatch(saved, /editor-grid|editor-marks/, "the editor's grid and marks are not the figure's");
     // Zoomed in, the middle button pans; the model stays.
     const before = await text();
     await page.click('#zoom-in');

@@ -191,9 +191,8 @@ const drawEditorLayer = () => {
   const [topLeft, bottomRight] = [corner(screen.left, screen.top), corner(screen.right, screen.bottom)];
   const box = { x: topLeft.x, y: topLeft.y, width: bottomRight.x - topLeft.x, height: bottomRight.y - topLeft.y };
   const grid = svgElement('g', { class: 'editor-grid' });
-  const step = gridSpacing() * view.scale;
-  // At most a line every 6 page units.
-  const every = Math.max(1, Math.ceil(6 / step));
+  // At most a line every 8 pixels.
+  const every = Math.max(1, Math.ceil(8 * pagePerPixel(svg) / (gridSpacing() * view.scale)));
   const from = toModel(view, { x: box.x, y: box.y + box.height });
   const to = toModel(view, { x: box.x + box.width, y: box.y });
   const s = gridSpacing() * every;

@@ -104,6 +104,8 @@ const figureFile = () => {
   const svg = $('figure').querySelector('svg');
   if (!svg) return null;
   const copy = svg.cloneNode(true);
+  // The editor's grid and marks are the page's, not the figure's.
+  for (const e of copy.querySelectorAll('.editor-grid, .editor-marks')) e.remove();
   const style = document.createElementNS('http://www.w3.org/2000/svg', 'style');
   style.textContent = $('figure-style').content.textContent;
   const box = svg.viewBox.baseVal;
