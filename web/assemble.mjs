@@ -73,6 +73,9 @@ const scriptParts = [
   'text_view.js',    // the model as text
   'figure.js',       // pointing at the figure, saving it
   'generator.js',    // the regular frame generator's dialog
+  'drawing_edits.js',  // the canvas's edits as operations on the document
+  'canvas_editor.js',  // drawing on the structure's figure: events, selection, grid, toolbar
+  'section_calculator.js',  // a member's A, I and E from its section's shape and material
   'main.js',         // switches, events and the start
 ];
 const script = [

@@ -7,13 +7,14 @@ import { chromium } from 'playwright-core';
 
 export const chromiumPath = process.env.PLANEFRAME_CHROMIUM || '/usr/bin/chromium';
 
-export async function openBrowser({ locale = 'en-US', viewport = { width: 1280, height: 800 } } = {}) {
+export async function openBrowser({ locale = 'en-US', viewport = { width: 1280, height: 800 }, hasTouch = false } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'planeframe-workbench-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
     headless: true,
     locale,
     viewport,
+    hasTouch,
     acceptDownloads: true,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
