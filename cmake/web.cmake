@@ -7,10 +7,12 @@
 #   planeframe-workbench.html      the page: web/workbench.html with its
 #                                  style, its script and the core on memory
 #                                  files (src/programs/workbench.cpp) inlined,
-#                                  the WebAssembly inside the script
+#                                  the WebAssembly beside the script,
+#                                  gzip-compressed (web/assemble.mjs)
 #
-# Both carry the WebAssembly inside the script (SINGLE_FILE): nothing is
-# fetched, neither by Node nor by the page.
+# Both carry the WebAssembly inside the script (SINGLE_FILE), which the
+# page takes out and packs: nothing is fetched, neither by Node nor by the
+# page.
 
 # Emscripten's C++ library lacks the floating-point to_chars and from_chars
 # that the record layer and the figures use: the build supplies them.
@@ -68,7 +70,7 @@ target_compile_options(planeframe_workbench_core PRIVATE -fwasm-exceptions ${web
 target_link_options(planeframe_workbench_core PRIVATE -fwasm-exceptions -sSINGLE_FILE=1
   -sENVIRONMENT=web,node -sMODULARIZE=1 -sEXPORT_NAME=PlaneframeCore -sALLOW_MEMORY_GROWTH=1
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0
-  "-sEXPORTED_FUNCTIONS=_malloc,_free,_WorkbenchRun,_WorkbenchPart,_WorkbenchPartSize,_WorkbenchSectionForces,_WorkbenchSetOptions,_WorkbenchModelRun,_WorkbenchModelSetOptions,_WorkbenchModelPart,_WorkbenchModelPartSize,_WorkbenchModelFigure,_WorkbenchGenerateFrame,_WorkbenchModelToInputDat,_WorkbenchInputDatToModel"
+  "-sEXPORTED_FUNCTIONS=_malloc,_free,_WorkbenchRun,_WorkbenchPart,_WorkbenchPartSize,_WorkbenchSectionForces,_WorkbenchSectionProperties,_WorkbenchSetOptions,_WorkbenchModelRun,_WorkbenchModelSetOptions,_WorkbenchModelPart,_WorkbenchModelPartSize,_WorkbenchModelFigure,_WorkbenchGenerateFrame,_WorkbenchModelToInputDat,_WorkbenchInputDatToModel"
   "-sEXPORTED_RUNTIME_METHODS=HEAPU8,HEAPF64,UTF8ToString")
 
 # The core's model calls against a native build's planeframe-report (`make

@@ -1,6 +1,6 @@
 // Assembles planeframe-workbench.html: the template web/workbench.html with
-// its style, the core (emscripten's script with the WebAssembly inside), the
-// page's script (the files of web/workbench/, in the order below, as one
+// its style, the core (emscripten's script, and its WebAssembly beside it
+// compressed), the page's script (the files of web/workbench/, in the order below, as one
 // script) and the bundled examples inlined, and a Content-Security-
 // Policy that admits exactly these inline blocks (by their SHA-256) and
 // nothing from anywhere else.
@@ -13,6 +13,7 @@ import { createHash } from 'node:crypto';
 import { readFileSync, readdirSync, existsSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 
 const [sourceDir, coreScript, outputPage] = process.argv.slice(2);
 if (!outputPage) {
@@ -22,16 +23,20 @@ if (!outputPage) {
 const web = join(sourceDir, 'web');
 const read = (name) => readFileSync(join(web, name), 'utf8');
 
-// Emscripten 3.1.6 fetches even the inlined WebAssembly (a data: URL)
-// before decoding it itself, and the page's policy refuses every fetch: the
-// fetch is left out for a data: URL, as later emscripten versions do.
-const fetchOfBinary = 'if(typeof fetch=="function"){return fetch(wasmBinaryFile';
+// The WebAssembly inside emscripten's script (a data: URL) is taken out and
+// goes into the page gzip-compressed, 44 % of its size; the page
+// decompresses it with the browser's own DecompressionStream and hands it
+// to the script, which then neither decodes nor fetches a file of its own
+// (the page's policy refuses every fetch).
 const coreSource = readFileSync(coreScript, 'utf8');
-if (coreSource.split(fetchOfBinary).length !== 2) {
-  throw new Error('the core script does not fetch its WebAssembly as expected: check assemble.mjs');
+const inlineBinary = /wasmBinaryFile="data:application\/octet-stream;base64,([A-Za-z0-9+/=]*)"/;
+const inlined = coreSource.match(inlineBinary);
+const unfetched = 'function getBinaryPromise(){if(!wasmBinary&&';
+if (!inlined || coreSource.split(inlineBinary).length !== 3 || !coreSource.includes(unfetched)) {
+  throw new Error('the core script does not hold its WebAssembly as expected: check assemble.mjs');
 }
-const coreText = coreSource.replace(fetchOfBinary,
-  'if(typeof fetch=="function"&&!isDataURI(wasmBinaryFile)){return fetch(wasmBinaryFile');
+const coreText = coreSource.replace(inlineBinary, 'wasmBinaryFile=""');
+const coreBinary = gzipSync(Buffer.from(inlined[1], 'base64'), { level: 9 }).toString('base64');
 const require = createRequire(import.meta.url);
 const createCore = require(coreScript);
 const core = await createCore();
@@ -88,6 +93,9 @@ const scriptParts = [
   'text_view.js',    // the model as text
   'figure.js',       // pointing at the figure, saving it
   'generator.js',    // the regular frame generator's dialog
+  'drawing_edits.js',  // the canvas's edits as operations on the document
+  'canvas_editor.js',  // drawing on the structure's figure: events, selection, grid, toolbar
+  'section_calculator.js',  // a member's A, I and E from its section's shape and material
   'model_document.js',  // the model file as the document: its JSON edited, opened, converted
   'model_results.js',   // the model file's run: a case, combination or envelope chosen and shown
   'model_tables.js',    // the model file as tables: supports, hinges, load cases, combinations
@@ -129,6 +137,7 @@ const page = read('workbench.html')
   .replace('@FIGURE_STYLE@', () => escapeText(figureStyle))
   .replace('@MODEL_FIGURE_STYLE@', () => escapeText(modelFigureStyle))
   .replace('@EXAMPLES@', () => safeScript(JSON.stringify(examples)))
+  .replace('@CORE_BINARY@', () => coreBinary)
   .replace('@CORE@', () => coreBlock)
   .replace('@SCRIPT@', () => appBlock);
 writeFileSync(outputPage, page);

@@ -282,54 +282,10 @@ py::array_t<double> SectionValuesAlong(const Results& r, ResultKind kind, int in
 // styles itself and nothing else on the page.
 constexpr std::string_view FigureClass = "planeframe-figure";
 
-std::string ScopedFigureStyle() {
-  FrameModel model;
-  model.nodes.resize(2);
-  model.nodes[1].x = 1.0;
-  model.sections.push_back({"s", 1.0, 1.0, 0.0});
-  model.materials.push_back({"m", 1.0, 0.0, 0.0});
-  model.members.push_back({1, 2, 0, 0, {EndRelease::Rigid, EndRelease::Rigid}});
-  model.loadCases.push_back({});
-  FrameResults results;
-  results.mechanism.found = true;  // the structure alone: nothing to solve
-  FrameReportPageInput page{&model, &results, "", "", "", "", Language::English,
-                            DisplayUnitsOf(model.units, std::nullopt)};
-  const std::string html = RenderFrameReportPage(page);
-  const std::size_t begin = html.find("<style>\n");
-  const std::size_t end = html.find("</style>");
-  std::string style;
-  if (begin == std::string::npos || end == std::string::npos) return style;
-  std::string_view sheet(html.data() + begin + 8, end - begin - 8);
-  while (!sheet.empty()) {
-    const std::size_t eol = sheet.find('\n');
-    std::string_view line = sheet.substr(0, eol);
-    if (line.starts_with("svg ") || line.starts_with("svg.")) {
-      // Every selector of the rule, up to its declarations.
-      const std::size_t brace = line.find('{');
-      std::string_view selectors = line.substr(0, brace);
-      while (!selectors.empty()) {
-        const std::size_t comma = selectors.find(", ");
-        std::string_view selector = selectors.substr(0, comma);
-        style += "svg.";
-        style += FigureClass;
-        style += selector.substr(3);
-        if (comma == std::string_view::npos) break;
-        style += ", ";
-        selectors.remove_prefix(comma + 2);
-      }
-      style += line.substr(brace);
-      style += '\n';
-    }
-    if (eol == std::string_view::npos) break;
-    sheet.remove_prefix(eol + 1);
-  }
-  return style;
-}
-
 // A figure as a document of its own: the class that the style is scoped
 // to on its <svg>, and the style as its first child.
 std::string SelfContainedSvg(std::string svg) {
-  static const std::string style = ScopedFigureStyle();
+  static const std::string style = FrameReportFigureRules(FigureClass);
   const std::size_t tagEnd = svg.find(">\n");
   if (tagEnd == std::string::npos) return svg;
   const std::size_t classAt = svg.substr(0, tagEnd).find(" class=\"");

@@ -2,7 +2,9 @@
 // the page (planeframe-workbench.html) with the bytes of "input.dat", and
 // everything the page shows made here: the console, "output.dat", the
 // message of a refusal and the line it points at, the report's figures,
-// results.json, report.html and the section forces at a point of a member.
+// results.json, report.html, the section forces at a point of a member,
+// where the model lies on the structure's figure (for drawing on it) and a
+// section's A and I from its shape.
 // The page's script only moves these bytes and events; it computes and draws
 // nothing of its own. Every call into the report library is in this file.
 //
@@ -10,11 +12,13 @@
 // fills the parts, each part is read as (pointer, size) until the next run.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "frame_model/section_shapes.h"
 #include "model/member_geometry.h"
 #include "model/model_store.h"
 #include "planeframe_version.h"
@@ -52,6 +56,8 @@ enum Part : int {
   RefusalPart,         // the refusal of an unstable structure in the page's language, as the report words it
   UnitsPart,           // JSON: the names of the units shown and their factor from tf
   WordsPart,           // JSON: the report's words that the page shows too, in the page's language
+  StructureViewPart,   // JSON: where the model's axes lie on the structure's figure (scale, originX, originY)
+  MaterialsPart,       // JSON: the section calculator's materials, [{name, modulus (tf/m2)}]
   PartCount
 };
 
@@ -63,6 +69,7 @@ struct WorkbenchState {
   bool unstable = false;  // an unstable structure in Model (status 110)
   UnstableMark unstableMark;
   double sectionForces[5] = {};
+  double sectionProperties[2] = {};
   DrawingOptions options;  // the page's language and units
 };
 
@@ -139,31 +146,6 @@ ReportPageInput PageInput() {
   return page;
 }
 
-// The report's own style of its figures: the rules of report.html's style
-// sheet that apply inside <svg> (those that begin "svg " or "svg.").
-std::string FigureStyle() {
-  static ModelStore empty{};
-  ReportPageInput page;
-  page.model = &empty;
-  const std::string html = RenderReportPage(page);
-  const std::size_t begin = html.find("<style>\n");
-  const std::size_t end = html.find("</style>");
-  std::string style;
-  if (begin == std::string::npos || end == std::string::npos) return style;
-  std::string_view sheet(html.data() + begin + 8, end - begin - 8);
-  while (!sheet.empty()) {
-    const std::size_t eol = sheet.find('\n');
-    const std::string_view line = sheet.substr(0, eol);
-    if (line.starts_with("svg ") || line.starts_with("svg.")) {
-      style += line;
-      style += '\n';
-    }
-    if (eol == std::string_view::npos) break;
-    sheet.remove_prefix(eol + 1);
-  }
-  return style;
-}
-
 void MakePart(int part) {
   if (State.made[part]) return;
   State.made[part] = true;
@@ -202,7 +184,7 @@ void MakePart(int part) {
       if (State.analysed || State.unstable) out = RenderReportPage(PageInput());
       return;
     case FigureStylePart:
-      out = FigureStyle();
+      out = ReportFigureRules();
       return;
     case UnitsPart: {
       const ForceUnit unit = State.options.units;
@@ -231,6 +213,26 @@ void MakePart(int part) {
     case RefusalPart:
       if (State.unstable) out = UnstableMessage(State.unstableMark, State.options.language);
       return;
+    case StructureViewPart: {
+      // The page's drawing on the figure: page x = originX + scale x,
+      // page y = originY - scale y (x, y in m).
+      if (!State.analysed && !State.unstable) return;
+      const FigureView view = StructureView(s);
+      nlohmann::json json;
+      json["scale"] = view.scale;
+      json["originX"] = view.originX;
+      json["originY"] = view.originY;
+      out = json.dump();
+      return;
+    }
+    case MaterialsPart: {
+      nlohmann::json materials = nlohmann::json::array();
+      for (const MaterialPreset& preset : MaterialPresets()) {
+        materials.push_back({{"name", preset.name}, {"modulus", preset.modulus}});
+      }
+      out = materials.dump();
+      return;
+    }
     default:
       return;
   }
@@ -310,6 +312,22 @@ const double* WorkbenchSectionForces(int m, double t) {
   State.sectionForces[3] = x;
   State.sectionForces[4] = length;
   return State.sectionForces;
+}
+
+// The section calculator: the area and second moment of area of a shape
+// from its dimensions, in their unit (and its square and fourth power):
+// shape 0 a solid rectangle (a its width, b its depth), 1 an H section (a
+// its depth, b its flange width, c its web thickness, d its flange
+// thickness; see section_shapes.h). Two doubles A and I; null when the
+// dimensions make no such section.
+const double* WorkbenchSectionProperties(int shape, double a, double b, double c, double d) {
+  using namespace planeframe;
+  const std::optional<SectionShapeProperties> section =
+      shape == 0 ? RectangleSection(a, b) : shape == 1 ? HSection(a, b, c, d) : std::nullopt;
+  if (!section) return nullptr;
+  State.sectionProperties[0] = section->area;
+  State.sectionProperties[1] = section->inertia;
+  return State.sectionProperties;
 }
 
 }  // extern "C"

@@ -74,44 +74,6 @@ ModelDisplayUnits DisplayUnits() { return DisplayUnitsOf(State.model.units, Stat
 
 ModelFigureOptions FigureOptions() { return {State.language, DisplayUnits()}; }
 
-// The rules of a report page's style sheet that apply inside <svg> (those
-// that begin "svg " or "svg."), for figures shown outside the page.
-std::string SvgRulesOf(std::string_view html) {
-  const std::size_t begin = html.find("<style>\n");
-  const std::size_t end = html.find("</style>");
-  std::string style;
-  if (begin == std::string_view::npos || end == std::string_view::npos) return style;
-  std::string_view sheet = html.substr(begin + 8, end - begin - 8);
-  while (!sheet.empty()) {
-    const std::size_t eol = sheet.find('\n');
-    const std::string_view line = sheet.substr(0, eol);
-    if (line.starts_with("svg ") || line.starts_with("svg.")) {
-      style += line;
-      style += '\n';
-    }
-    if (eol == std::string_view::npos) break;
-    sheet.remove_prefix(eol + 1);
-  }
-  return style;
-}
-
-// The model report's figure style, from the page of a one-member model
-// shown unsolved (its style does not depend on the model).
-std::string FigureStyle() {
-  FrameModel model;
-  model.nodes.resize(2);
-  model.nodes[1].x = 1.0;
-  model.sections.push_back({"s", 1.0, 1.0, 0.0});
-  model.materials.push_back({"m", 1.0, 0.0, 0.0});
-  model.members.push_back({1, 2, 0, 0, {EndRelease::Rigid, EndRelease::Rigid}});
-  model.loadCases.push_back({});
-  FrameResults results;
-  results.mechanism.found = true;
-  const FrameReportPageInput page{&model, &results, "", "", "", PLANEFRAME_VERSION, Language::English,
-                                  DisplayUnitsOf(model.units, std::nullopt)};
-  return SvgRulesOf(RenderFrameReportPage(page));
-}
-
 // Made on first request: results.json, the report page and the figure
 // style; the other parts are filled by the calls.
 bool MadeOnRequest(int part) {
@@ -135,7 +97,7 @@ void MakePart(int part) {
       }
       return;
     case FigureStylePart:
-      out = FigureStyle();
+      out = FrameReportFigureRules();
       return;
     default:
       return;

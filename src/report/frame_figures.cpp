@@ -520,9 +520,11 @@ Figure FrameFigure(const FigureView& view, LabelId title, Language language) {
 
 }  // namespace
 
-bool NumbersNeedOwnFigure(const ModelStore& s) {
-  return NumbersCrowd(s, FrameView(NodeBox(s), FigureMargin, MedianMemberLength(s)));
+FigureView StructureView(const ModelStore& s) {
+  return FrameView(NodeBox(s), FigureMargin, MedianMemberLength(s));
 }
+
+bool NumbersNeedOwnFigure(const ModelStore& s) { return NumbersCrowd(s, StructureView(s)); }
 
 std::string UnstableMessage(const UnstableMark& mark, Language language) {
   if (language == Language::English || mark.freedom < 1 || mark.freedom > 3) return mark.message;
@@ -540,7 +542,7 @@ UnstableMark UnstableMarkOf(const ModelStore& s) {
 }
 
 Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const DrawingOptions& options) {
-  FigureView view = FrameView(NodeBox(s), FigureMargin, MedianMemberLength(s));
+  FigureView view = StructureView(s);
   const bool marked = ValidNode(s, mark.node);
   const bool numbered = !NumbersCrowd(s, view);
   const double frameHeight = view.height;
@@ -585,7 +587,7 @@ Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const Dr
 }
 
 Figure DescribeNumbering(const ModelStore& s, const DrawingOptions& options) {
-  const FigureView view = FrameView(NodeBox(s), FigureMargin, MedianMemberLength(s));
+  const FigureView view = StructureView(s);
   Figure f = FrameFigure(view, LabelId::FigureNumbering, options.language);
   AddMembers(f, s, view, "member faint");
   const int step = NumberingStep(s, view, options.labels == LabelChoice::Every);

@@ -8,6 +8,7 @@
 #include "model/model_store.h"
 #include "report/drawing_options.h"
 #include "report/figure.h"
+#include "report/figure_view.h"
 
 namespace planeframe {
 
@@ -34,6 +35,11 @@ UnstableMark UnstableMarkOf(const ModelStore& s);
 // and the mode in which it moves without deforming drawn displaced
 // (FindMechanism, from the assembled s.GlobalStiffness).
 Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const DrawingOptions& options);
+
+// Where the frame lies on the structure's figure (and the numbering's):
+// the mapping of the model's global axes onto its page units, so that a
+// front end can place a point of the model on the drawing and back.
+FigureView StructureView(const ModelStore& s);
 
 // Whether the node and member numbers would crowd the structure's figure:
 // they then have a figure of their own (DescribeNumbering) and the other

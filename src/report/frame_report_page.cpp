@@ -6,6 +6,8 @@
 
 #include "report/diagrams.h"
 #include "report/frame_model_figures.h"
+#include "report/model_units.h"
+#include "report/report_page.h"
 #include "report/svg_writer.h"
 #include "report/text_format.h"
 
@@ -684,6 +686,22 @@ std::string RenderFrameReportPage(const FrameReportPageInput& input) {
   if (!input.version.empty()) page += " &middot; planeframe-report " + EscapeHtml(input.version);
   page += "</footer>\n</body>\n</html>\n";
   return page;
+}
+
+std::string FrameReportFigureRules(std::string_view figureClass) {
+  // The page of a one-member model shown unsolved.
+  FrameModel model;
+  model.nodes.resize(2);
+  model.nodes[1].x = 1.0;
+  model.sections.push_back({"s", 1.0, 1.0, 0.0});
+  model.materials.push_back({"m", 1.0, 0.0, 0.0});
+  model.members.push_back({1, 2, 0, 0, {EndRelease::Rigid, EndRelease::Rigid}});
+  model.loadCases.push_back({});
+  FrameResults results;
+  results.mechanism.found = true;
+  const FrameReportPageInput page{&model, &results, "", "", "", "", Language::English,
+                                  DisplayUnitsOf(model.units, std::nullopt)};
+  return FigureRulesOf(RenderFrameReportPage(page), figureClass);
 }
 
 }  // namespace planeframe

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "frame_analysis/frame_results.h"
 #include "frame_model/frame_model.h"
@@ -33,5 +34,10 @@ struct FrameReportPageInput {
 // the names of sections, materials, cases, combinations and envelopes) is
 // escaped.
 std::string RenderFrameReportPage(const FrameReportPageInput& input);
+
+// The figure rules of this page (they do not depend on the model), as
+// FigureRulesOf (report/report_page.h) gives them, narrowed to a class when
+// one is given.
+std::string FrameReportFigureRules(std::string_view figureClass = {});
 
 }  // namespace planeframe

@@ -626,4 +626,46 @@ std::string RenderReportPage(const ReportPageInput& input) {
   return page;
 }
 
+std::string FigureRulesOf(std::string_view html, std::string_view figureClass) {
+  const std::size_t begin = html.find("<style>\n");
+  const std::size_t end = html.find("</style>");
+  std::string rules;
+  if (begin == std::string_view::npos || end == std::string_view::npos) return rules;
+  std::string_view sheet = html.substr(begin + 8, end - begin - 8);
+  while (!sheet.empty()) {
+    const std::size_t eol = sheet.find('\n');
+    const std::string_view line = sheet.substr(0, eol);
+    if (line.starts_with("svg ") || line.starts_with("svg.")) {
+      if (figureClass.empty()) {
+        rules += line;
+      } else {
+        // Every selector of the rule, up to its declarations.
+        const std::size_t brace = line.find('{');
+        std::string_view selectors = line.substr(0, brace);
+        while (!selectors.empty()) {
+          const std::size_t comma = selectors.find(", ");
+          rules += "svg.";
+          rules += figureClass;
+          rules += selectors.substr(3, comma == std::string_view::npos ? comma : comma - 3);
+          if (comma == std::string_view::npos) break;
+          rules += ", ";
+          selectors.remove_prefix(comma + 2);
+        }
+        if (brace != std::string_view::npos) rules += line.substr(brace);
+      }
+      rules += '\n';
+    }
+    if (eol == std::string_view::npos) break;
+    sheet.remove_prefix(eol + 1);
+  }
+  return rules;
+}
+
+std::string ReportFigureRules() {
+  static const ModelStore empty{};
+  ReportPageInput page;
+  page.model = &empty;
+  return FigureRulesOf(RenderReportPage(page));
+}
+
 }  // namespace planeframe

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/model_store.h"
 #include "report/frame_figures.h"
@@ -55,5 +56,14 @@ inline constexpr double EquilibriumTolerance = 1.0e-3;
 
 // The whole page as UTF-8 text. Every text from the input is escaped.
 std::string RenderReportPage(const ReportPageInput& input);
+
+// The rules of a page's style sheet that apply inside <svg> (those that
+// begin "svg " or "svg."), for figures shown outside the page. With a
+// class, each selector is narrowed from "svg" to "svg.CLASS", so that a
+// figure shown among other content styles itself and nothing else.
+std::string FigureRulesOf(std::string_view html, std::string_view figureClass = {});
+
+// The figure rules of this page (they do not depend on the model).
+std::string ReportFigureRules();
 
 }  // namespace planeframe

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The workbench page in a real browser (headless chromium through
 # playwright-core), as a user would use it: web/test/workbench.test.mjs, or
-# the test file given (relative to web/).
+# the test file of web/test named.
 # Usage: run_workbench_tests.sh PAGE SOURCE_DIR [TEST_FILE]
 # Exit status 77 (skipped), with the reason, when the page, chromium or
 # playwright-core (npm ci in web/) is missing.
 set -uo pipefail
 page=$1
 source_dir=$2
-test_file=${3:-test/workbench.test.mjs}
+test_file=${3:-workbench.test.mjs}
 if [ ! -f "$page" ]; then
   echo "SKIPPED: $page is not built (make web)"
   exit 77
@@ -24,4 +24,4 @@ if [ ! -d "$source_dir/web/node_modules/playwright-core" ]; then
 fi
 cd "$source_dir/web" || exit 1
 PLANEFRAME_WORKBENCH_PAGE=$page PLANEFRAME_SOURCE_DIR=$source_dir \
-  exec node --test --test-concurrency=1 "$test_file"
+  exec node --test --test-concurrency=1 "test/$test_file"

@@ -10,7 +10,7 @@ import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { openBrowser, openPage } from './browser.mjs';
+import { downloadOf, openBrowser, openPage } from './browser.mjs';
 
 const pagePath = process.env.PLANEFRAME_WORKBENCH_PAGE;
 const sourceDir = process.env.PLANEFRAME_SOURCE_DIR;
@@ -41,21 +41,7 @@ async function openFile(page, name, bytes) {
   await page.setInputFiles('#file-chooser', { name, mimeType: 'application/octet-stream', buffer: bytes });
   await page.waitForFunction((n) => document.getElementById('file-name').textContent.endsWith(n), name);
 }
-// Chromium drops a download when many follow each other quickly (the
-// eleventh within a second or so, as the golden cases make them): a save
-// that brings no download in 3 s is clicked again, twice at most.
-async function download(page, buttonId) {
-  for (let attempt = 0; ; ++attempt) {
-    const waiting = page.waitForEvent('download', { timeout: attempt < 2 ? 3000 : 30000 });
-    waiting.catch(() => {});  // (awaited below, unless the click fails)
-    await page.click(`#${buttonId}`);
-    try {
-      return readFileSync(await (await waiting).path());
-    } catch (error) {
-      if (attempt >= 2 || error.name !== 'TimeoutError') throw error;
-    }
-  }
-}
+const download = (page, buttonId) => downloadOf(page, () => page.click(`#${buttonId}`));
 const figure = (page) => page.$eval('#figure', (e) => e.innerHTML);
 const resultTable = (page) => page.$eval('#results', (e) => e.textContent);
 async function showFigure(page, name) {
@@ -496,7 +482,7 @@ describe('files', () => {
   test('texts from a file stay text', async () => {
     await openFile(page, 'markup.dat', fileOf('tests', 'report_golden', 'title-with-markup', 'input.dat'));
     assert.equal(await page.inputValue('#tables-view input[data-key="nodalTitleLine"]'), '<script>alert("x")</script>');
-    assert.equal(await page.$$eval('script', (s) => s.length), 3);
+    assert.equal(await page.$$eval('script', (s) => s.length), 4);  // examples, the core's binary, the core, the page's
     assert.equal(await page.$$eval('#figure b, #tables-view b, #results b', (s) => s.length), 0);
   });
 

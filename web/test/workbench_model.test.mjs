@@ -12,7 +12,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { openBrowser, openPage } from './browser.mjs';
+import { downloadOf, openBrowser, openPage } from './browser.mjs';
 
 const pagePath = process.env.PLANEFRAME_WORKBENCH_PAGE;
 const sourceDir = process.env.PLANEFRAME_SOURCE_DIR;
@@ -48,20 +48,7 @@ async function openFile(name, bytes) {
   await page.setInputFiles('#file-chooser', { name, mimeType: 'application/octet-stream', buffer: bytes });
   await page.waitForFunction((n) => document.getElementById('file-name').textContent.endsWith(n), name);
 }
-// (Chromium drops a download now and then when many follow each other
-// quickly: a save that brings none in 3 s is clicked again, twice at most.)
-async function download(buttonId) {
-  for (let attempt = 0; ; ++attempt) {
-    const waiting = page.waitForEvent('download', { timeout: attempt < 2 ? 3000 : 30000 });
-    waiting.catch(() => {});  // (awaited below, unless the click fails)
-    await page.click(`#${buttonId}`);
-    try {
-      return readFileSync(await (await waiting).path());
-    } catch (error) {
-      if (attempt >= 2 || error.name !== 'TimeoutError') throw error;
-    }
-  }
-}
+const download = (buttonId) => downloadOf(page, () => page.click(`#${buttonId}`));
 // The document's text, and the model it says.
 const documentText = () => page.$eval('#input-text', (e) => e.value);
 const documentModel = async () => JSON.parse(await documentText());

@@ -1,7 +1,13 @@
 // The bridge to planeframe's core (WebAssembly): bytes of input.dat in,
 // the parts of its run (output.dat, figures, report, summary) out.
 
-const core = await PlaneframeCore();
+// Its WebAssembly is in the page gzip-compressed, as base64.
+const coreBinary = async () => {
+  const packed = Uint8Array.from(atob($('core-binary').textContent), (c) => c.charCodeAt(0));
+  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+};
+const core = await PlaneframeCore({ wasmBinary: await coreBinary() });
 const Part = {
   console: 0, message: 1, output: 2, summary: 3, structure: 4, deformed: 5, moment: 6,
   shear: 7, axial: 8, reactions: 9, json: 10, report: 11, refusal: 13, units: 14, words: 15,

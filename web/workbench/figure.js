@@ -5,6 +5,10 @@
 // whole figure. It holds for every figure of the model (they share one
 // frame of coordinates) until another model is opened.
 let zoom = null;
+// What the canvas editor adds to the figure on show (see canvas_editor.js):
+// room round the frame to draw in, its own marks once the figure is shown,
+// and whether a drag on the figure is an edit rather than a pan.
+const figureHooks = { room: (whole) => whole, shown: () => {}, editing: () => false, widest: () => 1 };
 const figureSvg = () => $('figure').querySelector('svg');
 const wholeFigure = (svg) => {
   if (!svg.dataset.whole) svg.dataset.whole = svg.getAttribute('viewBox') ?? '';
@@ -14,26 +18,28 @@ const wholeFigure = (svg) => {
 const showZoom = () => {
   const svg = figureSvg();
   if (!svg) return;
-  const whole = wholeFigure(svg);
+  const whole = figureHooks.room(wholeFigure(svg));
   const view = zoom ?? whole;
   svg.setAttribute('viewBox', `${view.x} ${view.y} ${view.w} ${view.h}`);
   $('figure').classList.toggle('zoomed', !!zoom);
+  figureHooks.shown(svg);
 };
 // Zooms by this factor of the width on show (below 1 in, 0 the whole
 // figure) about a point of the figure (its middle when not given).
 const zoomBy = (factor, at) => {
   const svg = figureSvg();
   if (!svg) return;
-  const whole = wholeFigure(svg);
+  const whole = figureHooks.room(wholeFigure(svg));
   const view = zoom ?? whole;
   if (factor === 0) {
     zoom = null;
   } else {
-    // From a tenth of the figure's width to the whole figure.
-    const w = Math.min(Math.max(view.w * factor, whole.w / 10), whole.w);
+    // From a tenth of the figure's width to the whole figure (or as many
+    // times its width as the editor asks for).
+    const w = Math.min(Math.max(view.w * factor, whole.w / 10), whole.w * figureHooks.widest());
     const f = w / view.w;
     const p = at ?? { x: view.x + view.w / 2, y: view.y + view.h / 2 };
-    zoom = w >= whole.w ? null : { x: p.x - (p.x - view.x) * f, y: p.y - (p.y - view.y) * f, w, h: view.h * f };
+    zoom = w === whole.w ? null : { x: p.x - (p.x - view.x) * f, y: p.y - (p.y - view.y) * f, w, h: view.h * f };
   }
   showZoom();
 };
@@ -44,10 +50,12 @@ const zoomAtWheel = (event) => {
   event.preventDefault();
   zoomBy(event.deltaY < 0 ? 1 / 1.25 : 1.25, figurePoint(svg, event));
 };
-// Dragging a zoomed figure moves it.
+// Dragging a zoomed figure moves it (with the middle button while the
+// left one edits it).
 const startPan = (event) => {
   const svg = figureSvg();
-  if (!svg || !zoom || event.button !== 0) return;
+  if (!svg || !zoom || event.button !== (figureHooks.editing() ? 1 : 0)) return;
+  if (event.button === 1) event.preventDefault();  // no scrolling by the wheel's button
   const from = figurePoint(svg, event);
   const move = (e) => {
     const to = figurePoint(svg, e);
@@ -96,6 +104,8 @@ const figureFile = () => {
   const svg = $('figure').querySelector('svg');
   if (!svg) return null;
   const copy = svg.cloneNode(true);
+  // The editor's grid and marks are the page's, not the figure's.
+  for (const e of copy.querySelectorAll('.editor-grid, .editor-marks')) e.remove();
   const style = document.createElementNS('http://www.w3.org/2000/svg', 'style');
   style.textContent = $(state.kind === 'model' ? 'model-figure-style' : 'figure-style').content.textContent;
   const box = svg.viewBox.baseVal;

@@ -91,8 +91,9 @@ document.addEventListener('drop', (e) => {
 $('undo').addEventListener('click', undo);
 $('redo').addEventListener('click', redo);
 document.addEventListener('keydown', (e) => {
-  // In the generator's dialog the keys edit its fields, not the model.
-  if (!(e.ctrlKey || e.metaKey) || $('generator-dialog').open) return;
+  // In a dialog (the generator's, the section calculator's) the keys edit
+  // its fields, not the model.
+  if (!(e.ctrlKey || e.metaKey) || $('generator-dialog').open || $('section-dialog')?.open) return;
   const key = e.key.toLowerCase();
   if (key === 'z' && !e.shiftKey) { e.preventDefault(); undo(); }
   else if (key === 'y' || (key === 'z' && e.shiftKey)) { e.preventDefault(); redo(); }

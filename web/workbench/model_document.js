@@ -139,6 +139,9 @@ const showKind = () => {
   $('save-output').hidden = model;
   $('convert-model').hidden = model;
   $('result-choice').hidden = !model;
+  // Drawing on the figure edits input.dat (drawing_edits.js), not a model file.
+  $('edit-figure').hidden = model;
+  if (model) setEditing(false);
   // (An envelope has no end forces; input.dat has every table.)
   for (const tab of document.querySelectorAll('[data-result]')) {
     const legacyOnly = tab.dataset.result === 'output' || tab.dataset.result === 'console';

@@ -86,7 +86,11 @@ const renderTables = (layout, lines, refusal) => {
   }
   markTables(layout, refusal);
   if (focusKey) view.querySelector(`[data-key="${CSS.escape(focusKey)}"]`)?.focus();
+  tableHooks.rendered();
 };
+// What another part of the page does once the tables are made again (the
+// canvas marks the row of what it has selected).
+const tableHooks = { rendered: () => {} };
 
 // The refusal beside the row of its line.
 const markTables = (layout, refusal) => {
@@ -193,8 +197,12 @@ const refuseAt = (input, reason) => {
 // load on the first member without one. The line of such a row of key.
 const blankRow = (key, lines, layout) => ({
   nodes: () => {
-    const nodes = state.summary?.nodes ?? [];
-    const x = nodes.length ? Math.max(...nodes.map(([nx]) => nx)) + 1 : layout.nodes.length;
+    // The core's places of the nodes, or, for a model it refused, the
+    // nodes' fields as planeframe reads them.
+    const nodes = state.summary?.nodes ?? layout.nodes
+      .map((k) => [realValue(fieldText(lines[k], Fields.node[0])), realValue(fieldText(lines[k], Fields.node[1]))])
+      .filter(([nx, ny]) => Number.isFinite(nx) && Number.isFinite(ny));
+    const x = nodes.length ? Math.max(...nodes.map(([nx]) => nx)) + 1 : 0;
     const y = nodes.length ? nodes[nodes.length - 1][1] : 0;
     const line = setField(setField('', Fields.node[0], coordinateText(x)), Fields.node[1], coordinateText(y));
     return `${line}     1 1 1`;
@@ -345,12 +353,14 @@ const coordinateText = (value) => {
 // Removing a node or a member keeps the numbers consistent: the loads on
 // it go with it, and every number that refers to a node or member after it
 // moves down by one.
-const removeRow = (key, k) => {
-  const lines = currentLines();
+const removeRow = (key, k) => setText(joinLines(withoutRow(currentLines(), key, k)));
+// The lines without row k (a line) of key's table, as removeRow leaves
+// them; the lines as they were when k is no row of it.
+const withoutRow = (lines, key, k) => {
   const layout = layoutOf(lines);
   const section = sections.find((s) => s.key === key);
   const index = layout[section.lines].indexOf(k);
-  if (index < 0) return;
+  if (index < 0) return lines;
   const number = index + 1;
   const drop = new Set([k]);
   eachReference(lines, layout, key, (value, row, field, fields) => {
@@ -364,5 +374,5 @@ const removeRow = (key, k) => {
     const countAt = layout[section.countLine];
     lines[countAt] = setField(lines[countAt], Fields.count[0], String(layout[section.lines].length - 1));
   }
-  setText(joinLines(lines.filter((_, row) => !drop.has(row))));
+  return lines.filter((_, row) => !drop.has(row));
 };
