@@ -174,14 +174,14 @@ const renderModelTables = () => {
   // Members with their section, material and a hinge at either end.
   const names = (key) => list(key).map((x) => [String(x.name ?? ''), String(x.name ?? '')]);
   const members = modelSection('members', word('members'), ['members']);
-  const memberTable = modelTable(['i', 'j', word('section'), word('material'), word('hingeI'), word('hingeJ')]);
+  const memberTable = modelTable(['i', 'j', word('sectionColumn'), word('materialColumn'), word('hingeI'), word('hingeJ')]);
   list('members').forEach((m, k) => {
     const tr = modelRow(`members[${k}]`, k);
     const label = `${word('members')} ${k + 1}`;
     tr.append(cell(field(['members', k, 'i'], m.i, 'integer', `${label} i`)),
       cell(field(['members', k, 'j'], m.j, 'integer', `${label} j`)),
-      cell(choice(['members', k, 'section'], m.section, names('sections'), `${label} ${word('section')}`)),
-      cell(choice(['members', k, 'material'], m.material, names('materials'), `${label} ${word('material')}`)),
+      cell(choice(['members', k, 'section'], m.section, names('sections'), `${label} ${word('sectionColumn')}`)),
+      cell(choice(['members', k, 'material'], m.material, names('materials'), `${label} ${word('materialColumn')}`)),
       cell(flag(['members', k, 'releases', 'i'], m.releases?.i === 'hinge', 'hinge', `${label} ${word('hingeI')}`)),
       cell(flag(['members', k, 'releases', 'j'], m.releases?.j === 'hinge', 'hinge', `${label} ${word('hingeJ')}`)),
       toolsCell(['members', k], label));
