@@ -85,7 +85,7 @@ set_tests_properties(node.model_core PROPERTIES TIMEOUT 600 ENVIRONMENT
 
 find_program(PLANEFRAME_NODE NAMES node nodejs REQUIRED)
 set(web_page ${PROJECT_BINARY_DIR}/planeframe-workbench.html)
-file(GLOB web_parts ${PROJECT_SOURCE_DIR}/web/workbench.* ${PROJECT_SOURCE_DIR}/web/workbench/*.js)
+file(GLOB web_parts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/workbench.* ${PROJECT_SOURCE_DIR}/web/workbench/*.js)
 add_custom_command(OUTPUT ${web_page}
   COMMAND ${PLANEFRAME_NODE} ${PROJECT_SOURCE_DIR}/web/assemble.mjs
           ${PROJECT_SOURCE_DIR} $<TARGET_FILE:planeframe_workbench_core> ${web_page}

@@ -45,6 +45,16 @@ const figureStyle = Buffer.from(
   core.HEAPU8.subarray(core._WorkbenchPart(figureStylePart),
     core._WorkbenchPart(figureStylePart) + core._WorkbenchPartSize(figureStylePart))).toString('utf8');
 if (!figureStyle.includes('svg ')) throw new Error('the core gave no figure style');
+// The model file's figures have the model report's style (hinges, springs,
+// settlements, envelopes): its rules that differ from the legacy report's
+// apply to a model file's figures only.
+const modelFigureStylePart = 5;
+const modelFigureStyle = Buffer.from(
+  core.HEAPU8.subarray(core._WorkbenchModelPart(modelFigureStylePart),
+    core._WorkbenchModelPart(modelFigureStylePart) + core._WorkbenchModelPartSize(modelFigureStylePart))).toString('utf8');
+if (!modelFigureStyle.includes('svg ')) throw new Error('the core gave no figure style for the model file');
+const legacyRules = new Set(figureStyle.split('\n'));
+const modelOnlyRules = modelFigureStyle.split('\n').filter((rule) => rule && !legacyRules.has(rule)).join('\n');
 
 // The examples, in folder order, as the bytes of their input.dat.
 const examplesDir = join(sourceDir, 'examples');
@@ -53,10 +63,20 @@ const examples = readdirSync(examplesDir, { withFileTypes: true })
   .map((entry) => entry.name)
   .sort()
   .map((name) => ({ name, input: readFileSync(join(examplesDir, name, 'input.dat')).toString('base64') }));
+// And the model files of examples/models, after them, as their UTF-8 text.
+const modelsDir = join(examplesDir, 'models');
+if (existsSync(modelsDir)) {
+  examples.push(...readdirSync(modelsDir, { withFileTypes: true })
+    .filter((entry) => entry.isDirectory() && existsSync(join(modelsDir, entry.name, 'model.json')))
+    .map((entry) => entry.name)
+    .sort()
+    .map((name) => ({ name: `models/${name}`, model: readFileSync(join(modelsDir, name, 'model.json')).toString('base64') })));
+}
 
 // The figure rules apply to the figures of the page and, written into a
 // saved SVG, to that file alone.
-const style = read('workbench.css') + '\n' + figureStyle.replace(/^svg /gm, '.figure svg ');
+const style = read('workbench.css') + '\n' + figureStyle.replace(/^svg /gm, '.figure svg ') + '\n' +
+  modelOnlyRules.replace(/^svg([ .])/gm, 'body[data-kind="model"] .figure svg$1') + '\n';
 // The page's script, one file per concern. They share one scope, each
 // using what the ones before it define, and run in this order once the core
 // is loaded.
@@ -76,13 +96,17 @@ const scriptParts = [
   'drawing_edits.js',  // the canvas's edits as operations on the document
   'canvas_editor.js',  // drawing on the structure's figure: events, selection, grid, toolbar
   'section_calculator.js',  // a member's A, I and E from its section's shape and material
+  'model_document.js',  // the model file as the document: its JSON edited, opened, converted
+  'model_results.js',   // the model file's run: a case, combination or envelope chosen and shown
+  'model_tables.js',    // the model file as tables: supports, hinges, load cases, combinations
   'main.js',         // switches, events and the start
 ];
 const script = [
   '// The workbench\'s script: moves the bytes of input.dat between the user,',
   '// the tables, the text and planeframe\'s core (WebAssembly), and puts what the',
-  '// core returns on the page. Every number and every drawing comes from the',
-  '// core; this script only cuts lines into their fixed columns and back.',
+  '// core returns on the page (or a model file\'s JSON text). Every number and',
+  '// every drawing comes from the core; this script only cuts lines into their',
+  '// fixed columns and back, and edits the model file\'s JSON.',
   "'use strict';",
   '(async () => {',
   ...scriptParts.map((name) => `// ${name}\n${read(join('workbench', name))}`),
@@ -111,6 +135,7 @@ const page = read('workbench.html')
   .replace('@VERSION@', () => core.UTF8ToString ? JSON.parse(summaryOf(core)).version : '')
   .replace('@STYLE@', () => style)
   .replace('@FIGURE_STYLE@', () => escapeText(figureStyle))
+  .replace('@MODEL_FIGURE_STYLE@', () => escapeText(modelFigureStyle))
   .replace('@EXAMPLES@', () => safeScript(JSON.stringify(examples)))
   .replace('@CORE_BINARY@', () => coreBinary)
   .replace('@CORE@', () => coreBlock)

@@ -312,13 +312,13 @@ describe('the generator', () => {
     assert.equal(second, generated, 'the dialog keeps what was typed');
   });
 
-  test('a frame input.dat cannot hold, or one that cannot be made, is refused in the dialog with the reasons, in the page\'s language', async () => {
+  // (A frame input.dat cannot hold opens as a model file: workbench_model.test.mjs.)
+  test('a frame that cannot be made is refused in the dialog with the reasons, in the page\'s language', async () => {
     await page.click('#new-frame');
     const before = await text();
     const cases = [
-      ['en', { 'gen-bays': '10', 'gen-storeys': '10' }, /^input\.dat holds at most 100 nodes and 100 members: this frame does not fit\.\n.*\d/],
-      ['ja', { 'gen-bays': '10', 'gen-storeys': '10' }, /^input\.dat は節点 100・部材 100 までです/],
       ['en', { 'gen-bays': '2', 'gen-storeys': '2', 'gen-spans': '6, x' }, /^This frame cannot be made:\n.*spans/],
+      ['ja', { 'gen-bays': '2', 'gen-storeys': '2', 'gen-spans': '6, x' }, /^この骨組は作れません:\n.*spans/],
     ];
     for (const [lang, fields, reason] of cases) {
       await page.selectOption('#language', lang);

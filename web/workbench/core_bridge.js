@@ -34,15 +34,26 @@ const runCore = (bytes) => {
 // The core's model calls (the generator, the conversion of a model file to
 // input.dat) on a text: their status, message (why not) and the text part
 // (the file they made, as bytes).
-const ModelPart = { message: 0, text: 6 };
-const modelCall = (call, text) => {
-  const status = callWithBytes(call, new TextEncoder().encode(text));
-  const part = (k) => {
-    const at = core._WorkbenchModelPart(k);
-    return core.HEAPU8.slice(at, at + core._WorkbenchModelPartSize(k));
-  };
-  return { status, message: utf8.decode(part(ModelPart.message)), bytes: part(ModelPart.text) };
+const ModelPart = { message: 0, summary: 1, json: 2, report: 3, figure: 4, text: 6 };
+const modelPartBytes = (k) => {
+  const at = core._WorkbenchModelPart(k);
+  return core.HEAPU8.slice(at, at + core._WorkbenchModelPartSize(k));
 };
+const modelPartText = (k) => utf8.decode(modelPartBytes(k));
+// (A text goes in as UTF-8; input.dat as its bytes.)
+const modelCall = (call, text) => {
+  const status = callWithBytes(call, typeof text === 'string' ? new TextEncoder().encode(text) : text);
+  return { status, message: modelPartText(ModelPart.message), bytes: modelPartBytes(ModelPart.text) };
+};
+// A model file's text read and solved: the core's summary (status, message,
+// place, counts, the names of the cases, combinations and envelopes).
+const runModelCore = (text) => {
+  callWithBytes(core._WorkbenchModelRun, new TextEncoder().encode(text));
+  return JSON.parse(modelPartText(ModelPart.summary));
+};
+// One figure of the model last run (WorkbenchModelFigure): its SVG, or ''
+// when the model has none such.
+const modelFigure = (kind, of, index) => (core._WorkbenchModelFigure(kind, of, index) ? modelPartText(ModelPart.figure) : '');
 const sectionForces = (m, t) => {
   const at = core._WorkbenchSectionForces(m, t);
   if (!at) return null;

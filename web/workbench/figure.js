@@ -75,7 +75,7 @@ const pointAt = (event) => {
   const figure = $('figure');
   const svg = figure.querySelector('svg');
   const group = event.target.closest?.('[data-member]');
-  if (!svg || !group || !state.summary?.analysed || figure.classList.contains('stale')) {
+  if (!svg || state.kind === 'model' || !group || !state.summary?.analysed || figure.classList.contains('stale')) {
     probe.textContent = word('pointAt');
     return;
   }
@@ -107,7 +107,7 @@ const figureFile = () => {
   // The editor's grid and marks are the page's, not the figure's.
   for (const e of copy.querySelectorAll('.editor-grid, .editor-marks')) e.remove();
   const style = document.createElementNS('http://www.w3.org/2000/svg', 'style');
-  style.textContent = $('figure-style').content.textContent;
+  style.textContent = $(state.kind === 'model' ? 'model-figure-style' : 'figure-style').content.textContent;
   const box = svg.viewBox.baseVal;
   copy.setAttribute('width', box.width);
   copy.setAttribute('height', box.height);
@@ -143,7 +143,7 @@ const preparePrint = () => {
   if (!(state.summary?.analysed || state.summary?.unstable)) return;
   // The style sheet is taken out before the page is parsed (a style
   // element, even in a parsed document, meets the page's policy).
-  const html = partText(Part.report);
+  const html = state.kind === 'model' ? modelPartText(ModelPart.report) : partText(Part.report);
   const sheet = /<style>([\s\S]*?)<\/style>/.exec(html)?.[1] ?? '';
   const report = new DOMParser().parseFromString(html.replace(/<style>[\s\S]*?<\/style>/, ''), 'text/html');
   const style = new CSSStyleSheet();

@@ -1,14 +1,18 @@
 // The generator: a regular frame of bays and storeys made by the core from
 // the few numbers of its dialog, and converted by the core to input.dat,
-// which then replaces the model as one step that undo takes back.
+// which then replaces the model as one step that undo takes back. On a
+// model file, and for a frame input.dat cannot hold, the frame is a model
+// file.
 
 // The dialog's fields as the core's generator parameters. A list (spans,
 // heights) is its numbers separated by commas or spaces; full-width digits
 // count as their ASCII forms. A field left empty is no number, so that the
 // core names it, except a load, which is then none. The forces typed in the
 // units shown go to the core in tf, the unit of input.dat; the beam load is
-// typed downwards, the core's is along y.
-const generatorParameters = () => {
+// typed downwards, the core's is along y. For a model file the forces stay
+// in the units shown, which become the file's, and the beam load and the
+// lateral forces are cases of their own.
+const generatorParameters = (forModel = false) => {
   const typed = (id) => asciiForm($(id).value).trim();
   const number = (id) => (typed(id) === '' ? null : Number(typed(id)));
   const load = (id) => (typed(id) === '' ? 0 : Number(typed(id)));
@@ -17,7 +21,7 @@ const generatorParameters = () => {
   // as many digits as it has room for), so that input.dat can hold it.
   const { factor } = shownUnits();
   const inTf = (value, fields, key) => {
-    if (factor === 1 || !Number.isFinite(value)) return value;
+    if (factor === 1 || forModel || !Number.isFinite(value)) return value;
     const text = realText(value / factor, Fields[fields].find((f) => f[0] === key)[2]);
     return text === null ? null : realValue(text);
   };
@@ -28,8 +32,20 @@ const generatorParameters = () => {
     bays: number('gen-bays'), storeys: number('gen-storeys'), spans: list('gen-spans'), heights: list('gen-heights'),
     base: $('gen-base').value, column: section('column', 'column'), beam: section('beam', 'beam'),
     beamLoad: inTf(-load('gen-beam-load'), 'memberLoad', 'w'), floorLoad: inTf(load('gen-floor-load'), 'nodalLoad', 'value'),
-    oneCase: true,
+    oneCase: !forModel,
+    ...(forModel ? { units: { force: factor === 1 ? 'tf' : 'kN', length: 'm' } } : {}),
   };
+};
+
+// The frame of the dialog as a model file's text, titled as the tables
+// would title it, or why there is none.
+const generatedModel = () => {
+  const parameters = generatorParameters(true);
+  const made = modelCall(core._WorkbenchGenerateFrame, JSON.stringify(parameters));
+  if (made.status !== 0) return { refused: 'generatorRefused', reason: made.message };
+  const model = JSON.parse(utf8.decode(made.bytes));
+  model.title = word('generatedTitle', parameters.bays, parameters.storeys);
+  return { modelText: modelText(model) };
 };
 
 // The frame of the dialog as input.dat's bytes, or why there is none: the
@@ -40,6 +56,7 @@ const generatorParameters = () => {
 // with the model, as bytes, it takes as they are); acceptGenerator titles the
 // frame as the tables would.
 const generatedInputDat = () => {
+  if (state.kind === 'model') return generatedModel();
   const parameters = generatorParameters();
   const made = modelCall(core._WorkbenchGenerateFrame, JSON.stringify(parameters));
   if (made.status !== 0) return { refused: 'generatorRefused', reason: made.message };
@@ -47,7 +64,7 @@ const generatedInputDat = () => {
   model.title = '';
   model.legacy = { nodalLoadTitle: '20'.repeat(30), memberLoadTitle: '20'.repeat(30) };
   const converted = modelCall(core._WorkbenchModelToInputDat, JSON.stringify(model));
-  if (converted.status === 4) return { refused: 'generatorTooLarge', reason: converted.message.trim() };
+  if (converted.status === 4) return { ...generatedModel(), note: 'generatorAsModel', reason: converted.message.trim() };
   if (converted.status !== 0) return { refused: 'generatorRefused', reason: converted.message };
   return { bytes: converted.bytes, title: word('generatedTitle', parameters.bays, parameters.storeys) };
 };
@@ -57,8 +74,9 @@ const generatedInputDat = () => {
 const checkGenerator = () => {
   const made = generatedInputDat();
   const note = $('gen-reason');
-  note.hidden = !made.refused;
-  note.textContent = made.refused ? `${word(made.refused)}\n${made.reason}` : '';
+  const said = made.refused ?? made.note;
+  note.hidden = !said;
+  note.textContent = said ? `${word(said)}\n${made.reason}` : '';
   $('gen-ok').disabled = !!made.refused;
   return made;
 };
@@ -78,6 +96,13 @@ const acceptGenerator = (e) => {
   const made = checkGenerator();
   if (made.refused) {
     e.preventDefault();
+    return;
+  }
+  if (made.modelText !== undefined) {
+    // A model file replaces a model file as one step; an input.dat gives
+    // way to a new document, the model file.
+    if (state.kind === 'model') setText(made.modelText);
+    else if (mayDrop()) openModelText(made.modelText, word('generatedModelName'), '');
     return;
   }
   const before = originalLines;

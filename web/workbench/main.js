@@ -9,13 +9,19 @@ const applyLanguage = () => {
   $('language').value = lang;
   $('units').value = units;
   core._WorkbenchSetOptions(lang === 'ja' ? 1 : 0, units === 'kN' ? 1 : 0, figureLabels === 'all' ? 1 : 0);
+  core._WorkbenchModelSetOptions(lang === 'ja' ? 1 : 0, units === 'kN' ? 2 : 1);
   sharedWords = JSON.parse(partText(Part.words));
   $('labels').value = figureLabels;
   if (state.summary) drawFigure();
   for (const e of document.querySelectorAll('[data-word]')) e.textContent = word(e.dataset.word);
   probe.textContent = word('pointAt');
   showNotices();
-  if (state.summary) {
+  showKind();
+  if (state.summary && state.kind === 'model') {
+    modelResults = null;
+    showModelOutcome(null);
+    showStatus();
+  } else if (state.summary) {
     const refusal = refusalOf(state.summary);
     showRefusal(refusal);
     renderTables(layoutOf(currentLines()), currentLines(), refusal);
@@ -31,6 +37,7 @@ $('examples').addEventListener('change', (e) => {
   const example = examples.find((x) => x.name === e.target.value);
   e.target.value = '';
   if (!example || !mayDrop()) return;
+  if (example.model) return openModelText(utf8.decode(Uint8Array.from(atob(example.model), (c) => c.charCodeAt(0))), `${example.name}/model.json`);
   openBytes(Uint8Array.from(atob(example.input), (c) => c.charCodeAt(0)), `${example.name}/input.dat`);
 });
 $('new-frame').addEventListener('click', () => {
@@ -59,6 +66,10 @@ const openFile = async (file) => {
   }
   showNotices();
   if (!mayDrop()) return;
+  // A model file: a .json file, or any text that begins as a JSON object
+  // (which no input.dat can).
+  const text = utf8.decode(bytes);
+  if (/\.json$/i.test(file.name) || isModelText(text)) return openModelText(text, file.name);
   openBytes(bytes, file.name);
 };
 $('open-file').addEventListener('click', () => $('file-chooser').click());
@@ -89,14 +100,15 @@ document.addEventListener('keydown', (e) => {
 });
 
 $('save-input').addEventListener('click', () => {
+  if (state.kind === 'model') return saveModelInputDat();
   download(inputBytes, 'input.dat', 'application/octet-stream');
   state.savedText = state.text;
   showOutcome('save');
   persistNow();
 });
 $('save-output').addEventListener('click', () => download(partBytes(Part.output), 'output.dat', 'application/octet-stream'));
-$('save-json').addEventListener('click', () => download(partBytes(Part.json), 'results.json', 'application/json'));
-$('save-report').addEventListener('click', () => download(partBytes(Part.report), 'report.html', 'text/html'));
+$('save-json').addEventListener('click', () => download(state.kind === 'model' ? modelPartBytes(ModelPart.json) : partBytes(Part.json), 'results.json', 'application/json'));
+$('save-report').addEventListener('click', () => download(state.kind === 'model' ? modelPartBytes(ModelPart.report) : partBytes(Part.report), 'report.html', 'text/html'));
 $('save-svg').addEventListener('click', () => {
   const file = figureFile();
   if (file) download(new TextEncoder().encode(file.text), `${state.figure}.svg`, 'image/svg+xml');
@@ -212,6 +224,13 @@ for (const target of [textArea, $('tables-view')]) {
 }
 textArea.addEventListener('input', () => {
   if (composing) return;
+  // A model file's text is taken as it is typed: it has no columns.
+  if (state.kind === 'model') {
+    const at = textArea.value.slice(0, textArea.selectionStart).split('\n').length;
+    setText(textArea.value, { group: `text:${at}`, from: 'text' });
+    renderGutter();
+    return;
+  }
   keepAsTyped(textArea, recordsInAscii(textArea.value));
   const line = textArea.value.slice(0, textArea.selectionStart).split('\n').length;
   const text = takeTextEdit(textArea.value);

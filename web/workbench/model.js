@@ -2,7 +2,7 @@
 // kept in the browser.
 
 const state = {
-  text: '', fileName: 'input.dat', savedText: '', summary: null, lastGood: false,
+  text: '', kind: 'inputDat', fileName: 'input.dat', savedText: '', summary: null, lastGood: false,
   figure: 'moment', result: 'forces', view: 'tables', lastMessage: '', started: false,
 };
 const history = { past: [], future: [], group: null, groupUntil: 0 };
@@ -20,7 +20,7 @@ const persistNow = () => {
   clearTimeout(persistTimer);
   persistTimer = 0;
   const kept = keeper.keep({
-    text: state.text, fileName: state.fileName, savedText: state.savedText,
+    text: state.text, kind: state.kind, fileName: state.fileName, savedText: state.savedText,
     original: [...originalLines].filter(([t]) => /[^\x00-\x7f]/.test(t)),
   });
   if (kept === null) return;
@@ -60,8 +60,13 @@ const redo = () => {
 };
 const dirty = () => state.text !== state.savedText;
 const mayDrop = () => !dirty() || window.confirm(word('unsaved'));
-const openText = (text, fileName, savedText) => {
+// The document's kind ('inputDat' or 'model', see model_document.js) is
+// the opened file's; an edit never changes it.
+const openText = (text, fileName, savedText, kind = 'inputDat') => {
   zoom = null;
+  state.kind = kind;
+  showKind();
+  if (kind === 'model') openedModel();
   history.past = [];
   history.future = [];
   state.fileName = fileName;
@@ -75,5 +80,5 @@ const openBytes = (bytes, fileName) => {
 };
 const openKept = (model) => {
   originalLines = new Map(model.original);
-  openText(model.text, model.fileName, model.savedText);
+  openText(model.text, model.fileName, model.savedText, model.kind);
 };

@@ -5,6 +5,7 @@ let lastTimes = { analysis: 0, drawing: 0 };
 let inputBytes = new Uint8Array();
 
 const refresh = (from) => {
+  if (state.kind === 'model') return refreshModel(from);
   const t0 = performance.now();
   inputBytes = encodeText(state.text);
   state.summary = runCore(inputBytes);
@@ -47,6 +48,7 @@ const showRefusal = (refusal) => {
 };
 
 const showOutcome = (from) => {
+  if (state.kind === 'model') return showModelOutcome(from);
   const s = state.summary;
   const lines = state.text.split('\n');
   if (lines.length && lines[lines.length - 1] === '') lines.pop();
@@ -90,6 +92,7 @@ const showOutcome = (from) => {
 };
 
 const drawFigure = () => {
+  if (state.kind === 'model') return drawModelFigure();
   const s = state.summary;
   const figure = $('figure');
   const available = s.analysed || (s.unstable && state.figure === 'structure');
@@ -103,6 +106,7 @@ const drawFigure = () => {
 // Without results only the figure on show (kept, greyed) and, for an
 // unstable structure, the structure can be chosen.
 const updateFigureTabs = () => {
+  if (state.kind === 'model') return updateModelFigureTabs();
   const s = state.summary;
   for (const tab of document.querySelectorAll('[data-figure]')) {
     const name = tab.dataset.figure;
@@ -113,6 +117,7 @@ const updateFigureTabs = () => {
 
 // The result tables of output.dat, cut into cells as planeframe wrote them.
 const showResults = () => {
+  if (state.kind === 'model') return showModelResults();
   const results = $('results');
   results.classList.remove('stale');
   results.replaceChildren();

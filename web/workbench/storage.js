@@ -40,6 +40,7 @@ const keeper = (() => {
     if (!v || typeof v !== 'object' || !isText(v.text)) return null;
     return {
       text: v.text,
+      kind: v.kind === 'model' ? 'model' : 'inputDat',
       fileName: isText(v.fileName) && v.fileName !== '' ? v.fileName : 'input.dat',
       savedText: v.saved === true ? v.text : isText(v.savedText) ? v.savedText : '',
       original: Array.isArray(v.original) ? v.original.filter(isLineBytes) : [],

@@ -143,7 +143,7 @@ const positionFieldBands = () => {
   const marks = $('field-marks');
   const caretLine = textArea.value.slice(0, textArea.selectionStart).split('\n').length - 1;
   const model = currentLines();
-  const fields = document.activeElement === textArea ? fieldsOfLine(layoutOf(model), model, caretLine) : null;
+  const fields = document.activeElement === textArea && state.kind === 'inputDat' ? fieldsOfLine(layoutOf(model), model, caretLine) : null;
   const padding = parseFloat(getComputedStyle(textArea).paddingTop) || 0;
   const top = (line) => `${padding + line * lineHeight() - textArea.scrollTop}px`;
   bands.hidden = !fields;

@@ -8,14 +8,15 @@ const WORDS = {
     redo: 'Redo', save: 'Save:', print: 'Print', tables: 'Tables', structure: 'Structure',
     deformed: 'Deformed', moment: 'M', shear: 'V', axial: 'N', reactions: 'Reactions',
    
-    console: 'Console', drop: 'Drop input.dat to open it', titles: 'Titles',
+    console: 'Console', drop: 'Drop input.dat or a model file to open it', titles: 'Titles',
     generate: 'Generate…', generatorHeading: 'A regular frame: bays and storeys', bays: 'Bays', storeys: 'Storeys',
     spans: 'Spans (m)', heights: 'Storey heights (m)', listHint: 'One value for all, or one for each from the left (from the base), separated by commas',
     base: 'Base', baseFixed: 'fixed', basePinned: 'pinned', columns: 'Columns', beams: 'Beams',
     beamLoad: (u) => `Uniform load on every beam (${u.lineLoad}, downwards)`,
     floorLoad: (u) => `Lateral force at each floor (${u.force}, at the left)`,
     generateOk: 'Replace the model', cancel: 'Cancel', generatedTitle: (b, s) => `${b} bay${b === 1 ? '' : 's'} x ${s} storey${s === 1 ? '' : 's'}`,
-    generatorTooLarge: 'input.dat holds at most 100 nodes and 100 members: this frame does not fit.',
+    generatorAsModel: 'input.dat holds at most 100 nodes and 100 members: this frame opens as a model file.',
+    generatedModelName: 'frame.json',
     generatorRefused: 'This frame cannot be made:',
     duplicate: 'Duplicate the row below it', fillDown: 'Fill down: the focused field\'s value into the rows below (Ctrl+D)',
     pasteBeyond: (n) => `the paste ends beyond the ${n} rows this table can hold`,
@@ -48,20 +49,47 @@ const WORDS = {
     notKept: (size) => `This browser refused to keep this model (${size}): a reload will not bring it back. Save it as input.dat.`,
     unkept: (name, size) => `“${name}” (${size}), the model edited here last, was too large to keep in this browser and is not shown.`,
     startFailed: (reason) => `The model kept in this browser could not be opened (${reason}); an example is shown. The kept model stays until this one is changed.`,
+    // The model file.
+    modelFile: 'model file', loads: 'Loads', newModel: 'New model', newModelName: 'new model.json',
+    convertModel: 'Convert to model file', notConverted: 'This input.dat cannot become a model file:',
+    mechanismAt: (n, f) => `A mechanism: the freedom ${f} of node ${n} has no stiffness`,
+    modelRefused: 'planeframe refused this model file',
+    inputDatCannot: 'input.dat cannot hold this model, and nothing was saved:',
+    notJson: 'The text is not a JSON object yet: finish it in the text view, or undo.',
+    place_nodes: 'node', place_members: 'member', place_materials: 'material', place_sections: 'section',
+    place_loadCases: 'load case', place_nodalLoads: 'nodal load', place_memberLoads: 'member load',
+    place_temperatureLoads: 'temperature load', place_settlements: 'settlement',
+    place_combinations: 'combination', place_envelopes: 'envelope',
+    resultsOf: 'Results of', loadCasesGroup: 'Load cases', combinationsGroup: 'Combinations', envelopesGroup: 'Envelopes',
+    combination: 'combination', caseOf: (n) => `Load case ${n}`, combinationOf: (n) => `Combination ${n}`,
+    envelopeOf: (n) => `Envelope ${n}`,
+    modelTitle: 'Title', fileUnits: 'Units of the file',
+    supportHint: 'u, v, r: free, fixed or a spring (stiffness beside it), in the support\'s axes, turned counterclockwise by its angle (an inclined roller)',
+    angle: 'angle', materials: 'Materials', sections: 'Sections', name: 'name', unitWeight: 'unit weight',
+    depth: 'depth', sectionColumn: 'section', materialColumn: 'material', hingeI: 'hinge at i', hingeJ: 'hinge at j',
+    free: 'free', fixed: 'fixed', spring: 'spring',
+    pointLoad: 'point force', pointMoment: 'point moment', uniformLoad: 'uniform', trapezoidalLoad: 'linear',
+    loadCases: 'Load cases', loadCase: 'load case', kind: 'kind', selfWeight: 'self-weight ×',
+    kind_dead: 'dead', kind_live: 'live', kind_snow: 'snow', kind_wind: 'wind', kind_seismic: 'seismic', kind_other: 'other',
+    loadShape: 'load', at: 'at', from: 'from', to: 'to', projected: 'projected',
+    temperatureLoads: 'Temperature', uniformChange: 'uniform', gradient: 'gradient', settlements: 'Settlements',
+    combinations: 'Combinations', envelopes: 'Envelopes',
+    dir_globalX: 'global x', dir_globalY: 'global y', dir_localX: 'member x', dir_localY: 'member y',
   },
   ja: {
     workbench: 'ワークベンチ', open: '開く…', examples: '例題…', new: '新規', undo: '元に戻す',
     redo: 'やり直し', save: '保存:', print: '印刷', tables: '表', structure: '構造',
     deformed: '変形図', moment: 'M図', shear: 'Q図', axial: 'N図', reactions: '反力',
    
-    console: 'コンソール', drop: 'input.dat をドロップして開く', titles: '表題',
+    console: 'コンソール', drop: 'input.dat かモデルファイルをドロップして開く', titles: '表題',
     generate: '生成…', generatorHeading: '整形ラーメン: スパン数と層数', bays: 'スパン数', storeys: '層数',
     spans: 'スパン (m)', heights: '階高 (m)', listHint: '全体に 1 つ、または左から (下から) 1 つずつ、カンマ区切りで',
     base: '柱脚', baseFixed: '固定', basePinned: 'ピン', columns: '柱', beams: '梁',
     beamLoad: (u) => `全梁の等分布荷重 (${u.lineLoad}, 下向き)`,
     floorLoad: (u) => `各階の水平力 (${u.force}, 左端)`,
     generateOk: 'モデルを置き換える', cancel: 'キャンセル', generatedTitle: (b, s) => `${b}スパン${s}層ラーメン`,
-    generatorTooLarge: 'input.dat は節点 100・部材 100 までです: この骨組は入りません。',
+    generatorAsModel: 'input.dat は節点 100・部材 100 までです: この骨組はモデルファイルとして開きます。',
+    generatedModelName: '骨組.json',
     generatorRefused: 'この骨組は作れません:',
     duplicate: '行を複製して下に挿入', fillDown: '下へコピー: フォーカスした欄の値を下の行へ (Ctrl+D)',
     pasteBeyond: (n) => `貼り付けがこの表の ${n} 行を超えます`,
@@ -94,6 +122,32 @@ const WORDS = {
     notKept: (size) => `ブラウザがこのモデル (${size}) の保存を拒否しました。再読み込みすると失われます。input.dat に保存してください。`,
     unkept: (name, size) => `最後に編集した「${name}」(${size}) は大きすぎてブラウザに保存できなかったため、表示していません。`,
     startFailed: (reason) => `ブラウザに保存されたモデルを開けませんでした (${reason})。例題を表示しています。保存されたモデルは、このモデルを変更するまで残ります。`,
+    // モデルファイル
+    modelFile: 'モデルファイル', loads: '荷重', newModel: '新規モデル', newModelName: '新しいモデル.json',
+    convertModel: 'モデルファイルに変換', notConverted: 'この input.dat はモデルファイルにできません:',
+    mechanismAt: (n, f) => `不安定構造: 節点 ${n} の ${f} に剛性がありません`,
+    modelRefused: 'planeframe はこのモデルファイルを受け付けません',
+    inputDatCannot: 'input.dat にはこのモデルを書けません。保存しませんでした:',
+    notJson: 'テキストがまだ JSON のオブジェクトになっていません: テキストで仕上げるか、元に戻してください。',
+    place_nodes: '節点', place_members: '部材', place_materials: '材料', place_sections: '断面',
+    place_loadCases: '荷重ケース', place_nodalLoads: '節点荷重', place_memberLoads: '部材荷重',
+    place_temperatureLoads: '温度荷重', place_settlements: '支点沈下',
+    place_combinations: '組合せ', place_envelopes: '包絡',
+    resultsOf: '結果', loadCasesGroup: '荷重ケース', combinationsGroup: '組合せ', envelopesGroup: '包絡',
+    combination: '組合せ', caseOf: (n) => `荷重ケース ${n}`, combinationOf: (n) => `組合せ ${n}`,
+    envelopeOf: (n) => `包絡 ${n}`,
+    modelTitle: '表題', fileUnits: 'ファイルの単位',
+    supportHint: 'u, v, r: 自由・固定・ばね (剛性を横に)。支点の軸で、角度だけ反時計回りに回した向き (傾斜ローラー)',
+    angle: '角度', materials: '材料', sections: '断面', name: '名前', unitWeight: '単位体積重量',
+    depth: 'せい', sectionColumn: '断面', materialColumn: '材料', hingeI: 'i 端ピン', hingeJ: 'j 端ピン',
+    free: '自由', fixed: '固定', spring: 'ばね',
+    pointLoad: '集中荷重', pointMoment: '集中モーメント', uniformLoad: '等分布', trapezoidalLoad: '台形分布',
+    loadCases: '荷重ケース', loadCase: '荷重ケース', kind: '種類', selfWeight: '自重 ×',
+    kind_dead: '固定', kind_live: '積載', kind_snow: '積雪', kind_wind: '風', kind_seismic: '地震', kind_other: 'その他',
+    loadShape: '荷重', at: '位置', from: '始点', to: '終点', projected: '投影',
+    temperatureLoads: '温度荷重', uniformChange: '一様', gradient: '温度差', settlements: '支点沈下',
+    combinations: '組合せ', envelopes: '包絡',
+    dir_globalX: '全体 x', dir_globalY: '全体 y', dir_localX: '部材 x', dir_localY: '部材 y',
   },
 };
 
@@ -122,6 +176,36 @@ const REFUSALS = {
     [/^member (\d+) already has a member load on line (\d+);.*$/, (m, l) => `部材 ${m} には ${l} 行目に部材荷重があります: 部材荷重は 1 部材に 1 行です`],
   ],
 };
+// The model file's refusals said in the page's language: the fault after
+// the place ("members[2].i: " left out), its pattern and its words (the
+// place itself is put in words by placeInWords).
+const MODEL_REFUSALS = {
+  ja: [
+    [/^node (\d+) does not exist \(the model has (\d+) nodes?\)$/, (n, m) => `節点 ${n} はありません (節点は ${m} 個です)`],
+    [/^expected a node number \(an integer\)$/, () => '節点番号 (整数) が必要です'],
+    [/^expected a number$/, () => '数値が必要です'],
+    [/^expected a number above 0$/, () => '0 より大きい数値が必要です'],
+    [/^not a finite number$/, () => '有限の数値ではありません'],
+    [/^no (section|material|load case|combination) named "(.*)"$/,
+      (kind, name) => `「${name}」という${{ section: '断面', material: '材料', 'load case': '荷重ケース', combination: '組合せ' }[kind]}はありません`],
+    [/^unknown key "(.*)"$/, (key) => `キー "${key}" はモデルファイルにありません`],
+    [/^missing key "([^"]*)"/, (key) => `キー "${key}" がありません`],
+    [/^duplicated key$/, () => 'キーが重複しています'],
+    [/^expected a name, not an empty string$/, () => '名前が必要です (空の文字列は使えません)'],
+    [/^(\S+) is outside member (\d+) \(length (\S+)\)$/, (x, m, l) => `${x} は部材 ${m} (長さ ${l}) の外です`],
+    [/^the member joins node (\d+) to itself$/, (n) => `部材が節点 ${n} をそれ自身と結んでいます`],
+    [/^zero length: nodes (\d+) and (\d+) lie at the same point$/, (a, b) => `長さが 0 です: 節点 ${a} と ${b} が同じ位置にあります`],
+    [/^not JSON: line (\d+), column (\d+): /, (l, c) => `JSON になっていません: ${l} 行 ${c} 桁目`],
+  ],
+};
+const modelFaultInLanguage = (fault) => {
+  for (const [pattern, words] of MODEL_REFUSALS[lang] ?? []) {
+    const m = pattern.exec(fault);
+    if (m) return words(...m.slice(1));
+  }
+  return null;
+};
+
 // The refusal in the page's language, or null where planeframe's own
 // message is the page's language (or has no words here).
 const refusalInLanguage = (message, unstableWords) => {
