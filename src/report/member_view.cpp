@@ -146,41 +146,45 @@ MemberView DescribeMember(const ModelStore& s, int m, const DrawingOptions& opti
   const std::string moment(MomentName(options.units));
   const std::string force(ForceName(options.units));
 
-  auto forceQuantity = [&](MemberQuantityId id, LabelId name, const std::string& unit, double SectionForces::*part,
-                           const Extreme& e, const FieldDescriptor& field) {
-    MemberQuantity q;
-    q.id = id;
-    q.name = std::string(Label(name, language)) + " (" + unit + ")";
+  // The forces, one entry each: drawn downwards (M on the tension side,
+  // N's compression below) or upwards (V), filled by sign in these styles.
+  const struct {
+    MemberQuantityId id;
+    LabelId name;
+    const std::string& unit;
+    double SectionForces::*part;
+    const Extreme& extreme;
+    const FieldDescriptor& field;
+    bool downwards;
+    const char* figureStyle;
+    const char* positiveStyle;
+    const char* negativeStyle;
+  } entries[] = {
+      {MemberQuantityId::Moment, LabelId::BendingMoment, moment, &SectionForces::M, extremes.M, MomentField, true,
+       "diagram diagram-M member-view", "moment", "moment"},
+      {MemberQuantityId::Shear, LabelId::ShearForce, force, &SectionForces::V, extremes.V, ForceField, false,
+       "diagram diagram-V member-view", "positive", "negative"},
+      {MemberQuantityId::Axial, LabelId::AxialForce, force, &SectionForces::N, extremes.N, ForceField, true,
+       "diagram diagram-N member-view", "compression", "tension"},
+  };
+  for (const auto& entry : entries) {
+    MemberQuantity& q = view.quantities.emplace_back();
+    q.id = entry.id;
+    q.name = std::string(Label(entry.name, language)) + " (" + entry.unit + ")";
     Sampled sampled{xs, {}};
-    for (const SectionForces& f : forces) sampled.values.push_back(factor * (f.*part));
+    for (const SectionForces& f : forces) sampled.values.push_back(factor * (f.*entry.part));
     q.atI = sampled.values.front();
     q.atJ = sampled.values.back();
+    const Extreme& e = entry.extreme;
     q.extreme = {factor * e.max, e.xMax, factor * e.min, e.xMin};
-    q.texts = {FieldText(field, q.atI), FieldText(field, q.atJ), FieldText(field, q.extreme.max),
-               FieldText(PositionField, q.extreme.xMax), FieldText(field, q.extreme.min),
+    q.texts = {FieldText(entry.field, q.atI), FieldText(entry.field, q.atJ), FieldText(entry.field, q.extreme.max),
+               FieldText(PositionField, q.extreme.xMax), FieldText(entry.field, q.extreme.min),
                FieldText(PositionField, q.extreme.xMin)};
-    return std::pair{q, sampled};
-  };
-  {
-    auto [q, sampled] = forceQuantity(MemberQuantityId::Moment, LabelId::BendingMoment, moment, &SectionForces::M,
-                                      extremes.M, MomentField);
-    q.figure = QuantityFigure(q, sampled, g.length, true, "diagram diagram-M member-view", "moment", "moment", false);
-    view.quantities.push_back(std::move(q));
+    q.figure = QuantityFigure(q, sampled, g.length, entry.downwards, entry.figureStyle, entry.positiveStyle,
+                              entry.negativeStyle, false);
   }
   {
-    auto [q, sampled] = forceQuantity(MemberQuantityId::Shear, LabelId::ShearForce, force, &SectionForces::V,
-                                      extremes.V, ForceField);
-    q.figure = QuantityFigure(q, sampled, g.length, false, "diagram diagram-V member-view", "positive", "negative", false);
-    view.quantities.push_back(std::move(q));
-  }
-  {
-    auto [q, sampled] = forceQuantity(MemberQuantityId::Axial, LabelId::AxialForce, force, &SectionForces::N,
-                                      extremes.N, ForceField);
-    q.figure = QuantityFigure(q, sampled, g.length, true, "diagram diagram-N member-view", "compression", "tension", false);
-    view.quantities.push_back(std::move(q));
-  }
-  {
-    MemberQuantity q;
+    MemberQuantity& q = view.quantities.emplace_back();
     q.id = MemberQuantityId::Deflection;
     q.name = Label(LabelId::MemberViewDeflection, language);
     // Across the axis: the global displacement onto the unit vector to the
@@ -204,7 +208,6 @@ MemberView DescribeMember(const ModelStore& s, int m, const DrawingOptions& opti
                FieldText(PositionField, q.extreme.xMax), MillimetreText(q.extreme.min),
                FieldText(PositionField, q.extreme.xMin)};
     q.figure = QuantityFigure(q, sampled, g.length, false, "diagram diagram-D member-view", "", "", true);
-    view.quantities.push_back(std::move(q));
   }
   return view;
 }
