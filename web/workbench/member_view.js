@@ -71,7 +71,7 @@ $('figure').addEventListener('pointerdown', (event) => { pressedAt = { x: event.
 $('figure').addEventListener('click', (event) => {
   const svg = figureSvg();
   const moved = pressedAt && Math.hypot(event.clientX - pressedAt.x, event.clientY - pressedAt.y) > 4;
-  if (!svg || moved || !resultFigures.has(state.figure) || !state.summary?.analysed ||
+  if (!svg || moved || figureHooks.editing() || !resultFigures.has(state.figure) || !state.summary?.analysed ||
       $('figure').classList.contains('stale')) return;
   const m = memberAt(svg, event);
   if (m) showMemberView(m);
