@@ -97,6 +97,12 @@ describe('node and member numbers', () => {
     assert.equal(await page.isChecked('#numbers'), true);
     await page.click('[data-figure="moment"]');
     assert.equal(await countIn('#figure svg text.member-number-text'), 3);
+    // With no values labelled, the numbers still show.
+    await page.selectOption('#labels', 'none');
+    const visible = () => page.$$eval('#figure svg text', (ts) => ts.filter((t) => getComputedStyle(t).display !== 'none')
+      .map((t) => t.getAttribute('class')));
+    assert.deepEqual([...new Set(await visible())].sort(), ['label small member-number-text', 'label small node-number']);
+    await page.selectOption('#labels', 'governing');
     await page.uncheck('#numbers');
     assert.equal(await countIn('#figure svg text.member-number-text'), 0);
   });
