@@ -34,16 +34,16 @@ struct Sampled {
 };
 
 // A label that keeps the place given it.
-FigureLabel PlacedLabel(std::string text, Point at, double value, std::string style) {
+FigureLabel PlacedLabel(std::string text, LabelKind kind, Point at, double value) {
   FigureLabel label;
-  label.kind = LabelKind::EndValue;
+  label.kind = kind;
   label.text = std::move(text);
   label.width = LabelTextWidth(label.text);
   label.height = LabelHeight;
   label.at = {std::clamp(at.x, label.width / 2.0 + 2.0, ViewWidth - label.width / 2.0 - 2.0), at.y};
   label.anchor = label.target = label.at;
   label.value = value;
-  label.style = std::move(style);
+  label.style = "value";
   label.shown = true;
   return label;
 }
@@ -53,7 +53,7 @@ FigureLabel PlacedLabel(std::string text, Point at, double value, std::string st
 // its end values and its interior extremes.
 Figure QuantityFigure(const MemberQuantity& q, const Sampled& sampled, double length, bool downwards,
                       const char* figureStyle, const char* positiveStyle, const char* negativeStyle,
-                      bool curveOnly) {
+                      bool curveOnly, Language language) {
   Figure f;
   f.width = ViewWidth;
   f.height = ViewHeight;
@@ -103,8 +103,10 @@ Figure QuantityFigure(const MemberQuantity& q, const Sampled& sampled, double le
     close();
     f.shapes.push_back({ShapeKind::Line, curve, "outline"});
   }
-  f.labels.push_back(PlacedLabel(q.texts[0], {AxisStart - 10.0 - LabelTextWidth(q.texts[0]) / 2.0, AxisY}, q.atI, "value"));
-  f.labels.push_back(PlacedLabel(q.texts[1], {AxisEnd + 10.0 + LabelTextWidth(q.texts[1]) / 2.0, AxisY}, q.atJ, "value"));
+  f.labels.push_back(PlacedLabel(q.texts[0], LabelKind::EndValue,
+                                 {AxisStart - 10.0 - LabelTextWidth(q.texts[0]) / 2.0, AxisY}, q.atI));
+  f.labels.push_back(PlacedLabel(q.texts[1], LabelKind::EndValue,
+                                 {AxisEnd + 10.0 + LabelTextWidth(q.texts[1]) / 2.0, AxisY}, q.atJ));
   // Interior extremes, each marked on the curve with its value and x.
   const struct {
     double value, x;
@@ -117,8 +119,8 @@ Figure QuantityFigure(const MemberQuantity& q, const Sampled& sampled, double le
     const Point p{pageX(e.x), pageY(e.value)};
     f.shapes.push_back({ShapeKind::Circle, {p}, "extreme", 0, 2.5});
     const double out = pageY(e.value) >= AxisY ? 1.0 : -1.0;
-    f.labels.push_back(PlacedLabel(e.text + " (x = " + e.at + " m)", {p.x, p.y + out * (4.0 + LabelHeight / 2.0)},
-                                   e.value, "value"));
+    f.labels.push_back(PlacedLabel(Fill(Label(LabelId::AtFromStart, language), {e.text, e.at}), LabelKind::InteriorExtreme,
+                                   {p.x, p.y + out * (4.0 + LabelHeight / 2.0)}, e.value));
   }
   return f;
 }
@@ -181,7 +183,7 @@ MemberView DescribeMember(const ModelStore& s, int m, const DrawingOptions& opti
                FieldText(PositionField, q.extreme.xMax), FieldText(entry.field, q.extreme.min),
                FieldText(PositionField, q.extreme.xMin)};
     q.figure = QuantityFigure(q, sampled, g.length, entry.downwards, entry.figureStyle, entry.positiveStyle,
-                              entry.negativeStyle, false);
+                              entry.negativeStyle, false, language);
   }
   {
     MemberQuantity& q = view.quantities.emplace_back();
@@ -207,7 +209,7 @@ MemberView DescribeMember(const ModelStore& s, int m, const DrawingOptions& opti
     q.texts = {MillimetreText(q.atI), MillimetreText(q.atJ), MillimetreText(q.extreme.max),
                FieldText(PositionField, q.extreme.xMax), MillimetreText(q.extreme.min),
                FieldText(PositionField, q.extreme.xMin)};
-    q.figure = QuantityFigure(q, sampled, g.length, false, "diagram diagram-D member-view", "", "", true);
+    q.figure = QuantityFigure(q, sampled, g.length, false, "diagram diagram-D member-view", "", "", true, language);
   }
   return view;
 }

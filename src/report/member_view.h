@@ -22,7 +22,7 @@ enum class MemberQuantityId { Moment, Shear, Axial, Deflection };
 // for the deflection, the displacement of the axis across it, positive to
 // the left of i → j, in mm. The extremes of the forces are exact
 // (FindMemberExtremes); those of the deflection the largest and smallest of
-// CurveSamples + 1 equally spaced points, ends included.
+// MemberViewSamples + 1 equally spaced points, ends included.
 struct MemberQuantity {
   MemberQuantityId id = MemberQuantityId::Moment;
   std::string name;  // its heading with its unit, in the options' language

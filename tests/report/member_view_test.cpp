@@ -114,6 +114,7 @@ TEST(MemberView, SimpleBeamPeaksWhereBeamTheoryPutsThem) {
   const MemberView japanese = DescribeMember(*s, 1, ja);
   EXPECT_EQ(japanese.title, "部材1：節点1から節点2、L = 4 m");
   EXPECT_EQ(japanese.quantities[0].texts, M.texts);
+  EXPECT_TRUE(written(japanese.quantities[0].figure, "2.00（x = 2.00 m）"));
 }
 
 // The numbers the workbench's switch asks for, figure by figure: every node
