@@ -8,7 +8,8 @@ const storeyDrifts = () => JSON.parse(core.UTF8ToString(core._WorkbenchStoreyDri
 // leaves a tab that has gone for the member forces.
 const updateDriftTab = () => {
   const tab = document.querySelector('[data-result="drifts"]');
-  const drifts = state.summary?.analysed ? storeyDrifts() : null;
+  // An input.dat's run only: a model file's results are the model core's.
+  const drifts = state.kind !== 'model' && state.summary?.analysed ? storeyDrifts() : null;
   tab.hidden = !drifts?.storeys.length;
   if (drifts) tab.textContent = drifts.heading;
   if (tab.hidden && state.result === 'drifts') state.result = 'forces';

@@ -65,13 +65,15 @@ const showMemberView = (m) => {
   if (!memberDialog.open) memberDialog.showModal();
 };
 
-// A click that did not move the figure picks the member under it.
+// A click that did not move the figure picks the member under it (on an
+// input.dat's figures: a model file's are another core's, not this run's).
 let pressedAt = null;
 $('figure').addEventListener('pointerdown', (event) => { pressedAt = { x: event.clientX, y: event.clientY }; });
 $('figure').addEventListener('click', (event) => {
   const svg = figureSvg();
   const moved = pressedAt && Math.hypot(event.clientX - pressedAt.x, event.clientY - pressedAt.y) > 4;
-  if (!svg || moved || figureHooks.editing() || !resultFigures.has(state.figure) || !state.summary?.analysed ||
+  if (!svg || moved || state.kind === 'model' || figureHooks.editing() || !resultFigures.has(state.figure) ||
+      !state.summary?.analysed ||
       $('figure').classList.contains('stale')) return;
   const m = memberAt(svg, event);
   if (m) showMemberView(m);
