@@ -99,6 +99,9 @@ const scriptParts = [
   'model_document.js',  // the model file as the document: its JSON edited, opened, converted
   'model_results.js',   // the model file's run: a case, combination or envelope chosen and shown
   'model_tables.js',    // the model file as tables: supports, hinges, load cases, combinations
+  'pinch_zoom.js',   // two fingers zooming the figure
+  'member_view.js',  // one member on its own; numbers on every figure
+  'drift_table.js',  // the storey drift angles
   'main.js',         // switches, events and the start
 ];
 const script = [
