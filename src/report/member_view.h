@@ -50,4 +50,15 @@ inline constexpr int MemberViewSamples = 200;
 // model, its end forces, displacements and member loads; checks nothing.
 MemberView DescribeMember(const ModelStore& s, int m, const DrawingOptions& options);
 
+// The small figure of quantity q (its name, end values, extremes and
+// texts filled) along a member of length (m): the values at xs (m from end
+// i, ascending, both ends included), drawn downwards where asked (else
+// upwards), filled by sign in the styles given, or as a curve only.
+Figure MemberQuantityFigure(const MemberQuantity& q, const std::vector<double>& xs, const std::vector<double>& values,
+                            double length, bool downwards, const char* figureStyle, const char* positiveStyle,
+                            const char* negativeStyle, bool curveOnly, Language language);
+
+// A deflection in mm as the member view writes it: three decimals, no -0.000.
+std::string MillimetreText(double value);
+
 }  // namespace planeframe
