@@ -12,6 +12,8 @@
 // next call that fills it. Statuses are planeframe-report's: 0 done, 3 a
 // text refused (the message names the place), 4 a model that input.dat
 // cannot hold, 110 a mechanism; for input.dat, planeframe's own.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -478,25 +480,37 @@ extern "C" {
 // the structure (0, as the report has them).
 void WorkbenchModelSetNumbers(int numbers) { State.numbers = numbers != 0; }
 
-// N, V, M of member m at the fraction t (0 end i, 1 end j; held to [0, 1])
-// of its length, from the exact diagram of the case or combination chosen:
-// five doubles N, V (in the force unit of WorkbenchModelSetOptions), M (in
-// that force unit times m, whatever the model's length unit), x and L (m);
-// at a point load's place the value just beyond it. Null without such
-// a member or result.
+// N, V, M of member m at the fraction t (held to [0, 1]) of its length,
+// from the exact diagram of the case or combination chosen, t counted as
+// the figures draw the member's axis: from its left end, or its lower end
+// when vertical (frame_model_figures.h). Five doubles N, V (in the force
+// unit of WorkbenchModelSetOptions), M (that force unit times m, whatever
+// the model's length unit), x from end i and L (m); at a point load's
+// place the value just beyond it, and rounding noise beside the member's
+// largest value 0 (the moment at a hinge). Null without such a member or
+// result.
 const double* WorkbenchModelSectionForces(int of, int index, int m, double t) {
   using namespace planeframe;
   const FrameResult* result = ChosenResult(of, index);
   if (!result || !HasMember(m)) return nullptr;
   if (!(t >= 0.0)) t = 0.0;
   if (t > 1.0) t = 1.0;
+  const FrameMember& member = State.model.members[static_cast<std::size_t>(m - 1)];
+  const double dx = State.model.nodes[static_cast<std::size_t>(member.j - 1)].x -
+                    State.model.nodes[static_cast<std::size_t>(member.i - 1)].x;
+  const double dy = State.model.nodes[static_cast<std::size_t>(member.j - 1)].y -
+                    State.model.nodes[static_cast<std::size_t>(member.i - 1)].y;
+  const bool drawnFromJ = dx < 0.0 || (dx == 0.0 && dy < 0.0);
   const double length = MemberLength(m);
-  const double x = t * length;
-  const SectionValues f = SectionValuesAt(result->memberDiagrams[static_cast<std::size_t>(m - 1)], x);
+  const double x = (drawnFromJ ? 1.0 - t : t) * length;
+  const auto k = static_cast<std::size_t>(m - 1);
+  const SectionValues f = SectionValuesAt(result->memberDiagrams[k], x);
+  const MemberExtremeValues& e = result->memberExtremes[k];
+  auto largest = [](const ValueExtreme& v) { return std::max(std::abs(v.max), std::abs(v.min)); };
   const double factor = DisplayUnits().forceFactor;
-  ModelSectionForces[0] = factor * f.N;
-  ModelSectionForces[1] = factor * f.V;
-  ModelSectionForces[2] = factor * f.M * MetresPerLength();
+  ModelSectionForces[0] = factor * WithoutNoise(f.N, largest(e.N));
+  ModelSectionForces[1] = factor * WithoutNoise(f.V, largest(e.V));
+  ModelSectionForces[2] = factor * WithoutNoise(f.M, largest(e.M)) * MetresPerLength();
   ModelSectionForces[3] = MetresPerLength() * x;
   ModelSectionForces[4] = MetresPerLength() * length;
   return ModelSectionForces;

@@ -77,14 +77,16 @@ const pointAt = (event) => {
   const figure = $('figure');
   const svg = figure.querySelector('svg');
   const group = event.target.closest?.('[data-member]');
-  if (!svg || state.kind === 'model' || !group || !state.summary?.analysed || figure.classList.contains('stale')) {
+  if (!svg || !group || !state.summary?.analysed || figure.classList.contains('stale')) {
     probe.textContent = word('pointAt');
     return;
   }
   const m = Number(group.dataset.member);
   // The member's axis: the m-th axis line of a diagram, or the member
-  // line of the figure, from end i to end j.
-  const axis = svg.querySelectorAll('line.axis')[m - 1];
+  // line of the figure, from end i to end j (a model file's: its own line,
+  // drawn as its figures read it, which the core knows).
+  const axis = state.kind === 'model' ? group.querySelector('line.axis, line.undeformed')
+    : svg.querySelectorAll('line.axis')[m - 1];
   if (!axis) return;
   const point = new DOMPoint(event.clientX, event.clientY).matrixTransform(svg.getScreenCTM().inverse());
   const x1 = Number(axis.getAttribute('x1'));
