@@ -398,13 +398,13 @@ std::string MemberViewAnswer(const MemberView& view, Language language) {
   answer["nodes"] = {view.nodeI, view.nodeJ};
   answer["length"] = view.length;
   answer["title"] = view.title;
-  answer["note"] = Label(LabelId::MemberViewNote, language);
+  answer["note"] = Label(view.note, language);
   const std::string at(Label(LabelId::ColumnAtX, language));
   answer["columns"] = {"", Fill(Label(LabelId::MemberViewEndI, language), {std::to_string(view.nodeI)}),
                        Fill(Label(LabelId::MemberViewEndJ, language), {std::to_string(view.nodeJ)}),
                        Label(LabelId::ColumnMax, language), at + " (m)", Label(LabelId::ColumnMin, language),
                        at + " (m)"};
-  static constexpr const char* Ids[] = {"M", "V", "N", "D"};
+  static constexpr const char* Ids[] = {"M", "V", "N", "D", "Mmin", "Vmin", "Nmin"};
   nlohmann::json quantities = nlohmann::json::array();
   for (const MemberQuantity& q : view.quantities) {
     quantities.push_back({{"id", Ids[static_cast<int>(q.id)]},

@@ -517,10 +517,16 @@ const double* WorkbenchModelSectionForces(int of, int index, int m, double t) {
 }
 
 // Member m of the case or combination chosen on its own
-// (DescribeFrameMember), as WorkbenchMemberView answers; "null" without
-// such a member or result.
+// (DescribeFrameMember), or under an envelope (of 2: DescribeEnvelopeMember,
+// its largest and smallest M, V and N), as WorkbenchMemberView answers;
+// "null" without such a member or result.
 const char* WorkbenchModelMemberView(int of, int index, int m) {
   using namespace planeframe;
+  if (of == OfEnvelope && State.solved && HasMember(m) && index >= 0 &&
+      index < static_cast<int>(State.results.envelopes.size())) {
+    const EnvelopeResult& envelope = State.results.envelopes[static_cast<std::size_t>(index)];
+    return Answer(MemberViewAnswer(DescribeEnvelopeMember(State.model, envelope, m, FigureOptions()), State.language));
+  }
   const FrameResult* result = ChosenResult(of, index);
   if (!result || !HasMember(m)) return Answer("null");
   return Answer(MemberViewAnswer(DescribeFrameMember(State.model, *result, m, FigureOptions()), State.language));

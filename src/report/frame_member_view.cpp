@@ -121,4 +121,74 @@ MemberView DescribeFrameMember(const FrameModel& model, const FrameResult& resul
   return view;
 }
 
+MemberView DescribeEnvelopeMember(const FrameModel& model, const EnvelopeResult& envelope, int m,
+                                  const ModelFigureOptions& options) {
+  const Language language = options.language;
+  const auto k = static_cast<std::size_t>(m - 1);
+  const FrameMember& member = model.members[k];
+  const FrameNode& a = model.nodes[static_cast<std::size_t>(member.i - 1)];
+  const FrameNode& b = model.nodes[static_cast<std::size_t>(member.j - 1)];
+  const std::vector<EnvelopeStation>& stations = envelope.memberStations[k];
+  const double metres = model.units.length == FrameLengthUnit::Millimetre ? 0.001 : 1.0;
+  MemberView view;
+  view.member = m;
+  view.nodeI = member.i;
+  view.nodeJ = member.j;
+  view.length = metres * std::hypot(b.x - a.x, b.y - a.y);
+  view.title = Fill(Label(LabelId::MemberViewTitle, language), {std::to_string(m), std::to_string(member.i),
+                                                                  std::to_string(member.j), ShortNumber(view.length, 6)});
+  view.note = LabelId::MemberViewEnvelopeNote;
+  std::vector<double> xs;
+  for (const EnvelopeStation& s : stations) xs.push_back(metres * s.x);
+  const double factor = options.units.forceFactor;
+  const std::string moment = options.units.Moment();
+  const std::string& force = options.units.force;
+  const struct {
+    MemberQuantityId largestId, smallestId;
+    LabelId name;
+    const std::string& unit;
+    EnvelopeValue EnvelopeStation::*part;
+    bool downwards;
+    const char* figureStyle;
+    const char* positiveStyle;
+    const char* negativeStyle;
+  } entries[] = {
+      {MemberQuantityId::Moment, MemberQuantityId::MomentSmallest, LabelId::BendingMoment, moment,
+       &EnvelopeStation::M, true, "diagram diagram-M member-view", "moment", "moment"},
+      {MemberQuantityId::Shear, MemberQuantityId::ShearSmallest, LabelId::ShearForce, force, &EnvelopeStation::V,
+       false, "diagram diagram-V member-view", "positive", "negative"},
+      {MemberQuantityId::Axial, MemberQuantityId::AxialSmallest, LabelId::AxialForce, force, &EnvelopeStation::N,
+       true, "diagram diagram-N member-view", "compression", "tension"},
+  };
+  for (const auto& entry : entries) {
+    for (const bool largest : {true, false}) {
+      MemberQuantity& q = view.quantities.emplace_back();
+      q.id = largest ? entry.largestId : entry.smallestId;
+      q.name = Fill(Label(largest ? LabelId::MemberViewLargest : LabelId::MemberViewSmallest, language),
+                    {std::string(Label(entry.name, language)), entry.unit});
+      std::vector<double> values;
+      double biggest = 0.0;
+      for (const EnvelopeStation& s : stations) {
+        const EnvelopeValue& v = s.*entry.part;
+        values.push_back(factor * (largest ? v.max : v.min));
+        if (std::isfinite(values.back())) biggest = std::max(biggest, std::abs(values.back()));
+      }
+      for (double& v : values) v = WithoutNoise(v, biggest);
+      q.atI = values.front();
+      q.atJ = values.back();
+      q.extreme = {q.atI, xs.front(), q.atI, xs.front()};
+      for (std::size_t s = 1; s < values.size(); ++s) {
+        if (values[s] > q.extreme.max) q.extreme.max = values[s], q.extreme.xMax = xs[s];
+        if (values[s] < q.extreme.min) q.extreme.min = values[s], q.extreme.xMin = xs[s];
+      }
+      q.texts = {ModelNumber(q.atI, 6),         ModelNumber(q.atJ, 6),
+                 ModelNumber(q.extreme.max, 6), ShortNumber(q.extreme.xMax, 6),
+                 ModelNumber(q.extreme.min, 6), ShortNumber(q.extreme.xMin, 6)};
+      q.figure = MemberQuantityFigure(q, xs, values, view.length, entry.downwards, entry.figureStyle,
+                                      entry.positiveStyle, entry.negativeStyle, false, language);
+    }
+  }
+  return view;
+}
+
 }  // namespace planeframe

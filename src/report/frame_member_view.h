@@ -23,4 +23,12 @@ namespace planeframe {
 MemberView DescribeFrameMember(const FrameModel& model, const FrameResult& result, int m,
                                const ModelFigureOptions& options);
 
+// The same member under an envelope: along it, at the envelope's
+// stations, the largest of its combinations' M, V and N (quantities
+// Moment, Shear, Axial) and the smallest (MomentSmallest, ShearSmallest,
+// AxialSmallest), each with its values at the ends and its own largest and
+// smallest and where they lie; no deflection. Checks nothing.
+MemberView DescribeEnvelopeMember(const FrameModel& model, const EnvelopeResult& envelope, int m,
+                                  const ModelFigureOptions& options);
+
 }  // namespace planeframe

@@ -11,11 +11,14 @@
 #include "model/model_store.h"
 #include "report/drawing_options.h"
 #include "report/figure.h"
+#include "report/labels.h"
 #include "report/member_curves.h"
 
 namespace planeframe {
 
-enum class MemberQuantityId { Moment, Shear, Axial, Deflection };
+// (An envelope's member has its largest M, V and N as Moment, Shear and
+// Axial, and their smallest as the ...Smallest.)
+enum class MemberQuantityId { Moment, Shear, Axial, Deflection, MomentSmallest, ShearSmallest, AxialSmallest };
 
 // A quantity along the member: in the member table's signs (member_curves.h)
 // and the display unit of options (tf or kN, tf m or kN m) for the forces;
@@ -42,6 +45,7 @@ struct MemberView {
   double length = 0.0;  // m
   std::string title;    // member, nodes and length, in the options' language
   std::vector<MemberQuantity> quantities;  // M, V, N, deflection
+  LabelId note = LabelId::MemberViewNote;  // how to read the figures
 };
 
 inline constexpr int MemberViewSamples = 200;

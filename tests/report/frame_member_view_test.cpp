@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -103,6 +104,36 @@ TEST(FrameMemberView, ThreeHingedPortalHasNoMomentAtItsHinge) {
                                             {Language::Japanese, DisplayUnitsOf(s.model.units, ForceUnit::TonneForce)});
   EXPECT_NEAR(Quantity(tf, MemberQuantityId::Axial).atI, 40.0 / 9.80665, 1e-9);
   EXPECT_EQ(Quantity(tf, MemberQuantityId::Moment).name.find("tf·m") != std::string::npos, true);
+}
+
+// Under the portal's envelope of D+L and D+W: along each member the largest
+// and smallest of the two combinations, their extremes the envelope's.
+TEST(FrameMemberView, EnvelopeMemberBoundsItsCombinations) {
+  const SolvedModel s = SolvedExample("portal-cases-combinations-envelope");
+  const ModelFigureOptions o = Options(s.model);
+  for (int m = 1; m <= 3; ++m) {
+    const MemberView view = DescribeEnvelopeMember(s.model, s.results.envelopes[0], m, o);
+    ASSERT_EQ(view.quantities.size(), 6u);
+    EXPECT_EQ(view.quantities[0].name, "Bending moment, largest of the combinations (kN·m)");
+    const std::array<double, 3> bounds[2] = {
+        {s.results.envelopes[0].memberExtremes[m - 1][2].max, s.results.envelopes[0].memberExtremes[m - 1][1].max,
+         s.results.envelopes[0].memberExtremes[m - 1][0].max},
+        {s.results.envelopes[0].memberExtremes[m - 1][2].min, s.results.envelopes[0].memberExtremes[m - 1][1].min,
+         s.results.envelopes[0].memberExtremes[m - 1][0].min}};
+    for (int k = 0; k < 3; ++k) {
+      const MemberQuantity& largest = view.quantities[2 * k];
+      const MemberQuantity& smallest = view.quantities[2 * k + 1];
+      EXPECT_NEAR(largest.extreme.max, bounds[0][k], 1e-9) << m << " " << largest.name;
+      EXPECT_NEAR(smallest.extreme.min, bounds[1][k], 1e-9) << m << " " << smallest.name;
+      // At end i the combinations' own values lie between the two.
+      for (const FrameResult& c : s.results.combinations) {
+        const SectionValues at = SectionValuesAt(c.memberDiagrams[m - 1], 0.0);
+        const double value = k == 0 ? at.M : k == 1 ? at.V : at.N;
+        EXPECT_LE(value, largest.atI + 1e-9) << m << " " << largest.name;
+        EXPECT_GE(value, smallest.atI - 1e-9) << m << " " << smallest.name;
+      }
+    }
+  }
 }
 
 TEST(FrameMemberView, NumbersSwitchNumbersEveryModelFigure) {

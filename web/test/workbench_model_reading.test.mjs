@@ -4,7 +4,7 @@
 // (against the three-hinged portal's closed form, and on a member drawn
 // from its end j); a member clicked on a result figure and read on its own
 // (its end values against the results.json the page saves, the hinge's
-// zero moment); the storey drift tab against the displacements of
+// zero moment, an envelope's largest and smallest); the storey drift tab against the displacements of
 // results.json; screenshots in English and Japanese.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -126,7 +126,7 @@ describe('pointing at a member of a model file', () => {
 });
 
 describe('a member of a model file on its own', () => {
-  test('its ends are those of results.json, for a case and a combination; an envelope opens nothing', async () => {
+  test('its ends are those of results.json, for a case, a combination and an envelope', async () => {
     await openModel('portal-cases-combinations-envelope');
     await page.selectOption('#units', 'kN');
     await showFigure('moment');
@@ -147,10 +147,18 @@ describe('a member of a model file on its own', () => {
         await closeMember();
       }
     }
+    // Under the envelope: the largest and smallest of its combinations,
+    // their extremes the envelope's own.
     await page.selectOption('#result-of', '2:0');
-    const p = await pointOn(2, 0.5);
-    await page.mouse.click(p.x + 3, p.y + 3);
-    assert.equal(await page.$eval('#member-view', (d) => d.open), false);
+    await openMember(2);
+    const rows = await memberRows();
+    assert.deepEqual(Object.keys(rows), ['M', 'Mmin', 'V', 'Vmin', 'N', 'Nmin']);
+    const extremes = json.envelopes[0].memberExtremes[1];
+    assert.equal(rows.M[2], g6(extremes.M.max));
+    assert.equal(rows.Mmin[4], g6(extremes.M.min));
+    assert.equal(rows.N[2], g6(extremes.N.max));
+    assert.equal(await countIn('#member-view figure.member-figure svg'), 6);
+    await closeMember();
   });
 
   test('the three-hinged portal\'s beam has no moment at its hinge; the propped cantilever peaks under its load', async () => {
@@ -189,7 +197,7 @@ describe('storey drifts of a model file', () => {
 });
 
 describe('screenshots', () => {
-  test('a member on its own and a numbered figure, in English and in Japanese', async () => {
+  test('a member on its own, under an envelope too, and a numbered figure, in English and in Japanese', async () => {
     await openModel('portal-cases-combinations-envelope');
     for (const lang of ['en', 'ja']) {
       await page.selectOption('#language', lang);
@@ -197,10 +205,14 @@ describe('screenshots', () => {
       await page.selectOption('#result-of', '1:1');
       await showFigure('moment');
       const p = await pointOn(2, 0.3);
-      await page.mouse.move(p.x + 2, p.y + 2);
+      await page.mouse.move(p.x, p.y);
       await page.screenshot({ path: join(tmpdir(), `workbench-model-reading-${lang}.png`) });
       await openMember(1);
       await page.screenshot({ path: join(tmpdir(), `workbench-model-member-${lang}.png`) });
+      await closeMember();
+      await page.selectOption('#result-of', '2:0');
+      await openMember(2);
+      await page.screenshot({ path: join(tmpdir(), `workbench-model-envelope-member-${lang}.png`) });
       await closeMember();
     }
     await page.selectOption('#language', 'en');

@@ -2,8 +2,8 @@
 // deflection along its length with its values at both ends and its
 // extremes, drawn and written by the core (WorkbenchMemberView). Also the
 // switch that puts node and member numbers on every figure. On a model
-// file, the member of the case or combination on show (an envelope has no
-// one member's state: nothing opens).
+// file, the member of the case or combination on show, or under the
+// envelope on show its largest and smallest M, V and N.
 
 const setFigureNumbers = () => {
   core._WorkbenchSetNumbers(figureNumbers ? 1 : 0);
