@@ -103,6 +103,7 @@ describe('pointing at a member of a model file', () => {
     await page.selectOption('#units', 'kN');
     const beam = await probeAt(2, 0.5);
     assert.match(beam.text, /member 2, x = \d\.\d{3} m from end i \(L = 4\.000 m\)/);
+    assert.equal(await page.isVisible('#probe'), true);
     assert.ok(Math.abs(beam.x - 2) < 0.1, beam.text);
     assert.ok(Math.abs(beam.M - (-80 + 40 * beam.x - 5 * beam.x * beam.x)) < 0.01, beam.text);
     assert.ok(Math.abs(beam.V - (40 - 10 * beam.x)) < 0.01, beam.text);

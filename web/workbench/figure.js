@@ -95,7 +95,12 @@ const pointAt = (event) => {
   const dy = Number(axis.getAttribute('y2')) - y1;
   const t = ((point.x - x1) * dx + (point.y - y1) * dy) / (dx * dx + dy * dy || 1);
   const f = sectionForces(m, t);
-  if (!f) return;
+  // (An envelope has no one state to read at a point: its member view
+  // has the largest and smallest along the member.)
+  if (!f) {
+    probe.textContent = word('pointAt');
+    return;
+  }
   const n = (v, d) => (Object.is(v, -0) ? 0 : v).toFixed(d);
   probe.replaceChildren(
     element('span', {}, word('atPoint', m, n(f.x, 3), n(f.L, 3))),
