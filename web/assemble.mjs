@@ -99,6 +99,7 @@ const scriptParts = [
   'model_document.js',  // the model file as the document: its JSON edited, opened, converted
   'model_results.js',   // the model file's run: a case, combination or envelope chosen and shown
   'model_tables.js',    // the model file as tables: supports, hinges, load cases, combinations
+  'model_drawing.js',   // the canvas's edits as operations on the model file
   'main.js',         // switches, events and the start
 ];
 const script = [

@@ -62,6 +62,7 @@ const toolbar = element('div', { class: 'canvas-toolbar', id: 'canvas-toolbar', 
     group(labelled('gridSpacing', element('input', { id: 'canvas-grid', type: 'text', inputmode: 'decimal', value: '1', size: 4 })),
       labelled('snap', element('input', { id: 'canvas-snap', type: 'checkbox', checked: true }))),
     element('span', { class: 'canvas-selected', id: 'canvas-selected' }),
+    element('span', { class: 'canvas-case', id: 'canvas-case' }),
   );
   const supports = group(element('span', { 'data-word': 'support' }, word('support')),
     ...Object.keys(supportCodes).map((key) => button(`canvas-${key}`, key, { 'data-support': supportCodes[key] })));
@@ -92,7 +93,6 @@ const gridSpacing = () => {
 };
 // The figure's mapping of the model (m, y up) to its page units (y down),
 // kept with the drawing it belongs to: a greyed drawing keeps its own.
-const structureViewPart = 16;  // the core's StructureViewPart
 const viewOf = (svg) => svg?.planeframeView ?? null;
 const toPage = (view, x, y) => ({ x: view.originX + view.scale * x, y: view.originY - view.scale * y });
 const toModel = (view, p) => ({ x: (p.x - view.originX) / view.scale, y: (view.originY - p.y) / view.scale });
@@ -161,7 +161,7 @@ figureHooks.widest = () => (canvas.editing ? 4 : 1);
 figureHooks.shown = (svg) => {
   const figure = $('figure');
   if (!svg.planeframeView && figure.dataset.figure === 'structure' && (state.summary?.analysed || state.summary?.unstable)) {
-    const text = partText(structureViewPart);
+    const text = drawingDocument.structureView();
     svg.planeframeView = text ? JSON.parse(text) : null;
     // The room is the mapping's: the view box is set again with it.
     if (canvas.editing && !zoom) {
@@ -268,7 +268,9 @@ const showToolbar = () => {
   for (const b of toolbar.querySelectorAll('[data-tool]')) b.setAttribute('aria-pressed', String(b.dataset.tool === canvas.tool));
   const restraint = s?.node ? drawingDocument.nodes()[s.node - 1]?.restraint : null;
   for (const b of toolbar.querySelectorAll('[data-support]')) b.setAttribute('aria-pressed', String(b.dataset.support === restraint));
-  const units = shownUnits();
+  // (A model file's loads are in its own units, into the load case on show.)
+  const units = drawingDocument.units?.() ?? shownUnits();
+  $('canvas-case').textContent = drawingDocument.loadCase?.() ?? '';
   $('canvas-nodal-unit').textContent = $('canvas-direction').value === '3' ? units.moment : units.force;
   $('canvas-member-unit').textContent = units.lineLoad;
   $('canvas-hint').textContent = viewOf(figureSvg()) ? word(canvas.tool === 'draw' ? 'drawHint' : 'selectHint') : word('noStructure');

@@ -193,6 +193,7 @@ const renderModelTables = () => {
   view.append(caseTables(model, u));
   view.append(combinationTables(model));
   markModelTables();
+  markSelectedRow(false);
   const refocus = focusKey ? view.querySelector(`[data-key="${CSS.escape(focusKey)}"]`) : null;
   refocus?.focus();
   if (caret && refocus?.setSelectionRange) refocus.setSelectionRange(...caret);
