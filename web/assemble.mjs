@@ -100,6 +100,7 @@ const scriptParts = [
   'model_results.js',   // the model file's run: a case, combination or envelope chosen and shown
   'model_tables.js',    // the model file as tables: supports, hinges, load cases, combinations
   'model_drawing.js',   // the canvas's edits as operations on the model file
+  'model_row_tools.js', // the model tables' duplicate, fill down and paste
   'main.js',         // switches, events and the start
 ];
 const script = [

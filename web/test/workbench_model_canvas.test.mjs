@@ -1,8 +1,9 @@
 // Drawing on the structure's figure of a model file in headless chromium,
 // as a user would (clicks, drags and keys on the figure and its toolbar),
 // the model checked in its JSON, and a model drawn from New model saved,
-// opened again and run to the same results.json; and the model tables
-// read whole in the left panel in both languages.
+// opened again and run to the same results.json; the model tables' row
+// tools; and the model tables read whole in the left panel in both
+// languages.
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -314,6 +315,66 @@ describe('the history', () => {
     await page.click('#new-model');
     assert.equal(await page.getAttribute('#edit-figure', 'aria-pressed'), 'false');
     assert.equal(await page.isVisible('#edit-figure'), true);
+  });
+});
+
+describe("the model tables' row tools", () => {
+  const paste = (key, data) => page.locator(`#tables-view [data-key="${key}"]`).evaluate((input, d) => {
+    input.focus();
+    const clipboardData = new DataTransfer();
+    clipboardData.setData('text/plain', d);
+    input.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
+  }, data);
+  const ends = (model) => model.members.map((m) => `${m.i}-${m.j}`);
+  const points = (model) => model.nodes.map((n) => `${n.x} ${n.y}`);
+
+  // The three-hinged portal: nodes (0, 0), (0, 4), (4, 4), (8, 4), (8, 0);
+  // members 1-2, 2-3, 3-4, 4-5; a uniform load on members 2 and 3.
+  test('duplicate, fill down and paste each change the model in one step of the history', async () => {
+    await openFile('three-hinged.json', modelOf('three-hinged-portal'));
+    const start = await documentText();
+    const undone = async () => {
+      await page.keyboard.press('Control+z');
+      assert.equal(await documentText(), start);
+    };
+
+    // Node 2 copied as node 3: the members name the same nodes as before.
+    await page.click('#tables-view tr[data-place="nodes[1]"] [data-model-duplicate]');
+    let model = await documentModel();
+    assert.deepEqual(points(model), ['0 0', '0 4', '0 4', '4 4', '8 4', '8 0']);
+    assert.deepEqual(ends(model), ['1-2', '2-4', '4-5', '5-6']);
+    await undone();
+    // Member 2 copied as member 3: the load on member 3 follows it to 4.
+    await page.click('#tables-view tr[data-place="members[1]"] [data-model-duplicate]');
+    model = await documentModel();
+    assert.deepEqual(ends(model), ['1-2', '2-3', '2-3', '3-4', '4-5']);
+    assert.deepEqual(model.loadCases[0].memberLoads.map((l) => l.member), [2, 4]);
+    await undone();
+    // A named row's copy has a name of its own.
+    await page.click('#tables-view tr[data-place="sections[0]"] [data-model-duplicate]');
+    assert.deepEqual((await documentModel()).sections.map((x) => x.name), ['H-400x200', 'H-400x200-2']);
+    await undone();
+
+    // Fill down from node 2's y by Ctrl+D, and from node 3's x by the table's button.
+    await page.focus('#tables-view [data-key="nodes[1].y"]');
+    await page.keyboard.press('Control+d');
+    assert.deepEqual(points(await documentModel()), ['0 0', '0 4', '4 4', '8 4', '8 4']);
+    await undone();
+    await page.focus('#tables-view [data-key="nodes[2].x"]');
+    await page.click('#tables-view [data-section="nodes"] [data-model-fill]');
+    assert.deepEqual(points(await documentModel()), ['0 0', '0 4', '4 4', '4 4', '4 0']);
+    await undone();
+
+    // A block from a spreadsheet, full-width digits included, from node 4's
+    // x down and right, a node added; a cell its field cannot read pastes nothing.
+    await paste('nodes[3].x', '8.5\t4.5\n９\t0\n10\t1\r\n');
+    model = await documentModel();
+    assert.deepEqual(points(model), ['0 0', '0 4', '4 4', '8.5 4.5', '9 0', '10 1']);
+    assert.deepEqual(model.nodes[5].support, { u: 'fixed', v: 'fixed', r: 'fixed' }, 'held, as + Add makes a node');
+    await undone();
+    await paste('nodes[0].y', '1\nabc');
+    assert.equal(await documentText(), start);
+    assert.match(await page.$eval('#tables-view .field-reason', (e) => e.textContent), /^pasted row 2, y: a number is needed/);
   });
 });
 

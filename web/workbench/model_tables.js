@@ -194,6 +194,7 @@ const renderModelTables = () => {
 
   view.append(caseTables(model, u));
   view.append(combinationTables(model));
+  addModelRowTools();
   markModelTables();
   markSelectedRow(false);
   const refocus = focusKey ? view.querySelector(`[data-key="${CSS.escape(focusKey)}"]`) : null;
