@@ -28,8 +28,11 @@
 #include "report/frame_figures.h"
 #include "report/labels.h"
 #include "report/member_curves.h"
+#include "report/member_view.h"
 #include "report/report_page.h"
 #include "report/results_json.h"
+#include "report/serviceability.h"
+#include "report/text_format.h"
 #include "report/svg_writer.h"
 #include "report/title_text.h"
 #include "run/run_in_memory.h"
@@ -328,6 +331,104 @@ const double* WorkbenchSectionProperties(int shape, double a, double b, double c
   State.sectionProperties[0] = section->area;
   State.sectionProperties[1] = section->inertia;
   return State.sectionProperties;
+}
+
+}  // extern "C"
+
+// Reading the results: the numbers on every figure, one member on its own,
+// the storey drifts. Each answer is a JSON text (NUL-terminated, UTF-8)
+// valid until the next of these calls or the next run.
+namespace planeframe {
+namespace {
+
+std::string ReadingAnswer;
+
+}  // namespace
+}  // namespace planeframe
+
+extern "C" {
+
+// Node and member numbers on every figure made from now on (1) or only on
+// the structure (0, as the report has them); the parts already made are
+// made again.
+void WorkbenchSetNumbers(int numbers) {
+  using namespace planeframe;
+  State.options.numbers = numbers != 0;
+  for (int part = StructurePart; part < PartCount; ++part) State.made[part] = false;
+}
+
+// Member m of the last analysed model on its own (DescribeMember, in the
+// language and units of WorkbenchSetOptions): {"member", "nodes": [i, j],
+// "length", "title", "note", "columns": the table's headings, "quantities":
+// [{"id": "M"|"V"|"N"|"D", "name", "atI", "atJ", "max", "xMax", "min",
+// "xMin", "texts": the six values as written, "svg"}]}; "null" when there
+// is no such member or no analysis.
+const char* WorkbenchMemberView(int m) {
+  using namespace planeframe;
+  if (!State.analysed || m < 1 || m > Model.MemberCount) {
+    ReadingAnswer = "null";
+    return ReadingAnswer.c_str();
+  }
+  const Language language = State.options.language;
+  const MemberView view = DescribeMember(Model, m, State.options);
+  nlohmann::json answer;
+  answer["member"] = view.member;
+  answer["nodes"] = {view.nodeI, view.nodeJ};
+  answer["length"] = view.length;
+  answer["title"] = view.title;
+  answer["note"] = Label(LabelId::MemberViewNote, language);
+  const std::string at(Label(LabelId::ColumnAtX, language));
+  answer["columns"] = {"", Fill(Label(LabelId::MemberViewEndI, language), {std::to_string(view.nodeI)}),
+                       Fill(Label(LabelId::MemberViewEndJ, language), {std::to_string(view.nodeJ)}),
+                       Label(LabelId::ColumnMax, language), at + " (m)", Label(LabelId::ColumnMin, language),
+                       at + " (m)"};
+  static constexpr const char* Ids[] = {"M", "V", "N", "D"};
+  nlohmann::json quantities = nlohmann::json::array();
+  for (const MemberQuantity& q : view.quantities) {
+    quantities.push_back({{"id", Ids[static_cast<int>(q.id)]},
+                          {"name", q.name},
+                          {"atI", q.atI},
+                          {"atJ", q.atJ},
+                          {"max", q.extreme.max},
+                          {"xMax", q.extreme.xMax},
+                          {"min", q.extreme.min},
+                          {"xMin", q.extreme.xMin},
+                          {"texts", q.texts},
+                          {"svg", WriteSvg(q.figure)}});
+  }
+  answer["quantities"] = std::move(quantities);
+  ReadingAnswer = answer.dump();
+  return ReadingAnswer.c_str();
+}
+
+// The storey drift angles of the last analysed model (FindStoreyDrifts), as
+// the report's summary tables them: {"heading", "note", "columns",
+// "storeys": [{"bottom", "top", "levels", "angle" (rad), "angleText",
+// "member"}]}, the storeys from the lowest; "null" without an analysis.
+const char* WorkbenchStoreyDrifts() {
+  using namespace planeframe;
+  if (!State.analysed) {
+    ReadingAnswer = "null";
+    return ReadingAnswer.c_str();
+  }
+  const Language language = State.options.language;
+  nlohmann::json answer;
+  answer["heading"] = Label(LabelId::DriftHeading, language);
+  answer["note"] = Label(LabelId::DriftNote, language);
+  answer["columns"] = {Label(LabelId::ColumnStorey, language), Label(LabelId::ColumnLevels, language),
+                       Label(LabelId::ColumnDrift, language), Label(LabelId::ColumnColumn, language)};
+  nlohmann::json storeys = nlohmann::json::array();
+  for (const StoreyDrift& d : FindStoreyDrifts(Model)) {
+    storeys.push_back({{"bottom", d.bottom},
+                       {"top", d.top},
+                       {"levels", ShortNumber(d.bottom, 6) + " – " + ShortNumber(d.top, 6)},
+                       {"angle", d.angle},
+                       {"angleText", DriftAngleText(d.angle)},
+                       {"member", d.member}});
+  }
+  answer["storeys"] = std::move(storeys);
+  ReadingAnswer = answer.dump();
+  return ReadingAnswer.c_str();
 }
 
 }  // extern "C"

@@ -619,6 +619,7 @@ Figure DescribeOrdinates(const ModelStore& s, const DiagramEntry& entry, const D
   for (int n = 1; n <= s.NodeCount; ++n) {
     figure.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
   }
+  if (options.numbers) AddNumberLabels(figure, s, view, options.labels == LabelChoice::Every, true);
   figure.memberAxes = MemberBarriers(s, view);
   figure.barriers = figure.memberAxes;
   ReserveBandCuts(figure, s, view);
@@ -707,6 +708,8 @@ Figure DescribeDeformedShape(const ModelStore& s, const DiagramEntry& entry, con
     label.style = "small node-number";
     figure.labels.push_back(std::move(label));
   }
+  // Its nodes are numbered already.
+  if (options.numbers) AddNumberLabels(figure, s, view, options.labels == LabelChoice::Every, false);
   figure.memberAxes = MemberBarriers(s, view);
   figure.barriers = figure.memberAxes;
   ReserveBandCuts(figure, s, view);

@@ -18,6 +18,10 @@ struct DrawingOptions {
   Language language = Language::English;
   ForceUnit units = ForceUnit::TonneForce;
   LabelChoice labels = LabelChoice::Selective;
+  // Node and member numbers on every figure, the diagrams and the reactions
+  // too (the workbench's switch, for reading a figure on its own); the
+  // report keeps them on the structure and the numbering figure.
+  bool numbers = false;
 };
 
 }  // namespace planeframe

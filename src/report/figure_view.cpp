@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace planeframe {
 
@@ -252,6 +253,45 @@ int NumberingStep(const ModelStore& s, const FigureView& view, bool everyNumber)
 
 bool NumberedAt(int number, int count, int step) {
   return step <= 1 || number == 1 || number == count || number % step == 0;
+}
+
+void AddNumberLabels(Figure& f, const ModelStore& s, const FigureView& view, bool everyNumber, bool nodes) {
+  // Below the values, which a reader came for; above nothing else.
+  constexpr int NumberPriority = 3;
+  const int step = NumberingStep(s, view, everyNumber);
+  for (int m = 1; m <= s.MemberCount; ++m) {
+    if (!NumberedAt(m, s.MemberCount, step)) continue;
+    const Point a = NodeAt(s, view, s.MemberNodes(1, m));
+    const Point b = NodeAt(s, view, s.MemberNodes(2, m));
+    const Point d = PageDirection(s, view, m);
+    // Above a beam, right of a column, whichever way it was typed.
+    Point away{d.y, -d.x};
+    if (away.y > 0.0 || (away.y == 0.0 && away.x < 0.0)) away = {-away.x, -away.y};
+    FigureLabel label;
+    label.text = std::to_string(m);
+    label.kind = LabelKind::MemberNumber;
+    label.member = m;
+    label.anchor = label.target = {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    label.away = away;
+    label.gap = 2.0;
+    label.priority = NumberPriority;
+    label.style = "small member-number-text";
+    f.labels.push_back(std::move(label));
+  }
+  if (!nodes) return;
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    if (!NumberedAt(n, s.NodeCount, step)) continue;
+    FigureLabel label;
+    label.text = std::to_string(n);
+    label.kind = LabelKind::NodeNumber;
+    label.node = n;
+    label.anchor = label.target = NodeAt(s, view, n);
+    label.away = {-0.6, -0.8};
+    label.gap = 3.0;
+    label.priority = NumberPriority;
+    label.style = "small node-number";
+    f.labels.push_back(std::move(label));
+  }
 }
 
 std::vector<LabelBarrier> MemberBarriers(const ModelStore& s, const FigureView& view) {

@@ -91,6 +91,11 @@ bool ValidNode(const ModelStore& s, int n);
 int NumberingStep(const ModelStore& s, const FigureView& view, bool everyNumber);
 bool NumberedAt(int number, int count, int step);
 
+// The node numbers (when nodes) and member numbers of the frame as labels
+// of f, every step-th of them (NumberingStep), each giving way to the
+// figure's values where they compete for a place.
+void AddNumberLabels(Figure& f, const ModelStore& s, const FigureView& view, bool everyNumber, bool nodes);
+
 // Every member's axis, as a barrier that labels do not cross.
 std::vector<LabelBarrier> MemberBarriers(const ModelStore& s, const FigureView& view);
 

@@ -577,6 +577,8 @@ Figure DescribeStructure(const ModelStore& s, const UnstableMark& mark, const Dr
     for (int n = 1; n <= s.NodeCount; ++n) {
       f.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
     }
+    // Numbers asked for on a crowded frame: every step-th, where there is room.
+    if (options.numbers) AddNumberLabels(f, s, view, options.labels == LabelChoice::Every, true);
   }
   f.memberAxes = MemberBarriers(s, view);
   f.barriers = f.memberAxes;
@@ -676,13 +678,16 @@ Figure DescribeReactions(const ModelStore& s, const DrawingOptions& options) {
       f.labels.push_back(std::move(label));
     }
   }
-  if (NumbersCrowd(s, view)) {
+  const bool crowded = NumbersCrowd(s, view);
+  if (crowded) {
     for (int n = 1; n <= s.NodeCount; ++n) {
       f.shapes.push_back({ShapeKind::Circle, {NodeAt(s, view, n)}, "joint", 0, 2.5});
     }
   } else {
     AddNodes(f, s, view);
   }
+  // Numbered circles need no more node numbers.
+  if (options.numbers) AddNumberLabels(f, s, view, options.labels == LabelChoice::Every, crowded);
   f.memberAxes = MemberBarriers(s, view);
   f.barriers = f.memberAxes;
   KeepLabelsOffShapes(f);

@@ -247,6 +247,14 @@ constexpr Entry Table[] = {
     {LabelId::BandCaption, "Part {1} of {2}: y = {3} to {4} m.", "{2} 分割の {1}：y = {3}～{4} m。"},
     {LabelId::SheetLoadCase, "load case: the nodal and member loads of input.dat  ·  units m, {1}, {2}",
      "荷重ケース：input.dat の節点荷重と部材荷重  ·  単位 m、{1}、{2}"},
+    {LabelId::MemberViewTitle, "Member {1}: from node {2} to node {3}, L = {4} m",
+     "部材{1}：節点{2}から節点{3}、L = {4} m"},
+    {LabelId::MemberViewEndI, "end i (node {1})", "i 端（節点{1}）"},
+    {LabelId::MemberViewEndJ, "end j (node {1})", "j 端（節点{1}）"},
+    {LabelId::MemberViewDeflection, "Deflection across the axis (mm)", "部材軸に直交するたわみ (mm)"},
+    {LabelId::MemberViewNote,
+     "Drawn from end i (left) to end j (right), x from end i; M on the tension side, V positive above, N compression below, the deflection positive to the left of i → j (above), ends included.",
+     "i 端（左）から j 端（右）へ描き、x は i 端から。M は引張側、V は正を上、N は圧縮を下、たわみは i → j の左向き（上）を正とし、両端の変位を含む。"},
 };
 
 static_assert(std::size(Table) == static_cast<std::size_t>(LabelId::Count_),

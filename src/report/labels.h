@@ -54,6 +54,8 @@ enum class LabelId {
   LargestBeamDeflection, DeflectionValue, BeamWhere, CantileverWhere, DriftHeading, DriftNote, ColumnStorey,
   ColumnLevels, ColumnDrift, ColumnColumn, BandCaption,
   SheetLoadCase,
+  // One member's own view (the workbench's)
+  MemberViewTitle, MemberViewEndI, MemberViewEndJ, MemberViewDeflection, MemberViewNote,
   Count_  // the number of labels
 };
 

@@ -435,7 +435,7 @@ void AppendSummary(std::string& out, const ModelStore& s, const Words& w) {
       out += "<tr>";
       AppendCell(out, std::to_string(k + 1));
       AppendCell(out, ShortNumber(d.bottom, 6) + " – " + ShortNumber(d.top, 6));
-      AppendCell(out, d.angle > 0.0 ? "1/" + RatioText(1.0 / d.angle) : "0");
+      AppendCell(out, DriftAngleText(d.angle));
       AppendCell(out, std::to_string(d.member));
       out += "</tr>\n";
     }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "model/member_geometry.h"
 #include "report/member_curves.h"
+#include "report/text_format.h"
 
 namespace planeframe {
 namespace {
@@ -91,6 +93,15 @@ std::vector<StoreyDrift> FindStoreyDrifts(const ModelStore& s) {
     return a.bottom < b.bottom || (a.bottom == b.bottom && a.top < b.top);
   });
   return storeys;
+}
+
+std::string DriftAngleText(double angle) {
+  if (!(angle > 0.0)) return "0";
+  const double ratio = 1.0 / angle;
+  if (!std::isfinite(ratio)) return "1/" + ShortNumber(ratio);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", ratio);
+  return std::string("1/") + text;
 }
 
 }  // namespace planeframe

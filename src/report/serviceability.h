@@ -3,6 +3,7 @@
 // the solved displacements.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "model/model_store.h"
@@ -33,5 +34,9 @@ struct StoreyDrift {
   double angle = 0.0;  // rad
 };
 std::vector<StoreyDrift> FindStoreyDrifts(const ModelStore& s);
+
+// A drift angle as a checker writes it: "1/350" (the ratio rounded to a
+// whole number), "0" for none.
+std::string DriftAngleText(double angle);
 
 }  // namespace planeframe

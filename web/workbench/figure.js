@@ -58,6 +58,8 @@ const startPan = (event) => {
   if (event.button === 1) event.preventDefault();  // no scrolling by the wheel's button
   const from = figurePoint(svg, event);
   const move = (e) => {
+    // Two fingers zoom instead (pinch_zoom.js).
+    if (e.pointerId !== event.pointerId || pinching()) return;
     const to = figurePoint(svg, e);
     zoom = { ...zoom, x: zoom.x - (to.x - from.x), y: zoom.y - (to.y - from.y) };
     showZoom();

@@ -117,6 +117,7 @@ const updateFigureTabs = () => {
 
 // The result tables of output.dat, cut into cells as planeframe wrote them.
 const showResults = () => {
+  updateDriftTab();  // drift_table.js
   if (state.kind === 'model') return showModelResults();
   const results = $('results');
   results.classList.remove('stale');
@@ -135,6 +136,8 @@ const showResults = () => {
       copy.classList.add('result-table');
       results.append(copy);
     }
+  } else if (state.result === 'drifts') {
+    showDriftTable(results);  // drift_table.js
   } else if (state.result === 'output' || state.result === 'console') {
     const bytes = state.result === 'output' ? output : partBytes(Part.console);
     results.append(element('pre', { class: 'file-text' }, shiftJis.decode(bytes).replace(/\r\n/g, '\n')));
