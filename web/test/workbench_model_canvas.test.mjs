@@ -255,6 +255,7 @@ describe('the toolbar', () => {
     assert.equal(await page.textContent('#canvas-case'), `Loads into case ${caseName}`);
     await page.selectOption('#canvas-direction', '3');
     assert.equal(await page.textContent('#canvas-nodal-unit'), `${original.units.force}·${original.units.length}`);
+    assert.equal(await page.textContent('#canvas-toolbar [data-word="gridSpacing"]'), `Grid (${original.units.length})`);
     await page.fill('#canvas-nodal-value', '-2.5');
     await page.click('#canvas-set-nodal');
     await page.selectOption('#canvas-direction', '2');
@@ -275,6 +276,16 @@ describe('the toolbar', () => {
     await page.click('#canvas-set-nodal');
     model = await documentModel();
     assert.deepEqual(load(model), load(original));
+  });
+  test("a model file in mm has the toolbar's lengths and loads in mm", async () => {
+    await newModel('draw');
+    await page.selectOption('#tables-view [data-key="units.length"]', 'mm');
+    await clickBetween([0, 0], [6, 0]);
+    assert.equal(await page.textContent('#canvas-toolbar [data-word="gridSpacing"]'), 'Grid (mm)');
+    assert.equal(await page.textContent('#canvas-member-unit'), 'kN/mm');
+    await page.click('#new-frame');
+    await page.click('#edit-figure');
+    assert.equal(await page.textContent('#canvas-toolbar [data-word="gridSpacing"]'), 'Grid (m)', 'input.dat is in m');
   });
 });
 

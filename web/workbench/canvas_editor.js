@@ -13,7 +13,7 @@
 
 const canvasWords = {
   en: {
-    editFigure: 'Edit', toolDraw: 'Draw', toolSelect: 'Select, move', gridSpacing: 'Grid (m)', snap: 'Snap',
+    editFigure: 'Edit', toolDraw: 'Draw', toolSelect: 'Select, move', gridSpacing: (unit = 'm') => `Grid (${unit})`, snap: 'Snap',
     support: 'Support', supportFree: 'free', supportPinned: 'pinned', supportRoller: 'roller', supportFixed: 'fixed',
     nodalLoad: 'Load', directionX: 'x force', directionY: 'y force', directionMoment: 'moment',
     memberLoad: 'Uniform load', setLoad: 'Set', deleteSelection: 'Delete',
@@ -23,7 +23,7 @@ const canvasWords = {
     noStructure: 'No drawing to edit: the structure is drawn once planeframe takes the model.',
   },
   ja: {
-    editFigure: '編集', toolDraw: '描く', toolSelect: '選択・移動', gridSpacing: 'グリッド (m)', snap: 'スナップ',
+    editFigure: '編集', toolDraw: '描く', toolSelect: '選択・移動', gridSpacing: (unit = 'm') => `グリッド (${unit})`, snap: 'スナップ',
     support: '支点', supportFree: '自由', supportPinned: 'ピン', supportRoller: 'ローラー', supportFixed: '固定',
     nodalLoad: '荷重', directionX: 'x 方向の力', directionY: 'y 方向の力', directionMoment: 'モーメント',
     memberLoad: '等分布荷重', setLoad: '設定', deleteSelection: '削除',
@@ -268,7 +268,9 @@ const showToolbar = () => {
   for (const b of toolbar.querySelectorAll('[data-tool]')) b.setAttribute('aria-pressed', String(b.dataset.tool === canvas.tool));
   const restraint = s?.node ? drawingDocument.nodes()[s.node - 1]?.restraint : null;
   for (const b of toolbar.querySelectorAll('[data-support]')) b.setAttribute('aria-pressed', String(b.dataset.support === restraint));
-  // (A model file's loads are in its own units, into the load case on show.)
+  // (A model file's lengths and loads are in its own units, its loads go
+  // into the load case on show.)
+  toolbar.querySelector('[data-word="gridSpacing"]').textContent = word('gridSpacing', drawingDocument.lengthUnit?.() ?? 'm');
   const units = drawingDocument.units?.() ?? shownUnits();
   $('canvas-case').textContent = drawingDocument.loadCase?.() ?? '';
   $('canvas-nodal-unit').textContent = $('canvas-direction').value === '3' ? units.moment : units.force;

@@ -163,6 +163,7 @@ const modelDrawing = {
   },
   structureView: () => modelPartText(ModelPart.structureView),
   // The toolbar's units: the file's, as its tables show them.
+  lengthUnit: () => fileUnits(parsedModel() ?? {}).l,
   units: () => {
     const u = fileUnits(parsedModel() ?? {});
     return { force: u.f, moment: u.fl, lineLoad: u.fpl };
