@@ -83,16 +83,17 @@ const toolbar = element('div', { class: 'canvas-toolbar', id: 'canvas-toolbar', 
   document.querySelector('.figure-tabs').after(toolbar);
 }
 
-// The grid's spacing typed (m), or 1 m while what is typed is no positive
-// number (the field marked).
+// The grid's spacing typed (in the model's length unit), or 1 while what
+// is typed is no positive number (the field marked).
 const gridSpacing = () => {
   const value = Number(asciiForm($('canvas-grid').value).trim());
   const valid = value > 0 && Number.isFinite(value);
   $('canvas-grid').classList.toggle('invalid', !valid);
   return valid ? value : 1;
 };
-// The figure's mapping of the model (m, y up) to its page units (y down),
-// kept with the drawing it belongs to: a greyed drawing keeps its own.
+// The figure's mapping of the model (in its length unit, y up) to its
+// page units (y down), kept with the drawing it belongs to: a greyed
+// drawing keeps its own.
 const viewOf = (svg) => svg?.planeframeView ?? null;
 const toPage = (view, x, y) => ({ x: view.originX + view.scale * x, y: view.originY - view.scale * y });
 const toModel = (view, p) => ({ x: (p.x - view.originX) / view.scale, y: (view.originY - p.y) / view.scale });
