@@ -116,6 +116,62 @@ describe('drawing a model file', () => {
   });
 });
 
+describe('counted', () => {
+  test('a two-bay two-storey frame with its loads from New model in 47 actions', async () => {
+    let actions = 0;
+    const act = (step) => { ++actions; return step(); };
+    const click = (selector) => act(() => page.click(selector));
+    const press = (key) => act(() => page.keyboard.press(key));
+    const type = async (text) => { for (const key of text) await press(key); };
+    // (From a page that is not drawing.)
+    if (await page.getAttribute('#edit-figure', 'aria-pressed') === 'true') await page.click('#edit-figure');
+    await click('#new-model');
+    await click('#edit-figure');
+    await click('#canvas-select');
+    await act(() => drag([6, 0], [0, 4]));  // member 1 becomes the first column
+    await click('#canvas-draw');
+    const drags = [
+      [[0, 4], [0, 8]], [[0, 4], [6, 4]], [[0, 8], [6, 8]], [[6, 4], [6, 8]], [[6, 4], [6, 0]],
+      [[6, 4], [12, 4]], [[6, 8], [12, 8]], [[12, 4], [12, 8]], [[12, 4], [12, 0]],
+    ];
+    for (const [a, b] of drags) await act(() => drag(a, b));
+    for (const [base, support] of [[[0, 0], 'Fixed'], [[6, 0], 'Fixed'], [[12, 0], 'Fixed'], [[0, 4], 'Free']]) {
+      await act(() => clickAt(...base));
+      await click(`#canvas-support${support}`);
+    }
+    // 20 kN in x at each floor on the left.
+    await click('#canvas-nodal-value');
+    await press('Control+a');
+    await type('20');
+    await press('Enter');
+    await act(() => clickAt(0, 8));
+    await click('#canvas-set-nodal');
+    // New model's load leaves the column; -12 kN/m on each beam.
+    await act(() => clickBetween([0, 0], [0, 4]));
+    await click('#canvas-member-value');
+    await press('Control+a');
+    await type('0');
+    await press('Enter');
+    await act(() => clickBetween([0, 4], [6, 4]));
+    await click('#canvas-member-value');
+    await press('Control+a');
+    await type('-12');
+    await press('Enter');
+    for (const [a, b] of [[[0, 8], [6, 8]], [[6, 4], [12, 4]], [[6, 8], [12, 8]]]) {
+      await act(() => clickBetween(a, b));
+      await click('#canvas-set-member');
+    }
+    assert.equal(actions, 47);
+
+    const model = await documentModel();
+    assert.deepEqual(nodesOf(model), ['0 0 111', '0 4 000', '0 8 000', '6 4 000', '6 8 000', '6 0 111', '12 4 000', '12 8 000', '12 0 111']);
+    assert.deepEqual(model.members.map((m) => `${m.i}-${m.j}`), ['1-2', '2-3', '2-4', '3-5', '4-5', '4-6', '4-7', '5-8', '7-8', '7-9']);
+    assert.deepEqual(model.loadCases[0].nodalLoads, [{ node: 2, fx: 20 }, { node: 3, fx: 20 }]);
+    assert.deepEqual(model.loadCases[0].memberLoads.map((l) => `${l.member} ${l.w}`), ['3 -12', '4 -12', '7 -12', '8 -12']);
+    assert.equal(await message(), '', 'the frame is solved');
+  });
+});
+
 describe('pointing and dragging', () => {
   // Each case from New model: the tool, the gestures, and the nodes and
   // members after them.
