@@ -220,10 +220,12 @@ TEST(FigureRules, ReactionsGoverningValuesAndInteriorExtremesAreAlwaysShown) {
   }
 }
 
-// Filing the obstacles in a grid changes no label: every cell size, down to
-// a few page units, places each label where testing every obstacle for every
-// place tried puts it; so do obstacles off the page or not finite.
-TEST(FigureRules, LabelsGoWhereTestingEveryObstaclePutsThem) {
+// The grids, the shared directions and the answers kept between passes
+// change no label: at every cell size, down to a few page units, each
+// label goes where the plain search (every obstacle for every place tried,
+// everything asked again on each pass) puts it; so with obstacles off the
+// page or not finite.
+TEST(FigureRules, LabelsGoWhereThePlainSearchPutsThem) {
   const double inf = std::numeric_limits<double>::infinity();
   for (const FrameShape& frame : Shapes()) {
     const auto s = Solve(frame, OddReversed);
@@ -235,8 +237,8 @@ TEST(FigureRules, LabelsGoWhereTestingEveryObstaclePutsThem) {
       odd.barriers.push_back({{0.0, 0.0}, {inf, 40.0}});
       for (const Figure& f : {described, odd}) {
         Figure everything = f;
-        PlaceLabels(everything, inf);
-        for (double cellSize : {LabelCellSize, 5.0, 300.0}) {
+        PlaceLabelsLiteral(everything);
+        for (double cellSize : {LabelCellSize, 5.0, 48.0, 300.0, inf}) {
           Figure gridded = f;
           PlaceLabels(gridded, cellSize);
           EXPECT_EQ(gridded.valuesInTablesOnly, everything.valuesInTablesOnly) << frame.name << " " << f.title;
