@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
@@ -255,7 +255,9 @@ class RingDirections {
 
   // The directions of the places of the first ringCount rings.
   const std::vector<Point>& Of(double start, std::size_t ringCount) {
-    std::vector<Point>& directions = byStart_[std::bit_cast<std::uint64_t>(start)];
+    std::uint64_t bits;  // the angle's bits: -0 and 0 give sines of either sign
+    std::memcpy(&bits, &start, sizeof bits);
+    std::vector<Point>& directions = byStart_[bits];
     for (std::size_t q = 0; q < ringCount; ++q) {
       const Ring& ring = rings_[q];
       if (ring.first + ring.steps <= directions.size()) continue;
