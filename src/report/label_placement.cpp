@@ -146,6 +146,32 @@ class Obstacles {
     return false;
   }
 
+  // Whether near(k) holds for a line k filed here whose bounding box may
+  // meet area: each such line is asked (some more than once), and others
+  // may be.
+  template <class Near>
+  bool AnyLineNear(const Rect& area, Near near) const {
+    int x0, y0, x1, y1;
+    if (!std::isfinite(cell_) || !CellsOf(area, x0, y0, x1, y1) ||
+        static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<double>(lines_.size())) {
+      for (std::size_t k = 0; k < lines_.size(); ++k) {
+        if (near(k)) return true;
+      }
+      return false;
+    }
+    for (const Item& item : everywhere_) {
+      if (item.line && near(item.index)) return true;
+    }
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        for (const Item& item : cells_[static_cast<std::size_t>(y) * columns_ + x]) {
+          if (item.line && near(item.index)) return true;
+        }
+      }
+    }
+    return false;
+  }
+
   bool Meets(const Rect& box) const {
     if (!std::isfinite(cell_)) return MeetsAny(box);
     for (const Item& item : everywhere_) {
@@ -274,6 +300,34 @@ class RingDirections {
  private:
   const std::vector<Ring>& rings_;
   std::unordered_map<std::uint64_t, std::vector<Point>> byStart_;
+};
+
+// StandsByItsMember's answer with the members' axes filed in a grid: a
+// label stands by its own member unless another member's axis lies nearer
+// than its own one's distance and the margin, and such an axis has its
+// bounding box within that distance (and a page unit for rounding) of the
+// label's centre.
+class MemberAxes {
+ public:
+  MemberAxes(const Figure& figure, double cellSize) : axes_(figure.memberAxes), grid_(figure.width, figure.height, cellSize) {
+    for (const LabelBarrier& axis : axes_) grid_.Add(axis);
+  }
+
+  bool StandsBy(const FigureLabel& label, Point p, double margin) const {
+    if (label.member < 1 || static_cast<std::size_t>(label.member) > axes_.size()) return true;
+    const std::size_t own = static_cast<std::size_t>(label.member) - 1;
+    const double distance = DistanceToSegment(p, axes_[own]);
+    if (!std::isfinite(distance)) return true;  // a member that cannot be drawn: nothing to stand by
+    const double reach = distance + margin;
+    const double r = reach + 1.0;
+    return !grid_.AnyLineNear({p.x - r, p.y - r, p.x + r, p.y + r}, [&](std::size_t k) {
+      return k != own && DistanceToSegment(p, axes_[k]) < reach;
+    });
+  }
+
+ private:
+  const std::vector<LabelBarrier>& axes_;
+  Obstacles grid_;
 };
 
 // What is known of one place of a label's rings while that label is
@@ -494,6 +548,7 @@ void PlaceLabels(Figure& figure, double cellSize) {
   // The boxes of the labels shown so far and their leader lines: a leader
   // crosses neither.
   Obstacles labelBoxes(figure.width, figure.height, cellSize);
+  const MemberAxes axes(figure, cellSize);
   std::vector<LabelBarrier> leaders;
   for (const KeepOut& k : figure.keepOuts) taken.Add(Rect{k.left, k.top, k.right, k.bottom});
   for (const LabelBarrier& line : figure.barriers) taken.Add(line);
@@ -543,7 +598,7 @@ void PlaceLabels(Figure& figure, double cellSize) {
     };
     auto fits = [&](Point p, bool ownSide) {
       return free(BoxAt(p, label.width, label.height)) &&
-             (!ownSide || StandsByItsMember(figure, label, p, OwnMargin));
+             (!ownSide || axes.StandsBy(label, p, OwnMargin));
     };
     bool placed = false;
     bool slid = false;
@@ -574,7 +629,7 @@ void PlaceLabels(Figure& figure, double cellSize) {
     // belonging there. A leader may not cross a label or another leader.
     auto needsLeader = [&](Point p) {
       return DistanceToBox(label.target, p, label.width, label.height) > label.gap + LeaderSlack ||
-             !StandsByItsMember(figure, label, p, 0.0);
+             !axes.StandsBy(label, p, 0.0);
     };
     auto leaderClear = [&](Point p) {
       const Point end = NearestOnBox(label.target, p, label.width, label.height);
@@ -618,7 +673,7 @@ void PlaceLabels(Figure& figure, double cellSize) {
           const Point p = place.p;
           if (rule.halfPlane && (p.x - label.target.x) * u.x + (p.y - label.target.y) * u.y < 0.0) continue;
           if (!ask(place.free, [&] { return free(BoxAt(p, label.width, label.height)); })) continue;
-          if (rule.owned && !ask(place.ownSide, [&] { return StandsByItsMember(figure, label, p, OwnMargin); })) {
+          if (rule.owned && !ask(place.ownSide, [&] { return axes.StandsBy(label, p, OwnMargin); })) {
             continue;
           }
           if (!rule.crossing && ask(place.leader, [&] { return needsLeader(p); }) &&
