@@ -587,6 +587,7 @@ void PlaceLabels(Figure& figure, double cellSize) {
   const std::size_t wholeRings = ringsWithin(wholeReach);
   RingDirections directions(rings);
   std::vector<PlaceAnswers> places;
+  std::vector<std::size_t> freePlaces;
 
   for (std::size_t index : order) {
     FigureLabel& label = figure.labels[index];
@@ -657,9 +658,30 @@ void PlaceLabels(Figure& figure, double cellSize) {
                                       {true, false, false, true}};
     const bool must = label.priority == MustPriority;
     const double start = std::atan2(u.y, u.x);
+    // Whether place i meets the pass's rules; each answer is asked once.
+    auto tryPlace = [&](std::size_t i, const Pass& rule) {
+      PlaceAnswers& place = places[i];
+      const Point p = place.p;
+      if (rule.halfPlane && (p.x - label.target.x) * u.x + (p.y - label.target.y) * u.y < 0.0) return false;
+      if (!ask(place.free, [&] { return free(BoxAt(p, label.width, label.height)); })) return false;
+      if (rule.owned && !ask(place.ownSide, [&] { return axes.StandsBy(label, p, OwnMargin); })) return false;
+      if (!rule.crossing && ask(place.leader, [&] { return needsLeader(p); }) &&
+          !ask(place.clear, [&] { return leaderClear(p); })) {
+        return false;
+      }
+      at = p;
+      return true;
+    };
     places.clear();
+    // Once a pass over the whole figure has asked every place whether it is
+    // free, the later passes look at the free places alone, in their order.
+    bool everyPlaceAsked = false;
     for (int pass = 0; pass < (must ? 5 : 2) && !placed; ++pass) {
       const Pass& rule = Passes[pass];
+      if (everyPlaceAsked) {
+        for (std::size_t k = 0; k < freePlaces.size() && !placed; ++k) placed = tryPlace(freePlaces[k], rule);
+        continue;
+      }
       const std::size_t ringCount = rule.whole ? wholeRings : nearRings;
       const std::vector<Point>& unit = directions.Of(start, ringCount);
       for (std::size_t q = 0; q < ringCount && !placed; ++q) {
@@ -669,20 +691,15 @@ void PlaceLabels(Figure& figure, double cellSize) {
           if (i == places.size()) {
             places.push_back({{own.x + ring.radius * unit[i].x, own.y + ring.radius * unit[i].y}});
           }
-          PlaceAnswers& place = places[i];
-          const Point p = place.p;
-          if (rule.halfPlane && (p.x - label.target.x) * u.x + (p.y - label.target.y) * u.y < 0.0) continue;
-          if (!ask(place.free, [&] { return free(BoxAt(p, label.width, label.height)); })) continue;
-          if (rule.owned && !ask(place.ownSide, [&] { return axes.StandsBy(label, p, OwnMargin); })) {
-            continue;
-          }
-          if (!rule.crossing && ask(place.leader, [&] { return needsLeader(p); }) &&
-              !ask(place.clear, [&] { return leaderClear(p); })) {
-            continue;
-          }
-          at = p;
-          placed = true;
+          placed = tryPlace(i, rule);
         }
+      }
+      if (!placed && rule.whole && !rule.halfPlane) {
+        freePlaces.clear();
+        for (std::size_t i = 0; i < places.size(); ++i) {
+          if (places[i].free == 1) freePlaces.push_back(i);
+        }
+        everyPlaceAsked = true;
       }
     }
     if (!placed && !must) {
