@@ -95,6 +95,16 @@ double Reach(Point u, double width, double height) {
   return std::abs(u.x) * width / 2.0 + std::abs(u.y) * height / 2.0;
 }
 
+// From the point of a segment nearest to p to p: DistanceToSegment is its
+// length.
+Point OffsetFromSegment(Point p, const LabelBarrier& segment) {
+  const double dx = segment.b.x - segment.a.x, dy = segment.b.y - segment.a.y;
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0.0 ? ((p.x - segment.a.x) * dx + (p.y - segment.a.y) * dy) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return {p.x - (segment.a.x + t * dx), p.y - (segment.a.y + t * dy)};
+}
+
 // The boxes and lines that a label's box may not meet, filed by the cells
 // of a uniform grid over the figure, so that a box is tested only against
 // those filed in the cells it covers. A box that overlaps another, or that
@@ -321,7 +331,7 @@ class MemberAxes {
     const double reach = distance + margin;
     const double r = reach + 1.0;
     return !grid_.AnyLineNear({p.x - r, p.y - r, p.x + r, p.y + r}, [&](std::size_t k) {
-      return k != own && DistanceToSegment(p, axes_[k]) < reach;
+      return k != own && NearerThanSegment(p, axes_[k], reach);
     });
   }
 
@@ -372,11 +382,22 @@ bool LabelsOverlap(const FigureLabel& a, const FigureLabel& b) {
 void PlaceLabels(Figure& figure) { PlaceLabels(figure, LabelCellSize); }
 
 double DistanceToSegment(Point p, const LabelBarrier& segment) {
-  const double dx = segment.b.x - segment.a.x, dy = segment.b.y - segment.a.y;
-  const double length2 = dx * dx + dy * dy;
-  double t = length2 > 0.0 ? ((p.x - segment.a.x) * dx + (p.y - segment.a.y) * dy) / length2 : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(p.x - (segment.a.x + t * dx), p.y - (segment.a.y + t * dy));
+  const Point offset = OffsetFromSegment(p, segment);
+  return std::hypot(offset.x, offset.y);
+}
+
+// std::hypot is asked only where the sum of squares (off by a few units in
+// the last place, far less than the millionth allowed here) leaves the
+// answer in doubt.
+bool NearerThanSegment(Point p, const LabelBarrier& segment, double reach) {
+  const Point offset = OffsetFromSegment(p, segment);
+  if (reach >= 1e-3 && reach <= 1e100) {
+    const double square = offset.x * offset.x + offset.y * offset.y;
+    const double reach2 = reach * reach;
+    if (square > reach2 * (1.0 + 1e-6)) return false;
+    if (square < reach2 * (1.0 - 1e-6)) return true;
+  }
+  return std::hypot(offset.x, offset.y) < reach;
 }
 
 int NearestMember(const Figure& figure, Point p, int except) {

@@ -48,6 +48,8 @@ void PlaceLabelsLiteral(Figure& figure);
 
 // The distance from p to a segment, page units.
 double DistanceToSegment(Point p, const LabelBarrier& segment);
+// Whether DistanceToSegment(p, segment) < reach, exactly, found quicker.
+bool NearerThanSegment(Point p, const LabelBarrier& segment, double reach);
 // The member whose axis (figure.memberAxes) lies nearest to p, other than
 // except; 0 when there is none.
 int NearestMember(const Figure& figure, Point p, int except = 0);
