@@ -1,21 +1,22 @@
 // The figures as the workbench asks for them on every edit, described
 // (labels placed) and written as SVG:
 //
-//   LegacyFigure/<shape>/<figure>  the 100-node models of the analysis
-//                                  benchmark (bench_models.h), solved, each
-//                                  figure of the page (structure, deformed,
-//                                  M, V, N, reactions);
-//   ModelFigure/<figure>           the generator's frame of 1,000 nodes and
+//   LegacyFigure/shape:<s>/figure:<f>  the 100-node models of the analysis
+//                                  benchmark (bench_models.h: 0 beam line,
+//                                  1 tree frame, 2 portal grid), solved, each
+//                                  figure of the page (0 structure,
+//                                  1 deformed, 2 M, 3 V, 4 N, 5 reactions);
+//   ModelFigure/figure:<f>         the generator's frame of 1,000 nodes and
 //                                  1,911 members (24 bays, 39 storeys, as
 //                                  web/test/model_core.mjs makes it), solved:
-//                                  the structure, the loads of case 1 and
-//                                  the M, V and N of case 1.
+//                                  0 the structure, 1 the loads of case 1,
+//                                  2, 3, 4 the M, V and N of case 1.
 //
 // The target is the page's: a figure well within the 33 ms (100 nodes) and
 // 100 ms (1,000 nodes) from a keystroke to the painted figure.
 // Instruction counts of one figure: valgrind --tool=callgrind
-// planeframe_figure_bench --benchmark_filter=ModelFigure/M
-// --benchmark_min_time=1x.
+// planeframe_figure_bench --benchmark_filter=ModelFigure/figure:2
+// --benchmark_min_time=0.01.
 #include <benchmark/benchmark.h>
 
 #include <string>
