@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numbers>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <numbers>
 #include <numeric>
 #include <unordered_map>
 #include <vector>

@@ -35,9 +35,10 @@ inline constexpr double LabelHeight = 14.0;
 // figure's valuesInTablesOnly, by the rules above.
 void PlaceLabels(Figure& figure);
 
-// The same, with the labels' obstacles and boxes filed in grids of cells of
-// the given size (page units): any size gives the same placement, and an
-// infinite size tests every obstacle for every place tried.
+// The same, with the labels' obstacles, the boxes of the labels placed and
+// the members' axes filed in grids of cells of the given size (page units):
+// any size gives the same placement, and an infinite size tests every one
+// of them for every place tried.
 inline constexpr double LabelCellSize = 12.0;
 void PlaceLabels(Figure& figure, double cellSize);
 
