@@ -20,12 +20,10 @@ const download = (bytes, name, type) => {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 };
 
-// Puts markup into an element by changing only the nodes that differ from
-// what it holds (node by node, into the children of elements that differ
+// Makes the children of live those of fresh by changing only the nodes
+// that differ (node by node, into the children of elements that differ
 // only inside): after an edit most of a figure or a table is as it was, and
-// the browser then lays out and paints again only what changed. The node
-// on show keeps its own attributes where keep says so (the zoomed view of a
-// figure).
+// the browser then lays out and paints again only what changed.
 const patchChildren = (live, fresh) => {
   const now = live.childNodes;
   const next = [...fresh.childNodes];
@@ -44,11 +42,14 @@ const patchChildren = (live, fresh) => {
     }
   }
 };
+// Whether two elements have the same attributes, those named in keep
+// aside (the zoomed view box of the figure on show).
 const sameAttributes = (a, b, keep = new Set()) => {
   const names = (e) => e.getAttributeNames().filter((n) => !keep.has(n));
   const own = names(a);
   return own.length === names(b).length && own.every((n) => a.getAttribute(n) === b.getAttribute(n));
 };
+// The same with markup for the children.
 const patchMarkup = (live, html) => {
   const fresh = document.createElement('template');
   fresh.innerHTML = html;
