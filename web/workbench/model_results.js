@@ -24,7 +24,7 @@ const refreshModel = (from) => {
   const t1 = performance.now();
   showModelOutcome(from);
   const t2 = performance.now();
-  lastTimes = { analysis: t1 - t0, drawing: t2 - t1 };
+  lastTimes = { analysis: t1 - t0, drawing: t2 - t1, painted: null };  // (the paint is timed for input.dat)
   showStatus();
   persist();
 };

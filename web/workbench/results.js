@@ -161,6 +161,7 @@ const showResults = () => {
       results.append(copy);
     }
   } else if (state.result === 'drifts') {
+    results.replaceChildren();
     showDriftTable(results);  // drift_table.js
   } else if (state.result === 'output' || state.result === 'console') {
     const bytes = state.result === 'output' ? output : partBytes(Part.console);
