@@ -27,7 +27,10 @@ void RecoverCaseResults(const FrameModel& model, const std::vector<MemberPropert
     FrameResult& r = results[c];
     r.name = model.loadCases[c].name;
     DisplacementsInGlobalAxes(freedoms, solved.displacements, r.displacements);
-    r.memberDiagrams.resize(memberCount);
+    // Room for every piece at once: each member load breaks its member at
+    // most twice (memory reserved and never written costs nothing).
+    r.memberDiagrams.items.reserve(memberCount + 2 * model.loadCases[c].memberLoads.size());
+    r.memberDiagrams.rowStart.reserve(memberCount + 1);
     r.memberExtremes.resize(memberCount);
     MemberActions actions;
     std::vector<double> breaks;
@@ -36,7 +39,8 @@ void RecoverCaseResults(const FrameModel& model, const std::vector<MemberPropert
       const EndVector l = ToMemberAxes(p, EndValues(p, solved.displacements));
       GatherMemberActions(model.loadCases[c], solved.loads.index, static_cast<int>(m), p, actions);
       BuildMemberDiagram(p, actions, EndForcesOf(r.memberEndForces[m]), l, breaks,
-                         r.memberDiagrams[m]);
+                         r.memberDiagrams.items);
+      r.memberDiagrams.EndRow();
       r.memberExtremes[m] = FindDiagramExtremes(r.memberDiagrams[m], r.memberEndForces[m]);
     }
     FormReactions(model, solved.sums, solved.loads.nodal, solved.displacements, r.reactions);
