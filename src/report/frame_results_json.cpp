@@ -38,6 +38,7 @@ struct CombinationNames {
 // indented throughout.
 struct Writer {
   std::string out;
+  RecentJsonNumbers numbers;
 
   void Indent(int depth) { out.append(static_cast<std::size_t>(2 * depth), ' '); }
   void Key(int depth, std::string_view key) {
@@ -63,7 +64,7 @@ struct Writer {
     out += "[\n";
     for (std::size_t k = 0; k < rows; ++k) {
       Indent(depth + 1);
-      JsonTextRow row = JsonTextRow::Begin(out);
+      JsonTextRow row = JsonTextRow::Begin(out, &numbers);
       writeRow(row, k);
       row.Close();
       out += k + 1 < rows ? ",\n" : "\n";
