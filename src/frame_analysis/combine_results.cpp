@@ -1,8 +1,8 @@
 #include "frame_analysis/combine_results.h"
 
 #include <algorithm>
-#include <span>
 #include <cmath>
+#include <span>
 
 #include "frame_analysis/member_diagram.h"
 #include "frame_analysis/member_end_row.h"

@@ -14,10 +14,10 @@
 
 namespace planeframe {
 
-// Appends to pieces the diagram of member m (0-based) in the combination: on the breakpoints
-// of all its cases' diagrams merged, each piece the sum of the cases'
-// polynomials there (each taken in t from the merged piece's start).
-// breaks is work space.
+// Appends to pieces the diagram of member m (0-based) in the combination:
+// on the breakpoints of all its cases' diagrams merged, each piece the sum
+// of the cases' polynomials there (each taken in t from the merged piece's
+// start). breaks is work space.
 void CombineDiagrams(const Combination& combination, const std::vector<FrameResult>& cases,
                      std::size_t m, std::vector<double>& breaks, std::vector<MemberPiece>& pieces);
 

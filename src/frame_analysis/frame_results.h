@@ -39,7 +39,8 @@ struct MemberPiece {
 // array: member m's are items[rowStart[m]] up to items[rowStart[m + 1]].
 // One allocation for a result instead of one a member: a large frame's
 // results are mostly these rows, and each allocation of its own costs its
-// bookkeeping, a call and a page more to touch.
+// bookkeeping, a call and a page more to touch. A row's view holds until
+// items grows.
 template <typename Item>
 struct MemberRows {
   std::vector<Item> items;
