@@ -105,11 +105,16 @@ void CombineCaseResults(const FrameModel& model, const std::vector<MemberPropert
   }
 
   combined.memberEndForces.assign(memberCount, MemberEndRow{});
-  // Room for every piece at once: a member has at most as many pieces as
-  // its cases' together (memory reserved and never written costs nothing).
+  // Room for every piece at once: a member's breakpoints inside it are at
+  // most its cases' together, so its pieces at most the cases' pieces less
+  // one for every case but the first.
   std::size_t pieceBound = memberCount;
-  for (const CombinationTerm& term : combination.terms) {
-    pieceBound += cases[term.loadCase].memberDiagrams.items.size();
+  if (!combination.terms.empty()) {
+    pieceBound = 0;
+    for (const CombinationTerm& term : combination.terms) {
+      pieceBound += cases[term.loadCase].memberDiagrams.items.size() - memberCount;
+    }
+    pieceBound += memberCount;
   }
   combined.memberDiagrams.items.reserve(pieceBound);
   combined.memberDiagrams.rowStart.reserve(memberCount + 1);

@@ -83,8 +83,7 @@ void FormEnvelope(const Envelope& envelope, const std::vector<FrameResult>& comb
   }
 
   // Room for every station at once: the ends and the even points between,
-  // and both sides of every breakpoint of every combination (memory
-  // reserved and never written costs nothing).
+  // and both sides of every breakpoint of every combination.
   std::size_t stationBound = memberCount * (EnvelopeIntervals + 1);
   for (const int c : chosen) {
     stationBound += 2 * (combinations[c].memberDiagrams.items.size() - memberCount);

@@ -27,9 +27,16 @@ void RecoverCaseResults(const FrameModel& model, const std::vector<MemberPropert
     FrameResult& r = results[c];
     r.name = model.loadCases[c].name;
     DisplacementsInGlobalAxes(freedoms, solved.displacements, r.displacements);
-    // Room for every piece at once: each member load breaks its member at
-    // most twice (memory reserved and never written costs nothing).
-    r.memberDiagrams.items.reserve(memberCount + 2 * model.loadCases[c].memberLoads.size());
+    // Room for every piece at once, and hardly more: a member load breaks
+    // its member where it starts or ends inside it.
+    std::size_t pieceBound = memberCount;
+    for (const MemberLoad& load : model.loadCases[c].memberLoads) {
+      pieceBound += load.from > 0.0;
+      if (load.kind == MemberLoadKind::Distributed) {
+        pieceBound += load.to < members[static_cast<std::size_t>(load.member - 1)].length;
+      }
+    }
+    r.memberDiagrams.items.reserve(pieceBound);
     r.memberDiagrams.rowStart.reserve(memberCount + 1);
     r.memberExtremes.resize(memberCount);
     MemberActions actions;
