@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -1175,7 +1176,7 @@ Figure DescribeEnvelopeDiagram(const FrameModel& model, const EnvelopeResult& en
     const int m = static_cast<int>(k) + 1;
     const MemberLine line = LineOf(model, view, m);
     f.shapes.push_back({ShapeKind::Line, {line.backwards ? line.b : line.a, line.backwards ? line.a : line.b}, "axis", m});
-    const std::vector<EnvelopeStation>& stations = envelope.memberStations[k];
+    const std::span<const EnvelopeStation> stations = envelope.memberStations[k];
     if (stations.empty()) continue;
     SampledMember high, low;
     for (const EnvelopeStation& s : stations) {

@@ -17,11 +17,16 @@ const refresh = (from) => {
   const t1 = performance.now();
   showOutcome(from);
   const t2 = performance.now();
+  showTimes(t0, t1, t2);
+  persist();
+};
+// The status line with the times of an edit begun at t0, run by t1 and
+// put on the page by t2, and then the time until it is on screen: a task
+// queued from the next frame's callback runs once that frame is painted; a
+// later edit's frame tells its own time.
+const showTimes = (t0, t1, t2) => {
   lastTimes = { analysis: t1 - t0, drawing: t2 - t1, painted: null };
   showStatus();
-  persist();
-  // A task queued from the next frame's callback runs once that frame is
-  // painted; a later edit's frame tells its own time.
   const edit = ++refreshes;
   requestAnimationFrame(() => setTimeout(() => {
     if (edit !== refreshes) return;
