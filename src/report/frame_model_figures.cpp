@@ -1013,8 +1013,10 @@ UnstableMark MechanismMark(const FrameMechanism& mechanism) {
   return {mechanism.node, mechanism.freedom + 1, mechanism.message};
 }
 
+FigureView ModelStructureView(const FrameModel& model) { return FrameView(ModelBox(model), FigureMargin); }
+
 Figure DescribeModelStructure(const FrameModel& model, const UnstableMark& mark, const ModelFigureOptions& options) {
-  const FigureView view = FrameView(ModelBox(model), FigureMargin);
+  const FigureView view = ModelStructureView(model);
   const bool crowded = Crowded(model, view);
   Figure f = OpenFigure(view, std::string(Label(LabelId::FigureStructure, options.language)), "frame");
   AddModelMembers(f, model, view, "member");
