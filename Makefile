@@ -57,6 +57,7 @@ bench:
 	cmake --build --preset bench -j $(JOBS)
 	./build-bench/bench/planeframe_bench
 	[ ! -x build-bench/bench/planeframe_report_bench ] || ./build-bench/bench/planeframe_report_bench
+	[ ! -x build-bench/bench/planeframe_figure_bench ] || ./build-bench/bench/planeframe_figure_bench
 
 # Instruction counts under callgrind of whole runs and of the elimination on
 # the benchmark's models, against the program before zeros were skipped.

@@ -99,6 +99,8 @@ const scriptParts = [
   'model_document.js',  // the model file as the document: its JSON edited, opened, converted
   'model_results.js',   // the model file's run: a case, combination or envelope chosen and shown
   'model_tables.js',    // the model file as tables: supports, hinges, load cases, combinations
+  'model_drawing.js',   // the canvas's edits as operations on the model file
+  'model_row_tools.js', // the model tables' duplicate, fill down and paste
   'pinch_zoom.js',   // two fingers zooming the figure
   'member_view.js',  // one member on its own; numbers on every figure
   'drift_table.js',  // the storey drift angles

@@ -102,13 +102,13 @@ void ReleaseMemberDiagrams(FrameResults& results) {
   std::size_t freed = 0;
   for (std::vector<FrameResult>* list : {&results.cases, &results.combinations}) {
     for (FrameResult& r : *list) {
-      for (const MemberDiagram& d : r.memberDiagrams) freed += d.pieces.capacity() * sizeof(MemberPiece);
-      std::vector<MemberDiagram>().swap(r.memberDiagrams);
+      freed += r.memberDiagrams.items.capacity() * sizeof(MemberPiece);
+      r.memberDiagrams = {};
     }
   }
   for (EnvelopeResult& e : results.envelopes) {
-    for (const auto& stations : e.memberStations) freed += stations.capacity() * sizeof(EnvelopeStation);
-    std::vector<std::vector<EnvelopeStation>>().swap(e.memberStations);
+    freed += e.memberStations.items.capacity() * sizeof(EnvelopeStation);
+    e.memberStations = {};
   }
 #if defined(__GLIBC__)
   // glibc keeps freed small blocks for the process, and whatever is built

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "frame_analysis/member_diagram.h"
 #include "frame_analysis/member_end_row.h"
@@ -19,22 +20,23 @@ void AddScaled(std::array<double, n>& sum, double factor, const std::array<doubl
 }  // namespace
 
 void CombineDiagrams(const Combination& combination, const std::vector<FrameResult>& cases,
-                     std::size_t m, std::vector<double>& breaks, MemberDiagram& diagram) {
+                     std::size_t m, std::vector<double>& breaks, std::vector<MemberPiece>& pieces) {
+  const std::size_t start = pieces.size();
   if (combination.terms.empty()) {
     // No case: a member at rest, its length from any case.
     const MemberPiece& any = cases.front().memberDiagrams[m].pieces.back();
-    diagram.pieces.assign(1, MemberPiece{});
-    diagram.pieces[0].x1 = any.x1;
+    pieces.emplace_back();
+    pieces[start].x1 = any.x1;
     return;
   }
   // Mostly the cases break a member at the same places (or not at all):
   // then their pieces add one to one.
-  const std::vector<MemberPiece>& first = cases[combination.terms.front().loadCase].memberDiagrams[m].pieces;
+  const std::span<const MemberPiece> first = cases[combination.terms.front().loadCase].memberDiagrams[m].pieces;
   bool same = true;
   for (const CombinationTerm& term : combination.terms) {
-    const std::vector<MemberPiece>& pieces = cases[term.loadCase].memberDiagrams[m].pieces;
-    same = same && pieces.size() == first.size();
-    for (std::size_t k = 0; same && k < pieces.size(); ++k) same = pieces[k].x0 == first[k].x0;
+    const std::span<const MemberPiece> own = cases[term.loadCase].memberDiagrams[m].pieces;
+    same = same && own.size() == first.size();
+    for (std::size_t k = 0; same && k < own.size(); ++k) same = own[k].x0 == first[k].x0;
   }
   if (same) {
     breaks.clear();
@@ -52,15 +54,15 @@ void CombineDiagrams(const Combination& combination, const std::vector<FrameResu
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
   }
 
-  diagram.pieces.assign(breaks.size() - 1, MemberPiece{});
+  pieces.resize(start + breaks.size() - 1);
   for (std::size_t k = 0; k + 1 < breaks.size(); ++k) {
-    MemberPiece& sum = diagram.pieces[k];
+    MemberPiece& sum = pieces[start + k];
     sum.x0 = breaks[k];
     sum.x1 = breaks[k + 1];
     for (const CombinationTerm& term : combination.terms) {
-      const std::vector<MemberPiece>& pieces = cases[term.loadCase].memberDiagrams[m].pieces;
+      const std::span<const MemberPiece> own = cases[term.loadCase].memberDiagrams[m].pieces;
       if (same) {
-        const MemberPiece& piece = pieces[k];
+        const MemberPiece& piece = own[k];
         AddScaled(sum.N, term.factor, piece.N);
         AddScaled(sum.V, term.factor, piece.V);
         AddScaled(sum.M, term.factor, piece.M);
@@ -69,7 +71,7 @@ void CombineDiagrams(const Combination& combination, const std::vector<FrameResu
         continue;
       }
       // The case's piece that holds [x0, x1]: the last that starts at or before x0.
-      const auto after = std::upper_bound(pieces.begin(), pieces.end(), sum.x0,
+      const auto after = std::upper_bound(own.begin(), own.end(), sum.x0,
                                           [](double x, const MemberPiece& p) { return x < p.x0; });
       const MemberPiece& piece = *(after - 1);
       const double delta = sum.x0 - piece.x0;
@@ -103,7 +105,19 @@ void CombineCaseResults(const FrameModel& model, const std::vector<MemberPropert
   }
 
   combined.memberEndForces.assign(memberCount, MemberEndRow{});
-  combined.memberDiagrams.resize(memberCount);
+  // Room for every piece at once: a member's breakpoints inside it are at
+  // most its cases' together, so its pieces at most the cases' pieces less
+  // one for every case but the first.
+  std::size_t pieceBound = memberCount;
+  if (!combination.terms.empty()) {
+    pieceBound = 0;
+    for (const CombinationTerm& term : combination.terms) {
+      pieceBound += cases[term.loadCase].memberDiagrams.items.size() - memberCount;
+    }
+    pieceBound += memberCount;
+  }
+  combined.memberDiagrams.items.reserve(pieceBound);
+  combined.memberDiagrams.rowStart.reserve(memberCount + 1);
   combined.memberExtremes.resize(memberCount);
   std::vector<double> breaks;
   for (std::size_t m = 0; m < memberCount; ++m) {
@@ -118,7 +132,8 @@ void CombineCaseResults(const FrameModel& model, const std::vector<MemberPropert
       row.M1 += f * r.M1;
       row.M2 += f * r.M2;
     }
-    CombineDiagrams(combination, cases, m, breaks, combined.memberDiagrams[m]);
+    CombineDiagrams(combination, cases, m, breaks, combined.memberDiagrams.items);
+    combined.memberDiagrams.EndRow();
     combined.memberExtremes[m] = FindDiagramExtremes(combined.memberDiagrams[m], row);
   }
 

@@ -14,12 +14,12 @@
 
 namespace planeframe {
 
-// The diagram of member m (0-based) in the combination: on the breakpoints
-// of all its cases' diagrams merged, each piece the sum of the cases'
-// polynomials there (each taken in t from the merged piece's start).
-// breaks is work space.
+// Appends to pieces the diagram of member m (0-based) in the combination:
+// on the breakpoints of all its cases' diagrams merged, each piece the sum
+// of the cases' polynomials there (each taken in t from the merged piece's
+// start). breaks is work space.
 void CombineDiagrams(const Combination& combination, const std::vector<FrameResult>& cases,
-                     std::size_t m, std::vector<double>& breaks, MemberDiagram& diagram);
+                     std::size_t m, std::vector<double>& breaks, std::vector<MemberPiece>& pieces);
 
 // Fills combined with the combination of the case results: displacements,
 // reactions, member end forces and diagrams summed, the extremes found on

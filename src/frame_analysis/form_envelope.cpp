@@ -1,6 +1,7 @@
 #include "frame_analysis/form_envelope.h"
 
 #include <algorithm>
+#include <span>
 
 #include "frame_analysis/member_diagram.h"
 
@@ -34,7 +35,7 @@ void ListStations(const Envelope& envelope, const std::vector<FrameResult>& comb
   breaks.clear();
   double length = 0.0;
   for (const int c : envelope.combinations) {
-    const std::vector<MemberPiece>& pieces = combinations[c].memberDiagrams[m].pieces;
+    const std::span<const MemberPiece> pieces = combinations[c].memberDiagrams[m].pieces;
     for (std::size_t k = 1; k < pieces.size(); ++k) breaks.push_back(pieces[k].x0);
     length = pieces.back().x1;
   }
@@ -81,20 +82,30 @@ void FormEnvelope(const Envelope& envelope, const std::vector<FrameResult>& comb
     }
   }
 
-  result.memberStations.resize(memberCount);
+  // Room for every station at once: the ends and the even points between,
+  // and both sides of every breakpoint of every combination.
+  std::size_t stationBound = memberCount * (EnvelopeIntervals + 1);
+  for (const int c : chosen) {
+    stationBound += 2 * (combinations[c].memberDiagrams.items.size() - memberCount);
+  }
+  result.memberStations.items.reserve(stationBound);
+  result.memberStations.rowStart.reserve(memberCount + 1);
   result.memberExtremes.resize(memberCount);
   std::vector<double> breaks;
   std::vector<Station> stations;
   for (std::size_t m = 0; m < memberCount; ++m) {
     ListStations(envelope, combinations, m, breaks, stations);
-    std::vector<EnvelopeStation>& out = result.memberStations[m];
-    out.resize(stations.size());
+    std::vector<EnvelopeStation>& all = result.memberStations.items;
+    const std::size_t begin = all.size();
+    all.resize(begin + stations.size());
+    result.memberStations.EndRow();
+    const std::span<EnvelopeStation> out(all.data() + begin, stations.size());
     for (std::size_t s = 0; s < stations.size(); ++s) out[s].x = stations[s].x;
     // Combination by combination along the stations, in order of x: the
     // piece that holds each station is found by walking on.
     for (std::size_t k = 0; k < chosen.size(); ++k) {
       const int c = chosen[k];
-      const std::vector<MemberPiece>& pieces = combinations[c].memberDiagrams[m].pieces;
+      const std::span<const MemberPiece> pieces = combinations[c].memberDiagrams[m].pieces;
       std::size_t at = 0;
       for (std::size_t s = 0; s < stations.size(); ++s) {
         const double x = stations[s].x;

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,10 +35,35 @@ struct MemberPiece {
   std::array<double, 6> v{};
 };
 
+// A row of items for every member, all the rows laid end to end in one
+// array: member m's are items[rowStart[m]] up to items[rowStart[m + 1]].
+// One allocation for a result instead of one a member: a large frame's
+// results are mostly these rows, and each allocation of its own costs its
+// bookkeeping, a call and a page more to touch. A row's view holds until
+// items grows.
+template <typename Item>
+struct MemberRows {
+  std::vector<Item> items;
+  std::vector<std::size_t> rowStart = {0};
+
+  std::size_t size() const { return rowStart.size() - 1; }
+  bool empty() const { return rowStart.size() == 1; }
+  std::span<const Item> operator[](std::size_t m) const {
+    return {items.data() + rowStart[m], rowStart[m + 1] - rowStart[m]};
+  }
+  // Ends the next member's row: the items appended since the last row ended.
+  void EndRow() { rowStart.push_back(items.size()); }
+};
+
 // The forces and displacements along one member, piece by piece from x = 0
-// at end i to x = L at end j.
+// at end i to x = L at end j: a view into its result's MemberDiagrams.
 struct MemberDiagram {
-  std::vector<MemberPiece> pieces;
+  std::span<const MemberPiece> pieces;
+};
+
+// Every member's diagram in one result.
+struct MemberDiagrams : MemberRows<MemberPiece> {
+  MemberDiagram operator[](std::size_t m) const { return {MemberRows::operator[](m)}; }
 };
 
 struct SectionValues {
@@ -78,7 +105,7 @@ struct FrameResult {
   // node (the spring's force for a spring); 0 at a free freedom.
   std::vector<std::array<double, 3>> reactions;
   std::vector<MemberEndRow> memberEndForces;
-  std::vector<MemberDiagram> memberDiagrams;
+  MemberDiagrams memberDiagrams;
   std::vector<MemberExtremeValues> memberExtremes;
   // How far the solution leaves the nodes out of balance: the largest, over
   // the unknown (free and spring) freedoms, of |nodal load - the forces the
@@ -114,7 +141,7 @@ struct EnvelopeResult {
   // Per member: the stations (the ends, every breakpoint of any of the
   // combinations from both sides, and evenly spaced points between), and the
   // extremes along the whole member.
-  std::vector<std::vector<EnvelopeStation>> memberStations;
+  MemberRows<EnvelopeStation> memberStations;
   std::vector<std::array<EnvelopeValue, 3>> memberExtremes;  // N, V, M
 };
 

@@ -1,6 +1,7 @@
 #include "frame_analysis/member_diagram.h"
 
 #include <algorithm>
+#include <span>
 
 #include "frame_analysis/polynomial.h"
 
@@ -21,7 +22,7 @@ void Offer(ValueExtreme& e, double value, double x) {
 
 // Both ends of every piece and, between, where the derivative of the
 // polynomial is zero.
-void OfferPieces(ValueExtreme& e, const std::vector<MemberPiece>& pieces,
+void OfferPieces(ValueExtreme& e, std::span<const MemberPiece> pieces,
                  std::array<double, 4> MemberPiece::*quantity) {
   for (const MemberPiece& piece : pieces) {
     const std::array<double, 4>& c = piece.*quantity;
@@ -40,7 +41,7 @@ void OfferPieces(ValueExtreme& e, const std::vector<MemberPiece>& pieces,
 
 void BuildMemberDiagram(const MemberProperties& p, const MemberActions& actions,
                         const EndVector& f, const EndVector& l, std::vector<double>& breaks,
-                        MemberDiagram& diagram) {
+                        std::vector<MemberPiece>& pieces) {
   const double L = p.length;
   breaks.clear();
   breaks.push_back(0.0);
@@ -55,8 +56,8 @@ void BuildMemberDiagram(const MemberProperties& p, const MemberActions& actions,
   std::sort(breaks.begin(), breaks.end());
   breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
 
-  std::vector<MemberPiece>& pieces = diagram.pieces;
-  pieces.resize(breaks.size() - 1);
+  const std::size_t first = pieces.size();
+  pieces.resize(first + breaks.size() - 1);
   double N = f[0], V = f[1], M = -f[2];
   double u = l[0], v = l[1];
   double slope = p.hinge[0] ? 0.0 : l[2];
@@ -82,7 +83,7 @@ void BuildMemberDiagram(const MemberProperties& p, const MemberActions& actions,
       p0 += a.transverseStart + transverseRise * (x0 - a.from);
       p1 += transverseRise;
     }
-    MemberPiece& piece = pieces[k];
+    MemberPiece& piece = pieces[first + k];
     piece.x0 = x0;
     piece.x1 = x1;
     piece.N = {N, q0, q1 / 2.0, 0.0};
@@ -109,7 +110,8 @@ void BuildMemberDiagram(const MemberProperties& p, const MemberActions& actions,
   if (p.hinge[0]) {
     // The end slope that the hinge leaves free: the one that meets end j.
     const double turn = (l[4] - v) / L;
-    for (MemberPiece& piece : pieces) {
+    for (std::size_t k = first; k < pieces.size(); ++k) {
+      MemberPiece& piece = pieces[k];
       piece.v[0] += turn * piece.x0;
       piece.v[1] += turn;
     }

@@ -11,7 +11,7 @@
 
 namespace planeframe {
 
-// Fills diagram with the pieces of member p under actions, from the forces
+// Appends to pieces those of member p under actions, from the forces
 // f that the nodes exert on its ends and its end displacements l (both in
 // member axes). Breakpoints: the ends, every point action and both ends of
 // every line action inside the member, equal positions taken once. From
@@ -24,7 +24,7 @@ namespace planeframe {
 // end forces hold both). breaks is work space.
 void BuildMemberDiagram(const MemberProperties& p, const MemberActions& actions,
                         const EndVector& f, const EndVector& l, std::vector<double>& breaks,
-                        MemberDiagram& diagram);
+                        std::vector<MemberPiece>& pieces);
 
 // The largest and smallest N, V and M along the diagram and where they lie:
 // the end row's values at x = 0 and L, both ends of every piece (both sides

@@ -27,7 +27,17 @@ void RecoverCaseResults(const FrameModel& model, const std::vector<MemberPropert
     FrameResult& r = results[c];
     r.name = model.loadCases[c].name;
     DisplacementsInGlobalAxes(freedoms, solved.displacements, r.displacements);
-    r.memberDiagrams.resize(memberCount);
+    // Room for every piece at once, and hardly more: a member load breaks
+    // its member where it starts or ends inside it.
+    std::size_t pieceBound = memberCount;
+    for (const MemberLoad& load : model.loadCases[c].memberLoads) {
+      pieceBound += load.from > 0.0;
+      if (load.kind == MemberLoadKind::Distributed) {
+        pieceBound += load.to < members[static_cast<std::size_t>(load.member - 1)].length;
+      }
+    }
+    r.memberDiagrams.items.reserve(pieceBound);
+    r.memberDiagrams.rowStart.reserve(memberCount + 1);
     r.memberExtremes.resize(memberCount);
     MemberActions actions;
     std::vector<double> breaks;
@@ -36,7 +46,8 @@ void RecoverCaseResults(const FrameModel& model, const std::vector<MemberPropert
       const EndVector l = ToMemberAxes(p, EndValues(p, solved.displacements));
       GatherMemberActions(model.loadCases[c], solved.loads.index, static_cast<int>(m), p, actions);
       BuildMemberDiagram(p, actions, EndForcesOf(r.memberEndForces[m]), l, breaks,
-                         r.memberDiagrams[m]);
+                         r.memberDiagrams.items);
+      r.memberDiagrams.EndRow();
       r.memberExtremes[m] = FindDiagramExtremes(r.memberDiagrams[m], r.memberEndForces[m]);
     }
     FormReactions(model, solved.sums, solved.loads.nodal, solved.displacements, r.reactions);

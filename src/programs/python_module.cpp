@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -517,7 +518,7 @@ PYBIND11_MODULE(_planeframe, m) {
         if (member < 1 || member > static_cast<int>(e.memberStations.size())) {
           throw py::index_error("member " + std::to_string(member) + " is not a member of the model");
         }
-        const std::vector<EnvelopeStation>& stations = e.memberStations[static_cast<std::size_t>(member - 1)];
+        const std::span<const EnvelopeStation> stations = e.memberStations[static_cast<std::size_t>(member - 1)];
         return StructuredView(stations.data(), {static_cast<py::ssize_t>(stations.size())},
                               EnvelopeStationType(), self);
       });

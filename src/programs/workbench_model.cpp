@@ -59,6 +59,8 @@ enum ModelPart : int {
   FigurePart,       // <svg> of the last WorkbenchModelFigure
   FigureStylePart,  // the model report's style of its figures (svg rules)
   TextPart,         // a generated or converted file: a model file or input.dat
+  StructureViewPart,  // JSON: where the model's axes lie on the structure's
+                      // figure (scale, originX, originY), for the page's drawing
   ModelPartCount
 };
 
@@ -83,7 +85,8 @@ ModelFigureOptions FigureOptions() { return {State.language, DisplayUnits(), Sta
 // Made on first request: results.json, the report page and the figure
 // style; the other parts are filled by the calls.
 bool MadeOnRequest(int part) {
-  return part == ResultsJsonPart || part == ReportPagePart || part == FigureStylePart;
+  return part == ResultsJsonPart || part == ReportPagePart || part == FigureStylePart ||
+         part == StructureViewPart;
 }
 
 void MakePart(int part) {
@@ -105,6 +108,18 @@ void MakePart(int part) {
     case FigureStylePart:
       out = FrameReportFigureRules();
       return;
+    case StructureViewPart: {
+      // page x = originX + scale x, page y = originY - scale y (x, y in
+      // the model's length unit); none without a model read.
+      if (!State.read) return;
+      const FigureView view = ModelStructureView(State.model);
+      nlohmann::json json;
+      json["scale"] = view.scale;
+      json["originX"] = view.originX;
+      json["originY"] = view.originY;
+      out = json.dump();
+      return;
+    }
     default:
       return;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -1041,8 +1042,10 @@ UnstableMark MechanismMark(const FrameMechanism& mechanism) {
   return {mechanism.node, mechanism.freedom + 1, mechanism.message};
 }
 
+FigureView ModelStructureView(const FrameModel& model) { return FrameView(ModelBox(model), FigureMargin); }
+
 Figure DescribeModelStructure(const FrameModel& model, const UnstableMark& mark, const ModelFigureOptions& options) {
-  const FigureView view = FrameView(ModelBox(model), FigureMargin);
+  const FigureView view = ModelStructureView(model);
   const bool crowded = Crowded(model, view);
   Figure f = OpenFigure(view, std::string(Label(LabelId::FigureStructure, options.language)), "frame");
   AddModelMembers(f, model, view, "member");
@@ -1204,7 +1207,7 @@ Figure DescribeEnvelopeDiagram(const FrameModel& model, const EnvelopeResult& en
     const int m = static_cast<int>(k) + 1;
     const MemberLine line = LineOf(model, view, m);
     f.shapes.push_back({ShapeKind::Line, {line.backwards ? line.b : line.a, line.backwards ? line.a : line.b}, "axis", m});
-    const std::vector<EnvelopeStation>& stations = envelope.memberStations[k];
+    const std::span<const EnvelopeStation> stations = envelope.memberStations[k];
     if (stations.empty()) continue;
     SampledMember high, low;
     for (const EnvelopeStation& s : stations) {

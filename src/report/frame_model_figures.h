@@ -48,6 +48,12 @@ UnstableMark MechanismMark(const FrameMechanism& mechanism);
 Figure DescribeModelStructure(const FrameModel& model, const UnstableMark& mark,
                               const ModelFigureOptions& options);
 
+// Where the model's axes lie on the structure's figure (DescribeModelStructure
+// draws with it): page x = originX + scale x, page y = originY - scale y, x
+// and y in the model's length unit. The workbench draws its editing marks
+// with it.
+FigureView ModelStructureView(const FrameModel& model);
+
 // The frame faint with its supports and hinges, and the loads of one load
 // case (0-based) in red: nodal forces and moments at their nodes; point
 // forces and moments at their place on the member; distributed loads as

@@ -1,11 +1,6 @@
 #include "report/frame_results_json.h"
 
 #include <algorithm>
-#include <cstdint>
-
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/mman.h>
-#endif
 
 #include "report/json_rows.h"
 
@@ -43,6 +38,7 @@ struct CombinationNames {
 // indented throughout.
 struct Writer {
   std::string out;
+  RecentJsonNumbers numbers;
 
   void Indent(int depth) { out.append(static_cast<std::size_t>(2 * depth), ' '); }
   void Key(int depth, std::string_view key) {
@@ -68,7 +64,7 @@ struct Writer {
     out += "[\n";
     for (std::size_t k = 0; k < rows; ++k) {
       Indent(depth + 1);
-      JsonTextRow row = JsonTextRow::Begin(out);
+      JsonTextRow row = JsonTextRow::Begin(out, &numbers);
       writeRow(row, k);
       row.Close();
       out += k + 1 < rows ? ",\n" : "\n";
@@ -234,23 +230,6 @@ void WriteModelSummary(Writer& w, const FrameModel& model) {
   w.out += "},\n";
 }
 
-// A large document's memory in huge pages where the system gives them on
-// request (Linux's transparent huge pages in "madvise" mode): the first
-// touch of every 4 kB page costs more than writing its text, on a virtual
-// machine several times more.
-void AskForHugePages(std::string& out) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
-  if (out.capacity() < 8 * HugePage) return;
-  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(out.data());
-  const std::uintptr_t begin = (start + HugePage - 1) & ~(HugePage - 1);
-  const std::uintptr_t end = (start + out.capacity()) & ~(HugePage - 1);
-  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a hint: its failure changes nothing
-#else
-  (void)out;
-#endif
-}
-
 }  // namespace
 
 std::size_t FrameResultsJsonSizeBound(const FrameModel& model, const FrameResults& results,
@@ -290,8 +269,11 @@ std::string FrameResultsJson(const FrameModel& model, const FrameResults& result
                              std::string_view version, const ModelDisplayUnits& units) {
   const double f = units.forceFactor;
   Writer w;
+  // In pages of the ordinary size: on a virtual machine that hands its
+  // free memory back to its host, a huge page asked for (madvise) mostly
+  // comes fresh from the host and costs several times the 4 kB pages it
+  // replaces (700 MB of text: 1.4 s instead of 0.25 s).
   w.out.reserve(FrameResultsJsonSizeBound(model, results, version));
-  AskForHugePages(w.out);
   w.out += "{\n";
   w.Member(1, "program", Quoted("planeframe-report"));
   w.Member(1, "version", Quoted(version));

@@ -13,8 +13,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +33,24 @@ inline double JsonNumber(double value) { return value == 0.0 ? 0.0 : value; }
 // "1e-05", "0.6666666666666667"), a zero without its sign, null when not
 // finite.
 void AppendJsonNumber(std::string& out, double value);
+
+// AppendJsonNumber's text of the numbers written last, found again by their
+// bits: a large frame's tables repeat the same values row after row (the
+// bays of a regular frame alike, the positions along its members), and
+// forming a number's digits costs several times finding them again. The
+// text is AppendJsonNumber's, byte for byte; a number that the table does
+// not hold takes the place of the one in its slot.
+struct RecentJsonNumbers {
+  struct Entry {
+    std::uint64_t bits = 0;
+    unsigned char length = 0;  // 0: empty
+    char text[27];
+  };
+  static constexpr int SlotBits = 12;
+  std::vector<Entry> entries = std::vector<Entry>(std::size_t{1} << SlotBits);
+
+  void Append(std::string& out, double value);
+};
 
 // A row as an object of a document tree.
 struct JsonTreeRow {
@@ -50,10 +71,11 @@ struct JsonTreeRow {
 struct JsonTextRow {
   std::string& out;
   bool first = true;
+  RecentJsonNumbers* numbers = nullptr;  // when given, numbers are looked up there first
 
-  static JsonTextRow Begin(std::string& out) {
+  static JsonTextRow Begin(std::string& out, RecentJsonNumbers* numbers = nullptr) {
     out += '{';
-    return {out};
+    return {out, true, numbers};
   }
   void Key(std::string_view key) {
     if (!first) out += ", ";
@@ -68,7 +90,11 @@ struct JsonTextRow {
   }
   void Number(const char* key, double value) {
     Key(key);
-    AppendJsonNumber(out, value);
+    if (numbers != nullptr) {
+      numbers->Append(out, value);
+    } else {
+      AppendJsonNumber(out, value);
+    }
   }
   // A value already written as JSON text (an escaped string, an array).
   void Text(const char* key, std::string_view json) {
@@ -77,7 +103,7 @@ struct JsonTextRow {
   }
   JsonTextRow Open(const char* key) {
     Key(key);
-    return Begin(out);
+    return Begin(out, numbers);
   }
   void Close() { out += '}'; }
 };

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <numeric>
+#include <unordered_map>
 #include <vector>
 
 namespace planeframe {
@@ -92,6 +95,16 @@ double Reach(Point u, double width, double height) {
   return std::abs(u.x) * width / 2.0 + std::abs(u.y) * height / 2.0;
 }
 
+// From the point of a segment nearest to p to p: DistanceToSegment is its
+// length.
+Point OffsetFromSegment(Point p, const LabelBarrier& segment) {
+  const double dx = segment.b.x - segment.a.x, dy = segment.b.y - segment.a.y;
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0.0 ? ((p.x - segment.a.x) * dx + (p.y - segment.a.y) * dy) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return {p.x - (segment.a.x + t * dx), p.y - (segment.a.y + t * dy)};
+}
+
 // The boxes and lines that a label's box may not meet, filed by the cells
 // of a uniform grid over the figure, so that a box is tested only against
 // those filed in the cells it covers. A box that overlaps another, or that
@@ -117,6 +130,56 @@ class Obstacles {
     File({std::min(line.a.x, line.b.x), std::min(line.a.y, line.b.y), std::max(line.a.x, line.b.x),
           std::max(line.a.y, line.b.y)},
          Item{true, lines_.size() - 1});
+  }
+
+  // Whether segment ab passes through the inside of a box filed here; the
+  // lines filed are not looked at.
+  bool BoxCrossedBy(Point a, Point b) const {
+    const Rect bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    int x0, y0, x1, y1;
+    if (!std::isfinite(cell_) || !CellsOf(bounds, x0, y0, x1, y1)) {
+      for (const Rect& r : rects_) {
+        if (Crosses(r, a, b)) return true;
+      }
+      return false;
+    }
+    for (const Item& item : everywhere_) {
+      if (!item.line && Crosses(rects_[item.index], a, b)) return true;
+    }
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        for (const Item& item : cells_[static_cast<std::size_t>(y) * columns_ + x]) {
+          if (!item.line && Crosses(rects_[item.index], a, b)) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // Whether near(k) holds for a line k filed here whose bounding box may
+  // meet area: each such line is asked (some more than once), and others
+  // may be.
+  template <class Near>
+  bool AnyLineNear(const Rect& area, Near near) const {
+    int x0, y0, x1, y1;
+    if (!std::isfinite(cell_) || !CellsOf(area, x0, y0, x1, y1) ||
+        static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<double>(lines_.size())) {
+      for (std::size_t k = 0; k < lines_.size(); ++k) {
+        if (near(k)) return true;
+      }
+      return false;
+    }
+    for (const Item& item : everywhere_) {
+      if (item.line && near(item.index)) return true;
+    }
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        for (const Item& item : cells_[static_cast<std::size_t>(y) * columns_ + x]) {
+          if (item.line && near(item.index)) return true;
+        }
+      }
+    }
+    return false;
   }
 
   bool Meets(const Rect& box) const {
@@ -199,6 +262,95 @@ class Obstacles {
   std::vector<LabelBarrier> lines_;
 };
 
+// The rings of places round a label's own place, nearest first: radius r
+// and the number of places on it, the same for every label (a pass that
+// reaches less uses the first rings).
+struct Ring {
+  double radius;
+  int steps;
+  std::size_t first;  // index of its first place in a label's sequence
+};
+
+std::vector<Ring> RingsWithin(double reach) {
+  std::vector<Ring> rings;
+  std::size_t first = 0;
+  for (double r = 0.0; r <= reach; r += r < 4.0 * LabelHeight ? 5.0 : 12.0) {
+    const int steps = r == 0.0 ? 1 : std::clamp(static_cast<int>(2.0 * std::numbers::pi * r / 8.0), 8, 96);
+    rings.push_back({r, steps, first});
+    first += static_cast<std::size_t>(steps);
+  }
+  return rings;
+}
+
+// The cosine and sine of the angle of every place of the rings, for a label
+// whose direction away lies at angle start: the same numbers for every
+// label with that start, so they are worked out once per start and figure.
+class RingDirections {
+ public:
+  explicit RingDirections(const std::vector<Ring>& rings) : rings_(rings) {}
+
+  // The directions of the places of the first ringCount rings.
+  const std::vector<Point>& Of(double start, std::size_t ringCount) {
+    std::uint64_t bits;  // the angle's bits: -0 and 0 give sines of either sign
+    std::memcpy(&bits, &start, sizeof bits);
+    std::vector<Point>& directions = byStart_[bits];
+    for (std::size_t q = 0; q < ringCount; ++q) {
+      const Ring& ring = rings_[q];
+      if (ring.first + ring.steps <= directions.size()) continue;
+      for (int k = 0; k < ring.steps; ++k) {
+        // 0, +1, -1, +2, -2 ... steps round from the direction away.
+        const int turn = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
+        const double angle = start + 2.0 * std::numbers::pi * turn / ring.steps;
+        directions.push_back({std::cos(angle), std::sin(angle)});
+      }
+    }
+    return directions;
+  }
+
+ private:
+  const std::vector<Ring>& rings_;
+  std::unordered_map<std::uint64_t, std::vector<Point>> byStart_;
+};
+
+// StandsByItsMember's answer with the members' axes filed in a grid: a
+// label stands by its own member unless another member's axis lies nearer
+// than its own one's distance and the margin, and such an axis has its
+// bounding box within that distance (and a page unit for rounding) of the
+// label's centre.
+class MemberAxes {
+ public:
+  MemberAxes(const Figure& figure, double cellSize) : axes_(figure.memberAxes), grid_(figure.width, figure.height, cellSize) {
+    for (const LabelBarrier& axis : axes_) grid_.Add(axis);
+  }
+
+  bool StandsBy(const FigureLabel& label, Point p, double margin) const {
+    if (label.member < 1 || static_cast<std::size_t>(label.member) > axes_.size()) return true;
+    const std::size_t own = static_cast<std::size_t>(label.member) - 1;
+    const double distance = DistanceToSegment(p, axes_[own]);
+    if (!std::isfinite(distance)) return true;  // a member that cannot be drawn: nothing to stand by
+    const double reach = distance + margin;
+    const double r = reach + 1.0;
+    return !grid_.AnyLineNear({p.x - r, p.y - r, p.x + r, p.y + r}, [&](std::size_t k) {
+      return k != own && NearerThanSegment(p, axes_[k], reach);
+    });
+  }
+
+ private:
+  const std::vector<LabelBarrier>& axes_;
+  Obstacles grid_;
+};
+
+// What is known of one place of a label's rings while that label is
+// placed (nothing is added to the obstacles meanwhile, so each answer holds
+// through every pass): -1 not yet asked, else 0 or 1.
+struct PlaceAnswers {
+  Point p;
+  signed char free = -1;      // on the page and clear of every obstacle
+  signed char ownSide = -1;   // beside its own member by OwnMargin
+  signed char leader = -1;    // needs a leader line
+  signed char clear = -1;     // its leader crosses no label and no leader
+};
+
 }  // namespace
 
 double LabelTextWidth(std::string_view text) {
@@ -230,11 +382,22 @@ bool LabelsOverlap(const FigureLabel& a, const FigureLabel& b) {
 void PlaceLabels(Figure& figure) { PlaceLabels(figure, LabelCellSize); }
 
 double DistanceToSegment(Point p, const LabelBarrier& segment) {
-  const double dx = segment.b.x - segment.a.x, dy = segment.b.y - segment.a.y;
-  const double length2 = dx * dx + dy * dy;
-  double t = length2 > 0.0 ? ((p.x - segment.a.x) * dx + (p.y - segment.a.y) * dy) / length2 : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(p.x - (segment.a.x + t * dx), p.y - (segment.a.y + t * dy));
+  const Point offset = OffsetFromSegment(p, segment);
+  return std::hypot(offset.x, offset.y);
+}
+
+// std::hypot is asked only where the sum of squares (off by a few units in
+// the last place, far less than the millionth allowed here) leaves the
+// answer in doubt.
+bool NearerThanSegment(Point p, const LabelBarrier& segment, double reach) {
+  const Point offset = OffsetFromSegment(p, segment);
+  if (reach >= 1e-3 && reach <= 1e100) {
+    const double square = offset.x * offset.x + offset.y * offset.y;
+    const double reach2 = reach * reach;
+    if (square > reach2 * (1.0 + 1e-6)) return false;
+    if (square < reach2 * (1.0 - 1e-6)) return true;
+  }
+  return std::hypot(offset.x, offset.y) < reach;
 }
 
 int NearestMember(const Figure& figure, Point p, int except) {
@@ -261,8 +424,8 @@ bool StandsByItsMember(const Figure& figure, const FigureLabel& label, Point p, 
          own + margin <= DistanceToSegment(p, figure.memberAxes[static_cast<std::size_t>(other) - 1]);
 }
 
-void PlaceLabels(Figure& figure, double cellSize) {
-  Obstacles taken(figure.width, figure.height, cellSize);
+void PlaceLabelsLiteral(Figure& figure) {
+  Obstacles taken(figure.width, figure.height, std::numeric_limits<double>::infinity());
   // The boxes of the labels shown so far and their leader lines: a leader
   // crosses neither.
   std::vector<Rect> labelBoxes;
@@ -393,6 +556,186 @@ void PlaceLabels(Figure& figure, double cellSize) {
       taken.Add(leader);
     }
     labelBoxes.push_back(BoxAt(at, label.width, label.height));
+    taken.Add(BoxAt(at, label.width, label.height));
+  }
+}
+
+// PlaceLabelsLiteral's placement, found with less work: obstacles and the
+// labels' boxes filed in grids, the directions of the places round a label
+// worked out once per direction away, and what is known of each place kept
+// from one pass to the next.
+void PlaceLabels(Figure& figure, double cellSize) {
+  Obstacles taken(figure.width, figure.height, cellSize);
+  // The boxes of the labels shown so far and their leader lines: a leader
+  // crosses neither.
+  Obstacles labelBoxes(figure.width, figure.height, cellSize);
+  const MemberAxes axes(figure, cellSize);
+  std::vector<LabelBarrier> leaders;
+  for (const KeepOut& k : figure.keepOuts) taken.Add(Rect{k.left, k.top, k.right, k.bottom});
+  for (const LabelBarrier& line : figure.barriers) taken.Add(line);
+  for (FigureLabel& label : figure.labels) {
+    label.width = LabelTextWidth(label.text);
+    label.height = LabelHeight;
+    label.shown = false;
+    label.leader = false;
+    if (label.kind == LabelKind::Note || label.kind == LabelKind::Dimension) {
+      label.shown = true;
+      taken.Add(BoxAt(label.at, label.width, label.height));
+      labelBoxes.Add(BoxAt(label.at, label.width, label.height));
+    }
+  }
+  std::vector<std::size_t> order(figure.labels.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    return figure.labels[x].priority < figure.labels[y].priority;
+  });
+
+  const Rect page{0.0, 0.0, figure.width, figure.height};
+  auto free = [&](const Rect& r) {
+    if (r.left < page.left || r.top < page.top || r.right > page.right || r.bottom > page.bottom) {
+      return false;
+    }
+    return !taken.Meets(r);
+  };
+  const double wholeReach = std::max(figure.width, figure.height);
+  const std::vector<Ring> rings = RingsWithin(std::max(wholeReach, ReachNear));
+  auto ringsWithin = [&](double reach) {
+    std::size_t count = 0;
+    while (count < rings.size() && rings[count].radius <= reach) ++count;
+    return count;
+  };
+  const std::size_t nearRings = ringsWithin(ReachNear);
+  const std::size_t wholeRings = ringsWithin(wholeReach);
+  RingDirections directions(rings);
+  std::vector<PlaceAnswers> places;
+  std::vector<std::size_t> freePlaces;
+
+  for (std::size_t index : order) {
+    FigureLabel& label = figure.labels[index];
+    if (label.kind == LabelKind::Note || label.kind == LabelKind::Dimension) continue;
+    const Point u = Unit(label.away, {0.0, -1.0});
+    auto besideTarget = [&](Point direction) {
+      const double off = label.gap + Reach(direction, label.width, label.height);
+      return Point{label.target.x + direction.x * off, label.target.y + direction.y * off};
+    };
+    auto fits = [&](Point p, bool ownSide) {
+      return free(BoxAt(p, label.width, label.height)) &&
+             (!ownSide || axes.StandsBy(label, p, OwnMargin));
+    };
+    bool placed = false;
+    bool slid = false;
+    Point own = besideTarget(u);
+    Point at = own;
+    // A value at a member's end: beside its member, just inside the joint,
+    // on its own side first; moved along the member while the place is
+    // taken or nearer another member.
+    const Point along = Unit(label.along, {0.0, 0.0});
+    if (label.slide > 0.0 && (along.x != 0.0 || along.y != 0.0)) {
+      const double in = Reach(along, label.width, label.height);
+      own = {besideTarget(u).x + along.x * in, besideTarget(u).y + along.y * in};
+      at = own;
+      for (double t = 0.0; t <= label.slide && !placed; t += SlideStep) {
+        for (const double side : {1.0, -1.0}) {
+          const Point beside = besideTarget({side * u.x, side * u.y});
+          const Point p{beside.x + along.x * (in + t), beside.y + along.y * (in + t)};
+          if (fits(p, true)) {
+            at = p;
+            placed = slid = true;
+            break;
+          }
+        }
+      }
+    }
+    // A place off the target, or nearer another member than its own, needs a
+    // leader line; one slid along its own member beside it reads as
+    // belonging there. A leader may not cross a label or another leader.
+    auto needsLeader = [&](Point p) {
+      return DistanceToBox(label.target, p, label.width, label.height) > label.gap + LeaderSlack ||
+             !axes.StandsBy(label, p, 0.0);
+    };
+    auto leaderClear = [&](Point p) {
+      const Point end = NearestOnBox(label.target, p, label.width, label.height);
+      if (labelBoxes.BoxCrossedBy(label.target, end)) return false;
+      for (const LabelBarrier& leader : leaders) {
+        if (SegmentsCross(leader.a, leader.b, label.target, end)) return false;
+      }
+      return true;
+    };
+    auto ask = [](signed char& answer, auto question) {
+      if (answer < 0) answer = question() ? 1 : 0;
+      return answer == 1;
+    };
+    // Rings round the own place: first beside its own member on the side
+    // away from the target, then anywhere near with a leader; a Must label
+    // that finds nothing there searches the whole figure alike, and at the
+    // last lets its leader cross.
+    struct Pass {
+      bool whole, halfPlane, owned, crossing;
+    };
+    static constexpr Pass Passes[] = {{false, true, true, false},
+                                      {false, false, false, false},
+                                      {true, false, true, false},
+                                      {true, false, false, false},
+                                      {true, false, false, true}};
+    const bool must = label.priority == MustPriority;
+    const double start = std::atan2(u.y, u.x);
+    // Whether place i meets the pass's rules; each answer is asked once.
+    auto tryPlace = [&](std::size_t i, const Pass& rule) {
+      PlaceAnswers& place = places[i];
+      const Point p = place.p;
+      if (rule.halfPlane && (p.x - label.target.x) * u.x + (p.y - label.target.y) * u.y < 0.0) return false;
+      if (!ask(place.free, [&] { return free(BoxAt(p, label.width, label.height)); })) return false;
+      if (rule.owned && !ask(place.ownSide, [&] { return axes.StandsBy(label, p, OwnMargin); })) return false;
+      if (!rule.crossing && ask(place.leader, [&] { return needsLeader(p); }) &&
+          !ask(place.clear, [&] { return leaderClear(p); })) {
+        return false;
+      }
+      at = p;
+      return true;
+    };
+    places.clear();
+    // Once a pass over the whole figure has asked every place whether it is
+    // free, the later passes look at the free places alone, in their order.
+    bool everyPlaceAsked = false;
+    for (int pass = 0; pass < (must ? 5 : 2) && !placed; ++pass) {
+      const Pass& rule = Passes[pass];
+      if (everyPlaceAsked) {
+        for (std::size_t k = 0; k < freePlaces.size() && !placed; ++k) placed = tryPlace(freePlaces[k], rule);
+        continue;
+      }
+      const std::size_t ringCount = rule.whole ? wholeRings : nearRings;
+      const std::vector<Point>& unit = directions.Of(start, ringCount);
+      for (std::size_t q = 0; q < ringCount && !placed; ++q) {
+        const Ring& ring = rings[q];
+        for (int k = 0; k < ring.steps && !placed; ++k) {
+          const std::size_t i = ring.first + static_cast<std::size_t>(k);
+          if (i == places.size()) {
+            places.push_back({{own.x + ring.radius * unit[i].x, own.y + ring.radius * unit[i].y}});
+          }
+          placed = tryPlace(i, rule);
+        }
+      }
+      if (!placed && rule.whole && !rule.halfPlane) {
+        freePlaces.clear();
+        for (std::size_t i = 0; i < places.size(); ++i) {
+          if (places[i].free == 1) freePlaces.push_back(i);
+        }
+        everyPlaceAsked = true;
+      }
+    }
+    if (!placed && !must) {
+      if (label.kind == LabelKind::EndValue) ++figure.valuesInTablesOnly;
+      continue;
+    }
+    label.shown = true;
+    label.at = at;
+    label.leader = !slid && needsLeader(at);
+    if (label.leader) {
+      const LabelBarrier leader{label.target, NearestOnBox(label.target, at, label.width, label.height)};
+      leaders.push_back(leader);
+      taken.Add(leader);
+    }
+    labelBoxes.Add(BoxAt(at, label.width, label.height));
     taken.Add(BoxAt(at, label.width, label.height));
   }
 }

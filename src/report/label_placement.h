@@ -31,16 +31,26 @@ namespace planeframe {
 double LabelTextWidth(std::string_view text);
 inline constexpr double LabelHeight = 14.0;
 
+// Fills every label's shown, at, width, height and leader, and the
+// figure's valuesInTablesOnly, by the rules above.
 void PlaceLabels(Figure& figure);
 
-// The same, with the labels' obstacles filed in a grid of cells of the
-// given size (page units): any size gives the same placement, and an
-// infinite size tests every obstacle for every place tried.
-inline constexpr double LabelCellSize = 48.0;
+// The same, with the labels' obstacles, the boxes of the labels placed and
+// the members' axes filed in grids of cells of the given size (page units):
+// any size gives the same placement, and an infinite size tests every one
+// of them for every place tried.
+inline constexpr double LabelCellSize = 12.0;
 void PlaceLabels(Figure& figure, double cellSize);
+
+// The same placement found the plain way, the one PlaceLabels is held to:
+// every obstacle tested for every place tried, every place and every
+// question about it worked out again on each pass.
+void PlaceLabelsLiteral(Figure& figure);
 
 // The distance from p to a segment, page units.
 double DistanceToSegment(Point p, const LabelBarrier& segment);
+// Whether DistanceToSegment(p, segment) < reach, exactly, found quicker.
+bool NearerThanSegment(Point p, const LabelBarrier& segment, double reach);
 // The member whose axis (figure.memberAxes) lies nearest to p, other than
 // except; 0 when there is none.
 int NearestMember(const Figure& figure, Point p, int except = 0);

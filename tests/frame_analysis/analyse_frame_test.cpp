@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -559,7 +560,7 @@ TEST(FrameAnalysis, EnvelopeIsTheLargestAndSmallestOfItsCombinations) {
     }
   }
   for (std::size_t m = 0; m < model.members.size(); ++m) {
-    const std::vector<EnvelopeStation>& stations = e.memberStations[m];
+    const std::span<const EnvelopeStation> stations = e.memberStations[m];
     const double L = results.combinations[0].memberDiagrams[m].pieces.back().x1;
     ASSERT_GE(stations.size(), 11u);
     EXPECT_EQ(stations.front().x, 0.0);

@@ -220,10 +220,12 @@ TEST(FigureRules, ReactionsGoverningValuesAndInteriorExtremesAreAlwaysShown) {
   }
 }
 
-// Filing the obstacles in a grid changes no label: every cell size, down to
-// a few page units, places each label where testing every obstacle for every
-// place tried puts it; so do obstacles off the page or not finite.
-TEST(FigureRules, LabelsGoWhereTestingEveryObstaclePutsThem) {
+// The grids, the shared directions and the answers kept between passes
+// change no label: at every cell size, down to a few page units, each
+// label goes where the plain search (every obstacle for every place tried,
+// everything asked again on each pass) puts it; so with obstacles off the
+// page or not finite.
+TEST(FigureRules, LabelsGoWhereThePlainSearchPutsThem) {
   const double inf = std::numeric_limits<double>::infinity();
   for (const FrameShape& frame : Shapes()) {
     const auto s = Solve(frame, OddReversed);
@@ -235,8 +237,8 @@ TEST(FigureRules, LabelsGoWhereTestingEveryObstaclePutsThem) {
       odd.barriers.push_back({{0.0, 0.0}, {inf, 40.0}});
       for (const Figure& f : {described, odd}) {
         Figure everything = f;
-        PlaceLabels(everything, inf);
-        for (double cellSize : {LabelCellSize, 5.0, 300.0}) {
+        PlaceLabelsLiteral(everything);
+        for (double cellSize : {LabelCellSize, 5.0, 48.0, 300.0, inf}) {
           Figure gridded = f;
           PlaceLabels(gridded, cellSize);
           EXPECT_EQ(gridded.valuesInTablesOnly, everything.valuesInTablesOnly) << frame.name << " " << f.title;
@@ -252,6 +254,33 @@ TEST(FigureRules, LabelsGoWhereTestingEveryObstaclePutsThem) {
       }
     }
   }
+}
+
+// The quick nearness test answers as the distance does: at the distance
+// itself and a unit in the last place either side, for distances from
+// rounding noise to the figure's size and beyond, for zero-length and
+// slanting segments, and for coordinates not finite.
+TEST(FigureRules, NearerThanSegmentAnswersAsTheDistanceDoes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::nan("");
+  const LabelBarrier segments[] = {{{0.0, 0.0}, {100.0, 0.0}}, {{3.0, 4.0}, {3.0, 4.0}},
+                                   {{-7.25, 2.5}, {113.0, 91.75}}, {{0.0, 0.0}, {inf, 40.0}},
+                                   {{nan, 0.0}, {10.0, 10.0}}};
+  const Point points[] = {{50.0, 0.0}, {50.0, 1e-9}, {50.0, 7.3}, {-3.0, 4.0}, {103.0, -4.0}, {3.0, 4.0 + 1e-3},
+                          {1e120, 5.0}, {40.0, 60.0}, {nan, 1.0}, {-inf, 0.0}};
+  int checked = 0;
+  for (const LabelBarrier& segment : segments) {
+    for (Point p : points) {
+      const double d = DistanceToSegment(p, segment);
+      for (double reach : {d, std::nextafter(d, 0.0), std::nextafter(d, inf), d * (1.0 + 1e-7), d * (1.0 - 1e-7),
+                           d + 2.0, 0.0, 1e-4, 1e-3, 2.0, 1e100, 1e101, inf, nan}) {
+        EXPECT_EQ(NearerThanSegment(p, segment, reach), d < reach)
+            << "p (" << p.x << ", " << p.y << ") reach " << reach << " distance " << d;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 5 * 10 * 14);
 }
 
 // The same picture whichever way a member was typed: equal labels (text,

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "frame_analysis/analyse_frame.h"
+#include "frame_generator.h"
 #include "model_file/model_file.h"
 #include "report/label_placement.h"
 
@@ -215,6 +217,58 @@ TEST(FrameModelFigures, ShearDiagramStepsAtAPointLoad) {
   EXPECT_NEAR(ends[0], row.S1, 1e-9);
   EXPECT_NEAR(ends[1], row.S2, 1e-9);
   ExpectLabelsShownWithoutOverlap(f);
+}
+
+// Every figure of a model: its structure, each case's loads, each case's
+// and combination's diagrams and reactions, each envelope's diagrams.
+std::vector<Figure> AllModelFigures(const FrameModel& model) {
+  const FrameResults results = AnalyseFrame(model);
+  const ModelFigureOptions options = Options(model);
+  std::vector<Figure> figures{DescribeModelStructure(model, MechanismMark(results.mechanism), options)};
+  for (std::size_t c = 0; c < model.loadCases.size(); ++c) {
+    figures.push_back(DescribeCaseLoads(model, static_cast<int>(c), options));
+  }
+  const DiagramId ids[] = {DiagramId::Deformed, DiagramId::Moment, DiagramId::Shear, DiagramId::Axial};
+  for (const auto* list : {&results.cases, &results.combinations}) {
+    for (const FrameResult& result : *list) {
+      for (DiagramId id : ids) figures.push_back(DescribeResultDiagram(model, result, id, options));
+      figures.push_back(DescribeResultReactions(model, result, options));
+    }
+  }
+  for (const EnvelopeResult& envelope : results.envelopes) {
+    for (DiagramId id : {DiagramId::Moment, DiagramId::Shear, DiagramId::Axial}) {
+      figures.push_back(DescribeEnvelopeDiagram(model, envelope, id, options));
+    }
+  }
+  return figures;
+}
+
+// The model file's figures, crowded or not, place every label where the
+// plain search puts it; the crowded frame leaves values out, draws leaders
+// and sends Must labels round the whole figure, so that those paths are
+// held to it too.
+TEST(FrameModelFigures, LabelsGoWhereThePlainSearchPutsThem) {
+  int hidden = 0, leaders = 0;
+  for (const FrameModel& model : {ReadModel(Beam), frames::RegularFrame(3, 2), frames::RegularFrame(12, 9)}) {
+    for (const Figure& described : AllModelFigures(model)) {
+      Figure fast = described, plain = described;
+      PlaceLabels(fast);
+      PlaceLabelsLiteral(plain);
+      EXPECT_EQ(fast.valuesInTablesOnly, plain.valuesInTablesOnly) << model.title << " " << described.title;
+      for (std::size_t l = 0; l < described.labels.size(); ++l) {
+        const FigureLabel& p = fast.labels[l];
+        const FigureLabel& q = plain.labels[l];
+        ASSERT_EQ(p.shown, q.shown) << model.title << " " << described.title << " " << p.text;
+        hidden += !p.shown;
+        if (!p.shown) continue;
+        leaders += p.leader;
+        EXPECT_EQ(p.leader, q.leader) << model.title << " " << described.title << " " << p.text;
+        EXPECT_EQ(std::memcmp(&p.at, &q.at, sizeof p.at), 0) << model.title << " " << described.title << " " << p.text;
+      }
+    }
+  }
+  EXPECT_GT(hidden, 0);
+  EXPECT_GT(leaders, 0);
 }
 
 }  // namespace

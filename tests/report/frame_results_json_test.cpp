@@ -99,16 +99,15 @@ FrameResults MadeUpResults() {
     e.reactions.push_back(r);
   }
   for (int m = 0; m < 2; ++m) {
-    std::vector<EnvelopeStation> stations;
     for (double x : {0.0, 2.0, 4.0}) {
       EnvelopeStation s;
       s.x = x;
       s.N = Value(x + 1.0, 0, x - 1.0, 1);
       s.V = Value(x + 2.0, 1, x - 2.0, 0);
       s.M = Value(x + 3.0, 0, x - 3.0, 1);
-      stations.push_back(s);
+      e.memberStations.items.push_back(s);
     }
-    e.memberStations.push_back(stations);
+    e.memberStations.EndRow();
     // N, V, M: the largest M from combination 1 (D+L), the smallest from 0.
     e.memberExtremes.push_back({Value(7.0 + m, 0, -7.0, 1), Value(8.0, 1, -8.0, 0), Value(9.0 + m, 1, -9.0, 0)});
   }

@@ -11,6 +11,7 @@
 
 #include "frame_models.h"
 #include "analysis/analyse_model.h"
+#include "report/json_rows.h"
 
 namespace planeframe {
 namespace {
@@ -135,6 +136,31 @@ TEST(ResultsJson, WritesZerosWithoutSignAndNonFiniteValuesAsNull) {
   EXPECT_EQ(d["results"]["memberEndForces"][1]["N2"].dump(), "0.0");
   EXPECT_EQ(d["results"]["accuracyGuard"],
             Json::parse(R"({"solvedInDoublePrecision": true, "estimatedError": 0.125})"));
+}
+
+// The table of recent numbers gives AppendJsonNumber's text whether a
+// number is found there, new, or in the slot of another: far more numbers
+// than slots, each written twice in a row and again much later, zeros of
+// both signs and values that are not finite among them.
+TEST(ResultsJson, RecentNumbersWriteWhatAppendJsonNumberWrites) {
+  std::vector<double> values = {0.0, -0.0, std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity(), -1.2345678901234567e-308,
+                                std::numeric_limits<double>::denorm_min(), 1e-05, 2.0, 3.5, 1e300};
+  for (int k = 1; k <= 20000; ++k) values.push_back(std::ldexp(1.0 / k, k % 41 - 20) * (k % 3 == 0 ? -1 : 1));
+  RecentJsonNumbers recent;
+  std::string expected, written;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (double v : values) {
+      for (int twice = 0; twice < 2; ++twice) {
+        AppendJsonNumber(expected, v);
+        expected += ',';
+        recent.Append(written, v);
+        written += ',';
+      }
+    }
+  }
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(expected.substr(0, 16), "0.0,0.0,0.0,0.0,");
 }
 
 // In kN every force and every quantity made of one is the tf value times

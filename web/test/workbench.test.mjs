@@ -806,6 +806,35 @@ describe('large frames', () => {
   });
 });
 
+describe('an edit redrawn', () => {
+  // The page changes only the nodes of the figure and of the result table
+  // that differ from the new ones: what it shows must be what drawing them
+  // afresh (another tab and back) gives, zoomed or not.
+  test('the figure and the result table are as drawn afresh; the status line tells the time until the edit was on screen', async () => {
+    await openFile(page, 'gable.dat', fileOf('examples', 'gable-frame', 'input.dat'));
+    await showFigure(page, 'moment');
+    await page.click('[data-result="forces"]');
+    const results = () => page.$eval('#results', (e) => e.innerHTML);
+    const w = page.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first();
+    for (const [value, zoomed] of [['-1.5', false], ['-2.5', true]]) {
+      if (zoomed) await page.click('#zoom-in');
+      const before = await figure(page);
+      await w.fill(value);
+      const patched = await figure(page);
+      const table = await results();
+      assert.notEqual(patched, before);
+      await page.waitForFunction(() => /(on screen|表示まで) [\d.]+ ms$/.test(document.getElementById('status').textContent));
+      await showFigure(page, 'shear');
+      await showFigure(page, 'moment');
+      assert.equal(await figure(page), patched, zoomed ? 'zoomed' : 'whole');
+      await page.click('[data-result="reactions"]');
+      await page.click('[data-result="forces"]');
+      assert.equal(await results(), table);
+    }
+    await page.click('#zoom-fit');
+  });
+});
+
 describe('keyboard', () => {
   test('Open… is a stop of the Tab key and opens the file chooser', async () => {
     await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));

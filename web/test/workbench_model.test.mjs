@@ -133,13 +133,13 @@ describe('opening a model file', () => {
   });
 
   test('New model, an example model and input.dat converted open as model files; the kind is kept through a reload', async () => {
-    // Drawing on the figure edits input.dat: a model file ends it and has no Edit.
+    // Drawing on the figure goes on in a document of its own kind: a model file ends input.dat's, and has Edit of its own.
     await page.selectOption('#examples', 'portal-frame');
     await page.click('#edit-figure');
     assert.equal(await page.$eval('#figure', (f) => f.classList.contains('editing')), true);
     await page.click('#new-model');
     assert.equal(await page.$eval('#figure', (f) => f.classList.contains('editing')), false);
-    assert.equal(await page.$eval('#edit-figure', (b) => b.hidden), true);
+    assert.equal(await page.$eval('#edit-figure', (b) => b.hidden), false);
     assert.equal(await page.$eval('body', (b) => b.dataset.kind), 'model');
     assert.equal((await documentModel()).format, 'planeframe-model');
     assert.equal(await message(), '');

@@ -13,7 +13,7 @@
 
 const canvasWords = {
   en: {
-    editFigure: 'Edit', toolDraw: 'Draw', toolSelect: 'Select, move', gridSpacing: 'Grid (m)', snap: 'Snap',
+    editFigure: 'Edit', toolDraw: 'Draw', toolSelect: 'Select, move', gridSpacing: (unit = 'm') => `Grid (${unit})`, snap: 'Snap',
     support: 'Support', supportFree: 'free', supportPinned: 'pinned', supportRoller: 'roller', supportFixed: 'fixed',
     nodalLoad: 'Load', directionX: 'x force', directionY: 'y force', directionMoment: 'moment',
     memberLoad: 'Uniform load', setLoad: 'Set', deleteSelection: 'Delete',
@@ -23,7 +23,7 @@ const canvasWords = {
     noStructure: 'No drawing to edit: the structure is drawn once planeframe takes the model.',
   },
   ja: {
-    editFigure: '編集', toolDraw: '描く', toolSelect: '選択・移動', gridSpacing: 'グリッド (m)', snap: 'スナップ',
+    editFigure: '編集', toolDraw: '描く', toolSelect: '選択・移動', gridSpacing: (unit = 'm') => `グリッド (${unit})`, snap: 'スナップ',
     support: '支点', supportFree: '自由', supportPinned: 'ピン', supportRoller: 'ローラー', supportFixed: '固定',
     nodalLoad: '荷重', directionX: 'x 方向の力', directionY: 'y 方向の力', directionMoment: 'モーメント',
     memberLoad: '等分布荷重', setLoad: '設定', deleteSelection: '削除',
@@ -62,6 +62,7 @@ const toolbar = element('div', { class: 'canvas-toolbar', id: 'canvas-toolbar', 
     group(labelled('gridSpacing', element('input', { id: 'canvas-grid', type: 'text', inputmode: 'decimal', value: '1', size: 4 })),
       labelled('snap', element('input', { id: 'canvas-snap', type: 'checkbox', checked: true }))),
     element('span', { class: 'canvas-selected', id: 'canvas-selected' }),
+    element('span', { class: 'canvas-case', id: 'canvas-case' }),
   );
   const supports = group(element('span', { 'data-word': 'support' }, word('support')),
     ...Object.keys(supportCodes).map((key) => button(`canvas-${key}`, key, { 'data-support': supportCodes[key] })));
@@ -82,17 +83,17 @@ const toolbar = element('div', { class: 'canvas-toolbar', id: 'canvas-toolbar', 
   document.querySelector('.figure-tabs').after(toolbar);
 }
 
-// The grid's spacing typed (m), or 1 m while what is typed is no positive
-// number (the field marked).
+// The grid's spacing typed (in the model's length unit), or 1 while what
+// is typed is no positive number (the field marked).
 const gridSpacing = () => {
   const value = Number(asciiForm($('canvas-grid').value).trim());
   const valid = value > 0 && Number.isFinite(value);
   $('canvas-grid').classList.toggle('invalid', !valid);
   return valid ? value : 1;
 };
-// The figure's mapping of the model (m, y up) to its page units (y down),
-// kept with the drawing it belongs to: a greyed drawing keeps its own.
-const structureViewPart = 16;  // the core's StructureViewPart
+// The figure's mapping of the model (in its length unit, y up) to its
+// page units (y down), kept with the drawing it belongs to: a greyed
+// drawing keeps its own.
 const viewOf = (svg) => svg?.planeframeView ?? null;
 const toPage = (view, x, y) => ({ x: view.originX + view.scale * x, y: view.originY - view.scale * y });
 const toModel = (view, p) => ({ x: (p.x - view.originX) / view.scale, y: (view.originY - p.y) / view.scale });
@@ -161,7 +162,7 @@ figureHooks.widest = () => (canvas.editing ? 4 : 1);
 figureHooks.shown = (svg) => {
   const figure = $('figure');
   if (!svg.planeframeView && figure.dataset.figure === 'structure' && (state.summary?.analysed || state.summary?.unstable)) {
-    const text = partText(structureViewPart);
+    const text = drawingDocument.structureView();
     svg.planeframeView = text ? JSON.parse(text) : null;
     // The room is the mapping's: the view box is set again with it.
     if (canvas.editing && !zoom) {
@@ -268,7 +269,11 @@ const showToolbar = () => {
   for (const b of toolbar.querySelectorAll('[data-tool]')) b.setAttribute('aria-pressed', String(b.dataset.tool === canvas.tool));
   const restraint = s?.node ? drawingDocument.nodes()[s.node - 1]?.restraint : null;
   for (const b of toolbar.querySelectorAll('[data-support]')) b.setAttribute('aria-pressed', String(b.dataset.support === restraint));
-  const units = shownUnits();
+  // (A model file's lengths and loads are in its own units, its loads go
+  // into the load case on show.)
+  toolbar.querySelector('[data-word="gridSpacing"]').textContent = word('gridSpacing', drawingDocument.lengthUnit?.() ?? 'm');
+  const units = drawingDocument.units?.() ?? shownUnits();
+  $('canvas-case').textContent = drawingDocument.loadCase?.() ?? '';
   $('canvas-nodal-unit').textContent = $('canvas-direction').value === '3' ? units.moment : units.force;
   $('canvas-member-unit').textContent = units.lineLoad;
   $('canvas-hint').textContent = viewOf(figureSvg()) ? word(canvas.tool === 'draw' ? 'drawHint' : 'selectHint') : word('noStructure');

@@ -4,7 +4,8 @@
 // addMember, addMemberBetween, moveNode, removeNode, removeMember,
 // setSupport, setNodalLoad, setMemberLoad, setMemberSection), each one
 // step of the undo history, and the table row of a node or member and back
-// (rowOf, selectionOfRow). Here the document is input.dat, edited through
+// (rowOf, selectionOfRow), and the figure's mapping of the model
+// (structureView). Here the document is input.dat, edited through
 // the tables' row operations so that numbering and references stay as the
 // tables keep them; another kind of document supplies its own.
 //
@@ -200,5 +201,9 @@ inputDatDrawing.selectionOfRow = (e) => {
   return key === 'nodes' ? { node: index + 1 } : { member: index + 1 };
 };
 
-// The document the canvas edits.
+// The figure's mapping of the model to its page (the core's, as JSON), or ''.
+const structureViewPart = 16;  // the core's StructureViewPart
+inputDatDrawing.structureView = () => partText(structureViewPart);
+
+// The document the canvas edits (the model file's is model_drawing.js's).
 let drawingDocument = inputDatDrawing;

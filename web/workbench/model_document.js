@@ -132,6 +132,11 @@ const convertToModel = () => {
 // the save buttons, the loads figure and the chooser of the results.
 const showKind = () => {
   const model = state.kind === 'model';
+  // Drawing goes on in a document of the same kind; the selection's
+  // numbers mean nothing in another kind.
+  if (document.body.dataset.kind !== state.kind) setEditing(false);
+  drawingDocument = model ? modelDrawing : inputDatDrawing;
+  $('canvas-section').hidden = model;
   document.body.dataset.kind = state.kind;
   $('text-tab').textContent = model ? word('modelFile') : 'input.dat';
   $('input-text').setAttribute('aria-label', model ? word('modelFile') : 'input.dat');
@@ -139,9 +144,6 @@ const showKind = () => {
   $('save-output').hidden = model;
   $('convert-model').hidden = model;
   $('result-choice').hidden = !model;
-  // Drawing on the figure edits input.dat (drawing_edits.js), not a model file.
-  $('edit-figure').hidden = model;
-  if (model) setEditing(false);
   // (An envelope has no end forces; input.dat has every table.)
   for (const tab of document.querySelectorAll('[data-result]')) {
     const legacyOnly = tab.dataset.result === 'output' || tab.dataset.result === 'console';

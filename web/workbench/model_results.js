@@ -24,8 +24,7 @@ const refreshModel = (from) => {
   const t1 = performance.now();
   showModelOutcome(from);
   const t2 = performance.now();
-  lastTimes = { analysis: t1 - t0, drawing: t2 - t1 };
-  showStatus();
+  showTimes(t0, t1, t2);  // results.js
   persist();
 };
 

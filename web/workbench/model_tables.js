@@ -73,10 +73,12 @@ const modelSection = (key, heading, listPath, { add = true } = {}) => {
   block.append(h);
   return block;
 };
+// A heading is its text, or [text, title] for a short one whose title
+// says it whole.
 const modelTable = (headings) => {
   const table = element('table', { class: 'model-table' });
   const tr = element('tr');
-  for (const h of ['#', ...headings, '']) tr.append(element('th', {}, h));
+  for (const h of ['#', ...headings, '']) tr.append(Array.isArray(h) ? element('th', { title: h[1] }, h[0]) : element('th', {}, h));
   table.append(tr);
   return table;
 };
@@ -144,7 +146,7 @@ const renderModelTables = () => {
   view.append(nodes);
 
   const materials = modelSection('materials', word('materials'), ['materials']);
-  const materialTable = modelTable([word('name'), `E (${u.e})`, 'α (1/K)', `${word('unitWeight')} (${u.w3})`]);
+  const materialTable = modelTable([word('name'), `E (${u.e})`, 'α (1/K)', [`${word('unitWeightShort')} (${u.w3})`, word('unitWeight')]]);
   list('materials').forEach((m, k) => {
     const tr = modelRow(`materials[${k}]`, k);
     tr.append(cell(field(['materials', k, 'name'], m.name, 'name', `${word('materials')} ${k + 1} ${word('name')}`, { 'data-refers': 'material' })),
@@ -174,7 +176,7 @@ const renderModelTables = () => {
   // Members with their section, material and a hinge at either end.
   const names = (key) => list(key).map((x) => [String(x.name ?? ''), String(x.name ?? '')]);
   const members = modelSection('members', word('members'), ['members']);
-  const memberTable = modelTable(['i', 'j', word('sectionColumn'), word('materialColumn'), word('hingeI'), word('hingeJ')]);
+  const memberTable = modelTable(['i', 'j', word('sectionColumn'), word('materialColumn'), [word('hingeIShort'), word('hingeI')], [word('hingeJShort'), word('hingeJ')]]);
   list('members').forEach((m, k) => {
     const tr = modelRow(`members[${k}]`, k);
     const label = `${word('members')} ${k + 1}`;
@@ -192,7 +194,9 @@ const renderModelTables = () => {
 
   view.append(caseTables(model, u));
   view.append(combinationTables(model));
+  addModelRowTools();
   markModelTables();
+  markSelectedRow(false);
   const refocus = focusKey ? view.querySelector(`[data-key="${CSS.escape(focusKey)}"]`) : null;
   refocus?.focus();
   if (caret && refocus?.setSelectionRange) refocus.setSelectionRange(...caret);
@@ -225,13 +229,25 @@ const caseTables = (model, u) => {
       'aria-label': `${word('remove')} ${word('loadCase')} ${c.name}` }, '×'));
   panel.append(top);
 
+  // A row's cells; or { cells, below } with a second line of fields under
+  // them (a member load's place along its member).
   const loads = (key, heading, headings, row) => {
     const section = modelSection(key, heading, [...at, key]);
     const table = modelTable(headings);
     objects(c[key]).forEach((load, k) => {
-      const tr = modelRow(`loadCases[${shownCase}].${key}[${k}]`, k);
-      tr.append(...row([...at, key, k], load, `${heading} ${k + 1}`), toolsCell([...at, key, k], `${heading} ${k + 1}`));
+      const place = `loadCases[${shownCase}].${key}[${k}]`;
+      const tr = modelRow(place, k);
+      const made = row([...at, key, k], load, `${heading} ${k + 1}`);
+      tr.append(...(made.cells ?? made), toolsCell([...at, key, k], `${heading} ${k + 1}`));
       table.append(tr);
+      if (made.below) {
+        const under = element('tr', { class: 'row-below', 'data-below': place });
+        const fields = element('div', { class: 'fields-below' });
+        fields.append(...made.below);
+        under.append(element('td'), cell(fields));
+        under.lastChild.colSpan = headings.length + 1;
+        table.append(under);
+      }
     });
     section.append(table);
     panel.append(section);
@@ -241,25 +257,38 @@ const caseTables = (model, u) => {
     ...['fx', 'fy', 'm'].map((k) => cell(field([...p, k], load[k], 'optional', `${label} ${k}`)))]);
   // A member load: a point force or moment at a distance from end i, or a
   // distributed load, uniform or linear, over the whole member or part of
-  // it, per length or per projected length.
-  loads('memberLoads', word('memberLoads'), [word('member'), word('loadShape'), word('direction'), `${word('at')} (${u.l})`,
-    `P, M, w, w₁`, `w₂ (${u.fpl})`, `${word('from')} (${u.l})`, `${word('to')} (${u.l})`, word('projected')], (p, load, label) => {
+  // it, per length or per projected length. Its kind and magnitude take
+  // one line, where it lies along the member the line under it, so that
+  // the table fits the panel.
+  loads('memberLoads', word('memberLoads'), [word('member'), word('loadShape'), word('direction'), word('loadValue')], (p, load, label) => {
     const shape = shapeOf(load);
     const distributed = load.type === 'distributed';
     const magnitude = shape === 'uniform' ? 'w' : shape === 'trapezoidal' ? 'wStart' : 'value';
-    const none = () => cell();
-    return [
-      cell(field([...p, 'member'], load.member, 'integer', `${label} ${word('member')}`)),
-      cell(choice(p, shape, loadShapes(), `${label} ${word('loadShape')}`, 'shape')),
-      shape === 'moment' ? none() : cell(choice([...p, 'direction'], load.direction ?? 'globalY', directions(), `${label} ${word('direction')}`)),
-      distributed ? none() : cell(field([...p, 'at'], load.at, 'number', `${label} ${word('at')}`)),
-      cell(field([...p, magnitude], load[magnitude], 'number', `${label} ${magnitude}`,
-        { title: shape === 'moment' ? u.fl : distributed ? u.fpl : u.f })),
-      shape === 'trapezoidal' ? cell(field([...p, 'wEnd'], load.wEnd, 'number', `${label} wEnd`)) : none(),
-      distributed ? cell(field([...p, 'from'], load.from, 'optional', `${label} ${word('from')}`)) : none(),
-      distributed ? cell(field([...p, 'to'], load.to, 'optional', `${label} ${word('to')}`)) : none(),
-      distributed && load.direction?.startsWith('global') ? cell(flag([...p, 'projected'], load.projected === true, 'projected', `${label} ${word('projected')}`)) : none(),
-    ];
+    const unit = shape === 'moment' ? u.fl : distributed ? u.fpl : u.f;
+    const labelled = (text, input) => {
+      const l = element('label', { class: 'field-below' });
+      l.append(element('span', {}, text), input);
+      return l;
+    };
+    const value = cell(field([...p, magnitude], load[magnitude], 'number', `${label} ${magnitude}`, { title: unit }),
+      element('span', { class: 'unit' }, unit));
+    value.classList.add('with-unit');
+    const below = distributed ? [
+      ...(shape === 'trapezoidal' ? [labelled(`w₂ (${u.fpl})`, field([...p, 'wEnd'], load.wEnd, 'number', `${label} wEnd`))] : []),
+      labelled(`${word('from')} (${u.l})`, field([...p, 'from'], load.from, 'optional', `${label} ${word('from')}`, { placeholder: '0' })),
+      labelled(`${word('to')} (${u.l})`, field([...p, 'to'], load.to, 'optional', `${label} ${word('to')}`, { placeholder: 'L' })),
+      ...(load.direction?.startsWith('global')
+        ? [labelled(word('projected'), flag([...p, 'projected'], load.projected === true, 'projected', `${label} ${word('projected')}`))] : []),
+    ] : [labelled(`${word('at')} (${u.l})`, field([...p, 'at'], load.at, 'number', `${label} ${word('at')}`))];
+    return {
+      cells: [
+        cell(field([...p, 'member'], load.member, 'integer', `${label} ${word('member')}`)),
+        cell(choice(p, shape, loadShapes(), `${label} ${word('loadShape')}`, 'shape')),
+        shape === 'moment' ? cell() : cell(choice([...p, 'direction'], load.direction ?? 'globalY', directions(), `${label} ${word('direction')}`)),
+        value,
+      ],
+      below,
+    };
   });
   loads('temperatureLoads', word('temperatureLoads'), [word('member'), `${word('uniformChange')} (K)`, `${word('gradient')} (K)`], (p, load, label) => [
     cell(field([...p, 'member'], load.member, 'integer', `${label} ${word('member')}`)),
@@ -332,11 +361,13 @@ const markModelTables = () => {
     return;
   }
   row.classList.add('refused');
+  const below = row.nextElementSibling?.dataset.below === row.dataset.place ? row.nextElementSibling : null;
+  below?.classList.add('refused');
   const note = row.tagName === 'TR' ? element('tr', { class: 'refusal-row' }) : element('p', { class: 'refusal-row' });
   const where = row.tagName === 'TR' ? element('td', { colspan: row.children.length }) : note;
   where.append(...refusalText(refusal));
   if (row.tagName === 'TR') note.append(where);
-  row.after(note);
+  (below ?? row).after(note);
 };
 
 // A name changed: what refers to it by name follows it.

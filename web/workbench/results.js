@@ -1,8 +1,13 @@
 // Runs the core on every edit and puts what it returns on the page: the
 // figure, the refusal, the result tables and the status line.
 
-let lastTimes = { analysis: 0, drawing: 0 };
+// The times of the last edit: the core's run, putting its outcome on the
+// page, and from the edit until the browser has painted that outcome (null
+// until it has; the browser's own layout and painting of the figure count
+// here, not in the drawing).
+let lastTimes = { analysis: 0, drawing: 0, painted: null };
 let inputBytes = new Uint8Array();
+let refreshes = 0;
 
 const refresh = (from) => {
   if (state.kind === 'model') return refreshModel(from);
@@ -12,9 +17,22 @@ const refresh = (from) => {
   const t1 = performance.now();
   showOutcome(from);
   const t2 = performance.now();
-  lastTimes = { analysis: t1 - t0, drawing: t2 - t1 };
-  showStatus();
+  showTimes(t0, t1, t2);
   persist();
+};
+// The status line with the times of an edit begun at t0, run by t1 and
+// put on the page by t2, and then the time until it is on screen: a task
+// queued from the next frame's callback runs once that frame is painted; a
+// later edit's frame tells its own time.
+const showTimes = (t0, t1, t2) => {
+  lastTimes = { analysis: t1 - t0, drawing: t2 - t1, painted: null };
+  showStatus();
+  const edit = ++refreshes;
+  requestAnimationFrame(() => setTimeout(() => {
+    if (edit !== refreshes) return;
+    lastTimes.painted = performance.now() - t0;
+    showStatus();
+  }, 0));
 };
 
 const figureParts = { structure: Part.structure, deformed: Part.deformed, moment: Part.moment,
@@ -97,7 +115,18 @@ const drawFigure = () => {
   const figure = $('figure');
   const available = s.analysed || (s.unstable && state.figure === 'structure');
   if (!available) return;
-  figure.innerHTML = partText(figureParts[state.figure]);  // the core escapes every text
+  const fresh = document.createElement('template');
+  fresh.innerHTML = partText(figureParts[state.figure]);  // the core escapes every text
+  // The same figure in the same frame of coordinates (zoomed or not) is
+  // changed only where the new one differs.
+  const live = figure.querySelector('svg');
+  const next = fresh.content.querySelector('svg');
+  if (live && next && figure.dataset.figure === state.figure && sameAttributes(live, next, new Set(['viewBox', 'data-whole'])) &&
+      next.getAttribute('viewBox') === (live.dataset.whole || live.getAttribute('viewBox'))) {
+    patchChildren(live, next);
+  } else {
+    figure.replaceChildren(fresh.content);
+  }
   figure.dataset.figure = state.figure;
   figure.classList.toggle('no-labels', figureLabels === 'none');
   showZoom();
@@ -121,7 +150,6 @@ const showResults = () => {
   if (state.kind === 'model') return showModelResults();
   const results = $('results');
   results.classList.remove('stale');
-  results.replaceChildren();
   const output = partBytes(Part.output);
   const text = shiftJis.decode(output);
   if (state.result === 'extremes') {
@@ -131,16 +159,18 @@ const showResults = () => {
     const html = partText(Part.report).replace(/<style>[\s\S]*?<\/style>/, '');
     const report = new DOMParser().parseFromString(html, 'text/html');
     const table = report.querySelector('table.member-extremes');
+    results.replaceChildren();
     if (table) {
       const copy = document.importNode(table, true);
       copy.classList.add('result-table');
       results.append(copy);
     }
   } else if (state.result === 'drifts') {
+    results.replaceChildren();
     showDriftTable(results);  // drift_table.js
   } else if (state.result === 'output' || state.result === 'console') {
     const bytes = state.result === 'output' ? output : partBytes(Part.console);
-    results.append(element('pre', { class: 'file-text' }, shiftJis.decode(bytes).replace(/\r\n/g, '\n')));
+    results.replaceChildren(element('pre', { class: 'file-text' }, shiftJis.decode(bytes).replace(/\r\n/g, '\n')));
   } else {
     const blocks = text.replace(/\r/g, '').split(/\n\s*\n/).map((b) => b.split('\n').filter((l) => l.trim()));
     const want = { displacements: 0, reactions: 1, forces: 2 }[state.result];
@@ -149,8 +179,11 @@ const showResults = () => {
       // One string for the whole table: hundreds of rows in one parse.
       const cells = (row, tag) => row.map((c) => `<${tag}>${escapeHtml(c)}</${tag}>`).join('');
       const [head, ...rows] = forcesInUnitsShown(block.slice(1).map((line) => line.trim().split(/\s+/)), want);
-      results.innerHTML = `<table class="result-table"><caption>${escapeHtml(block[0].trim())}</caption>` +
-        `<tr>${cells(head, 'th')}</tr>${rows.map((row) => `<tr>${cells(row, 'td')}</tr>`).join('')}</table>`;
+      // Only the cells that changed are put in again.
+      patchMarkup(results, `<table class="result-table"><caption>${escapeHtml(block[0].trim())}</caption>` +
+        `<tr>${cells(head, 'th')}</tr>${rows.map((row) => `<tr>${cells(row, 'td')}</tr>`).join('')}</table>`);
+    } else {
+      results.replaceChildren();
     }
   }
   for (const tab of document.querySelectorAll('[data-result]')) {
@@ -183,6 +216,7 @@ const showStatus = () => {
   const s = state.summary;
   const parts = [`${word('analysis')} ${lastTimes.analysis.toFixed(1)} ${word('ms')}`,
     `${word('drawing')} ${lastTimes.drawing.toFixed(1)} ${word('ms')}`];
+  if (lastTimes.painted !== null) parts.push(`${word('painted')} ${lastTimes.painted.toFixed(1)} ${word('ms')}`);
   if (s.nodeCount) parts.unshift(`${s.nodeCount} ${word('nodeCount')} · ${s.memberCount} ${word('memberCount')}`);
   $('status').textContent = parts.join(' · ');
 };
