@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,7 @@ MemberView DescribeEnvelopeMember(const FrameModel& model, const EnvelopeResult&
   const FrameMember& member = model.members[k];
   const FrameNode& a = model.nodes[static_cast<std::size_t>(member.i - 1)];
   const FrameNode& b = model.nodes[static_cast<std::size_t>(member.j - 1)];
-  const std::vector<EnvelopeStation>& stations = envelope.memberStations[k];
+  const std::span<const EnvelopeStation> stations = envelope.memberStations[k];
   const double metres = model.units.length == FrameLengthUnit::Millimetre ? 0.001 : 1.0;
   MemberView view;
   view.member = m;
