@@ -70,7 +70,7 @@ target_compile_options(planeframe_workbench_core PRIVATE -fwasm-exceptions ${web
 target_link_options(planeframe_workbench_core PRIVATE -fwasm-exceptions -sSINGLE_FILE=1
   -sENVIRONMENT=web,node -sMODULARIZE=1 -sEXPORT_NAME=PlaneframeCore -sALLOW_MEMORY_GROWTH=1
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0
-  "-sEXPORTED_FUNCTIONS=_malloc,_free,_WorkbenchRun,_WorkbenchPart,_WorkbenchPartSize,_WorkbenchSectionForces,_WorkbenchSectionProperties,_WorkbenchSetOptions,_WorkbenchModelRun,_WorkbenchModelSetOptions,_WorkbenchModelPart,_WorkbenchModelPartSize,_WorkbenchModelFigure,_WorkbenchGenerateFrame,_WorkbenchModelToInputDat,_WorkbenchInputDatToModel,_WorkbenchSetNumbers,_WorkbenchMemberView,_WorkbenchStoreyDrifts"
+  "-sEXPORTED_FUNCTIONS=_malloc,_free,_WorkbenchRun,_WorkbenchPart,_WorkbenchPartSize,_WorkbenchSectionForces,_WorkbenchSectionProperties,_WorkbenchSetOptions,_WorkbenchModelRun,_WorkbenchModelSetOptions,_WorkbenchModelPart,_WorkbenchModelPartSize,_WorkbenchModelFigure,_WorkbenchGenerateFrame,_WorkbenchModelToInputDat,_WorkbenchInputDatToModel,_WorkbenchSetNumbers,_WorkbenchMemberView,_WorkbenchStoreyDrifts,_WorkbenchModelSetNumbers,_WorkbenchModelSectionForces,_WorkbenchModelMemberView,_WorkbenchModelStoreyDrifts"
   "-sEXPORTED_RUNTIME_METHODS=HEAPU8,HEAPF64,UTF8ToString")
 
 # The core's model calls against a native build's planeframe-report (`make

@@ -149,4 +149,18 @@ SectionValues SectionValuesBefore(const MemberDiagram& d, double x) {
   return SectionValuesOn(*piece, x);
 }
 
+AxisDisplacement AxisDisplacementAt(const MemberDiagram& d, double x) {
+  const auto piece = std::upper_bound(d.pieces.begin(), d.pieces.end() - 1, x,
+                                      [](double at, const MemberPiece& p) { return at < p.x1; });
+  const double t = x - piece->x0;
+  return {PolynomialAt(piece->u, t), PolynomialAt(piece->v, t)};
+}
+
+std::vector<double> DiagramBreakpoints(const MemberDiagram& d) {
+  std::vector<double> breaks;
+  for (const MemberPiece& piece : d.pieces) breaks.push_back(piece.x0);
+  if (!d.pieces.empty()) breaks.push_back(d.pieces.back().x1);
+  return breaks;
+}
+
 }  // namespace planeframe

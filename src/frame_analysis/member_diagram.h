@@ -35,6 +35,19 @@ MemberExtremeValues FindDiagramExtremes(const MemberDiagram& diagram, const Memb
 // between breakpoints; the first piece's at x = 0).
 SectionValues SectionValuesBefore(const MemberDiagram& d, double x);
 
+// The displacement of the axis at x in member axes, along it (u) and
+// across it (v, positive to the left of i -> j); at a breakpoint that of the
+// piece that starts there, as SectionValuesAt.
+struct AxisDisplacement {
+  double u = 0.0;
+  double v = 0.0;
+};
+AxisDisplacement AxisDisplacementAt(const MemberDiagram& d, double x);
+
+// The diagram's breakpoints from 0 to L in order: where its pieces begin,
+// and the end of the last.
+std::vector<double> DiagramBreakpoints(const MemberDiagram& d);
+
 // N, V and M of one piece's polynomials at x.
 SectionValues SectionValuesOn(const MemberPiece& piece, double x);
 

@@ -22,6 +22,7 @@
 #include "model/member_geometry.h"
 #include "model/model_store.h"
 #include "planeframe_version.h"
+#include "programs/workbench_answers.h"
 #include "report/diagrams.h"
 #include "report/display_units.h"
 #include "report/drawing_options.h"
@@ -369,20 +370,41 @@ const char* WorkbenchMemberView(int m) {
     ReadingAnswer = "null";
     return ReadingAnswer.c_str();
   }
-  const Language language = State.options.language;
-  const MemberView view = DescribeMember(Model, m, State.options);
+  ReadingAnswer = MemberViewAnswer(DescribeMember(Model, m, State.options), State.options.language);
+  return ReadingAnswer.c_str();
+}
+
+// The storey drift angles of the last analysed model (FindStoreyDrifts), as
+// the report's summary tables them: {"heading", "note", "columns",
+// "storeys": [{"bottom", "top", "levels", "angle" (rad), "angleText",
+// "member"}]}, the storeys from the lowest; "null" without an analysis.
+const char* WorkbenchStoreyDrifts() {
+  using namespace planeframe;
+  if (!State.analysed) {
+    ReadingAnswer = "null";
+    return ReadingAnswer.c_str();
+  }
+  ReadingAnswer = StoreyDriftsAnswer(FindStoreyDrifts(Model), State.options.language);
+  return ReadingAnswer.c_str();
+}
+
+}  // extern "C"
+
+namespace planeframe {
+
+std::string MemberViewAnswer(const MemberView& view, Language language) {
   nlohmann::json answer;
   answer["member"] = view.member;
   answer["nodes"] = {view.nodeI, view.nodeJ};
   answer["length"] = view.length;
   answer["title"] = view.title;
-  answer["note"] = Label(LabelId::MemberViewNote, language);
+  answer["note"] = Label(view.note, language);
   const std::string at(Label(LabelId::ColumnAtX, language));
   answer["columns"] = {"", Fill(Label(LabelId::MemberViewEndI, language), {std::to_string(view.nodeI)}),
                        Fill(Label(LabelId::MemberViewEndJ, language), {std::to_string(view.nodeJ)}),
                        Label(LabelId::ColumnMax, language), at + " (m)", Label(LabelId::ColumnMin, language),
                        at + " (m)"};
-  static constexpr const char* Ids[] = {"M", "V", "N", "D"};
+  static constexpr const char* Ids[] = {"M", "V", "N", "D", "Mmin", "Vmin", "Nmin"};
   nlohmann::json quantities = nlohmann::json::array();
   for (const MemberQuantity& q : view.quantities) {
     quantities.push_back({{"id", Ids[static_cast<int>(q.id)]},
@@ -397,28 +419,17 @@ const char* WorkbenchMemberView(int m) {
                           {"svg", WriteSvg(q.figure)}});
   }
   answer["quantities"] = std::move(quantities);
-  ReadingAnswer = answer.dump();
-  return ReadingAnswer.c_str();
+  return answer.dump();
 }
 
-// The storey drift angles of the last analysed model (FindStoreyDrifts), as
-// the report's summary tables them: {"heading", "note", "columns",
-// "storeys": [{"bottom", "top", "levels", "angle" (rad), "angleText",
-// "member"}]}, the storeys from the lowest; "null" without an analysis.
-const char* WorkbenchStoreyDrifts() {
-  using namespace planeframe;
-  if (!State.analysed) {
-    ReadingAnswer = "null";
-    return ReadingAnswer.c_str();
-  }
-  const Language language = State.options.language;
+std::string StoreyDriftsAnswer(const std::vector<StoreyDrift>& drifts, Language language) {
   nlohmann::json answer;
   answer["heading"] = Label(LabelId::DriftHeading, language);
   answer["note"] = Label(LabelId::DriftNote, language);
   answer["columns"] = {Label(LabelId::ColumnStorey, language), Label(LabelId::ColumnLevels, language),
                        Label(LabelId::ColumnDrift, language), Label(LabelId::ColumnColumn, language)};
   nlohmann::json storeys = nlohmann::json::array();
-  for (const StoreyDrift& d : FindStoreyDrifts(Model)) {
+  for (const StoreyDrift& d : drifts) {
     storeys.push_back({{"bottom", d.bottom},
                        {"top", d.top},
                        {"levels", ShortNumber(d.bottom, 6) + " – " + ShortNumber(d.top, 6)},
@@ -427,8 +438,7 @@ const char* WorkbenchStoreyDrifts() {
                        {"member", d.member}});
   }
   answer["storeys"] = std::move(storeys);
-  ReadingAnswer = answer.dump();
-  return ReadingAnswer.c_str();
+  return answer.dump();
 }
 
-}  // extern "C"
+}  // namespace planeframe

@@ -12,6 +12,8 @@
 // next call that fills it. Statuses are planeframe-report's: 0 done, 3 a
 // text refused (the message names the place), 4 a model that input.dat
 // cannot hold, 110 a mechanism; for input.dat, planeframe's own.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,12 +30,15 @@
 #include "model_file/model_file.h"
 #include "planeframe_version.h"
 #include "report/diagrams.h"
+#include "report/frame_member_view.h"
 #include "report/frame_model_figures.h"
 #include "report/frame_report_page.h"
 #include "report/frame_results_json.h"
 #include "report/model_units.h"
+#include "report/serviceability.h"
 #include "report/svg_writer.h"
 #include "run/run_in_memory.h"
+#include "programs/workbench_answers.h"
 
 namespace planeframe {
 namespace {
@@ -68,13 +73,14 @@ struct ModelWorkbenchState {
   FrameResults results;
   Language language = Language::English;
   std::optional<ForceUnit> units;  // none: the model's own
+  bool numbers = false;            // node and member numbers on every figure
 };
 
 ModelWorkbenchState State;
 
 ModelDisplayUnits DisplayUnits() { return DisplayUnitsOf(State.model.units, State.units); }
 
-ModelFigureOptions FigureOptions() { return {State.language, DisplayUnits()}; }
+ModelFigureOptions FigureOptions() { return {State.language, DisplayUnits(), State.numbers}; }
 
 // Made on first request: results.json, the report page and the figure
 // style; the other parts are filled by the calls.
@@ -440,6 +446,124 @@ std::uint32_t WorkbenchInputDatToModel(const char* input, int size) {
   if (outcome.status == 0) State.parts[TextPart] = WriteModelFile(FrameModelFromLegacy(Model));
   Model = legacyRun;
   return Ending(outcome.status, message);
+}
+
+}  // extern "C"
+
+// Reading the results of a model: the numbers on every figure, the forces
+// at a point of a member, one member on its own, the storey drifts; for the
+// case or combination chosen (of 0 a load case, 1 a combination, index
+// 0-based, as WorkbenchModelFigure). The JSON answers have the shapes of
+// workbench.cpp's for input.dat (workbench_answers.h) and are valid until
+// the next of these calls or the next run.
+namespace planeframe {
+namespace {
+
+std::string ModelReadingAnswer;
+double ModelSectionForces[5];
+
+// The solved case or combination asked for, or null.
+const FrameResult* ChosenResult(int of, int index) {
+  if (!State.solved || (of != OfCase && of != OfCombination)) return nullptr;
+  const std::vector<FrameResult>& list = of == OfCase ? State.results.cases : State.results.combinations;
+  if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+  return &list[static_cast<std::size_t>(index)];
+}
+
+bool HasMember(int m) { return m >= 1 && m <= static_cast<int>(State.model.members.size()); }
+
+double MetresPerLength() { return State.model.units.length == FrameLengthUnit::Millimetre ? 0.001 : 1.0; }
+
+double MemberLength(int m) {
+  const FrameMember& member = State.model.members[static_cast<std::size_t>(m - 1)];
+  const FrameNode& a = State.model.nodes[static_cast<std::size_t>(member.i - 1)];
+  const FrameNode& b = State.model.nodes[static_cast<std::size_t>(member.j - 1)];
+  return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+const char* Answer(std::string text) {
+  ModelReadingAnswer = std::move(text);
+  return ModelReadingAnswer.c_str();
+}
+
+}  // namespace
+}  // namespace planeframe
+
+extern "C" {
+
+// Node and member numbers on every figure drawn from now on (1), or only on
+// the structure (0, as the report has them).
+void WorkbenchModelSetNumbers(int numbers) { State.numbers = numbers != 0; }
+
+// N, V, M of member m at the fraction t (held to [0, 1]) of its length,
+// from the exact diagram of the case or combination chosen, t counted as
+// the figures draw the member's axis: from its left end, or its lower end
+// when vertical (frame_model_figures.h). Five doubles N, V (in the force
+// unit of WorkbenchModelSetOptions), M (that force unit times m, whatever
+// the model's length unit), x from end i and L (m); at a point load's
+// place the value just beyond it, and rounding noise beside the member's
+// largest value 0 (the moment at a hinge). Null without such a member or
+// result.
+const double* WorkbenchModelSectionForces(int of, int index, int m, double t) {
+  using namespace planeframe;
+  const FrameResult* result = ChosenResult(of, index);
+  if (!result || !HasMember(m)) return nullptr;
+  if (!(t >= 0.0)) t = 0.0;
+  if (t > 1.0) t = 1.0;
+  const FrameMember& member = State.model.members[static_cast<std::size_t>(m - 1)];
+  const double dx = State.model.nodes[static_cast<std::size_t>(member.j - 1)].x -
+                    State.model.nodes[static_cast<std::size_t>(member.i - 1)].x;
+  const double dy = State.model.nodes[static_cast<std::size_t>(member.j - 1)].y -
+                    State.model.nodes[static_cast<std::size_t>(member.i - 1)].y;
+  const bool drawnFromJ = dx < 0.0 || (dx == 0.0 && dy < 0.0);
+  const double length = MemberLength(m);
+  const double x = (drawnFromJ ? 1.0 - t : t) * length;
+  const auto k = static_cast<std::size_t>(m - 1);
+  const SectionValues f = SectionValuesAt(result->memberDiagrams[k], x);
+  const MemberExtremeValues& e = result->memberExtremes[k];
+  auto largest = [](const ValueExtreme& v) { return std::max(std::abs(v.max), std::abs(v.min)); };
+  const double factor = DisplayUnits().forceFactor;
+  ModelSectionForces[0] = factor * WithoutNoise(f.N, largest(e.N));
+  ModelSectionForces[1] = factor * WithoutNoise(f.V, largest(e.V));
+  ModelSectionForces[2] = factor * WithoutNoise(f.M, largest(e.M)) * MetresPerLength();
+  ModelSectionForces[3] = MetresPerLength() * x;
+  ModelSectionForces[4] = MetresPerLength() * length;
+  return ModelSectionForces;
+}
+
+// Member m of the case or combination chosen on its own
+// (DescribeFrameMember), or under an envelope (of 2: DescribeEnvelopeMember,
+// its largest and smallest M, V and N), as WorkbenchMemberView answers;
+// "null" without such a member or result.
+const char* WorkbenchModelMemberView(int of, int index, int m) {
+  using namespace planeframe;
+  if (of == OfEnvelope && State.solved && HasMember(m) && index >= 0 &&
+      index < static_cast<int>(State.results.envelopes.size())) {
+    const EnvelopeResult& envelope = State.results.envelopes[static_cast<std::size_t>(index)];
+    return Answer(MemberViewAnswer(DescribeEnvelopeMember(State.model, envelope, m, FigureOptions()), State.language));
+  }
+  const FrameResult* result = ChosenResult(of, index);
+  if (!result || !HasMember(m)) return Answer("null");
+  return Answer(MemberViewAnswer(DescribeFrameMember(State.model, *result, m, FigureOptions()), State.language));
+}
+
+// The storey drift angles of the case or combination chosen
+// (FindStoreyDrifts on the model's nodes and displacements, levels in m),
+// as WorkbenchStoreyDrifts answers; "null" without such a result.
+const char* WorkbenchModelStoreyDrifts(int of, int index) {
+  using namespace planeframe;
+  const FrameResult* result = ChosenResult(of, index);
+  if (!result) return Answer("null");
+  const double metres = MetresPerLength();
+  StoreyFrame frame;
+  frame.x.assign(1, 0.0), frame.y.assign(1, 0.0), frame.u.assign(1, 0.0);
+  for (std::size_t n = 0; n < State.model.nodes.size(); ++n) {
+    frame.x.push_back(metres * State.model.nodes[n].x);
+    frame.y.push_back(metres * State.model.nodes[n].y);
+    frame.u.push_back(metres * result->displacements[n][0]);
+  }
+  for (const FrameMember& member : State.model.members) frame.members.push_back({member.i, member.j});
+  return Answer(StoreyDriftsAnswer(FindStoreyDrifts(frame), State.language));
 }
 
 }  // extern "C"

@@ -229,6 +229,32 @@ void AddMemberNumbers(Figure& f, const FrameModel& model, const FigureView& view
   }
 }
 
+// The numbers asked for by ModelFigureOptions::numbers on a figure other
+// than the structure: member numbers beside each member's middle, node
+// numbers (when nodes) beside each joint, all below the values.
+void AddModelNumberLabels(Figure& f, const FrameModel& model, const FigureView& view, bool nodes) {
+  constexpr int NumberPriority = 3;
+  for (std::size_t k = 1; k <= model.members.size(); ++k) {
+    const int m = static_cast<int>(k);
+    const MemberLine line = LineOf(model, view, m);
+    const Point read = line.backwards ? Scale(line.along, -1.0) : line.along;
+    FigureLabel label = MakeLabel(std::to_string(m), LabelKind::MemberNumber, Lerp(line.a, line.b, 0.5),
+                                  {read.y, -read.x}, NumberPriority, "small member-number-text");
+    label.member = m;
+    label.gap = 2.0;
+    f.labels.push_back(std::move(label));
+  }
+  if (!nodes) return;
+  for (std::size_t k = 1; k <= model.nodes.size(); ++k) {
+    const int n = static_cast<int>(k);
+    FigureLabel label = MakeLabel(std::to_string(n), LabelKind::NodeNumber, NodePoint(model, view, n), {-0.6, -0.8},
+                                  NumberPriority, "small node-number");
+    label.node = n;
+    label.gap = 3.0;
+    f.labels.push_back(std::move(label));
+  }
+}
+
 // A support symbol's points, drawn with its ground below the node (page +y)
 // and turned so that the ground lies in the page direction given.
 struct Pen {
@@ -896,6 +922,7 @@ Figure DescribeOrdinates(const FrameModel& model, const FrameResult& result, con
   }
   AddJoints(f, model, view);
   f.barriers = ModelBarriers(model, view);
+  if (o.numbers) AddModelNumberLabels(f, model, view, true);
   PlaceLabels(f);
   if (f.valuesInTablesOnly > 0) {
     AddNotes(f, {{Fill(Label(LabelId::ValuesInTablesOnly, language), {std::to_string(f.valuesInTablesOnly)}),
@@ -982,6 +1009,8 @@ Figure DescribeDeformed(const FrameModel& model, const FrameResult& result, cons
     f.labels.push_back(std::move(label));
   }
   f.barriers = ModelBarriers(model, view);
+  // (The node numbers are there already.)
+  if (o.numbers) AddModelNumberLabels(f, model, view, false);
   PlaceLabels(f);
   if (magnification > 0.0 && mostNode != 0) {
     const double millimetres = o.units.length == "mm" ? most : 1000.0 * most;
@@ -1078,6 +1107,7 @@ Figure DescribeCaseLoads(const FrameModel& model, int loadCase, const ModelFigur
                   "load-text"}});
     f.labels.back().value = lc->selfWeightFactor;
   }
+  if (options.numbers) AddModelNumberLabels(f, model, view, true);
   PlaceLabels(f);
   return f;
 }
@@ -1145,6 +1175,7 @@ Figure DescribeResultReactions(const FrameModel& model, const FrameResult& resul
   }
   AddJoints(f, model, view);
   f.barriers = ModelBarriers(model, view);
+  if (options.numbers) AddModelNumberLabels(f, model, view, true);
   PlaceLabels(f);
   return f;
 }
@@ -1222,6 +1253,7 @@ Figure DescribeEnvelopeDiagram(const FrameModel& model, const EnvelopeResult& en
   }
   AddJoints(f, model, view);
   f.barriers = ModelBarriers(model, view);
+  if (options.numbers) AddModelNumberLabels(f, model, view, true);
   PlaceLabels(f);
   if (f.valuesInTablesOnly > 0) {
     AddNotes(f, {{Fill(Label(LabelId::ValuesInTablesOnly, options.language), {std::to_string(f.valuesInTablesOnly)}),

@@ -28,6 +28,11 @@ namespace planeframe {
 struct ModelFigureOptions {
   Language language = Language::English;
   ModelDisplayUnits units;
+  // Node and member numbers on every figure, the loads, the diagrams, the
+  // envelopes and the reactions too (the structure always has them), each
+  // giving way to the figure's values; off in the report, for the workbench
+  // reader who needs to know which member a value is on.
+  bool numbers = false;
 };
 
 // The mark of a mechanism on the structure: its node and freedom (1 u,

@@ -255,6 +255,11 @@ constexpr Entry Table[] = {
     {LabelId::MemberViewNote,
      "Drawn from end i (left) to end j (right), x from end i; M on the tension side, V positive above, N compression below, the deflection positive to the left of i → j (above), ends included.",
      "i 端（左）から j 端（右）へ描き、x は i 端から。M は引張側、V は正を上、N は圧縮を下、たわみは i → j の左向き（上）を正とし、両端の変位を含む。"},
+    {LabelId::MemberViewLargest, "{1}, largest of the combinations ({2})", "{1}・組合せの最大 ({2})"},
+    {LabelId::MemberViewSmallest, "{1}, smallest of the combinations ({2})", "{1}・組合せの最小 ({2})"},
+    {LabelId::MemberViewEnvelopeNote,
+     "Drawn from end i (left) to end j (right), x from end i: at each point the largest and the smallest value of the envelope's combinations, each of them with its values at the ends and its own largest and smallest; M on the tension side, V positive above, N compression below.",
+     "i 端（左）から j 端（右）へ描き、x は i 端から。各点で包絡する組合せの最大値と最小値を示し、それぞれの両端の値と最大・最小を示す。M は引張側、V は正を上、N は圧縮を下。"},
 };
 
 static_assert(std::size(Table) == static_cast<std::size_t>(LabelId::Count_),

@@ -56,6 +56,7 @@ enum class LabelId {
   SheetLoadCase,
   // One member's own view (the workbench's)
   MemberViewTitle, MemberViewEndI, MemberViewEndJ, MemberViewDeflection, MemberViewNote,
+  MemberViewLargest, MemberViewSmallest, MemberViewEnvelopeNote,
   Count_  // the number of labels
 };
 

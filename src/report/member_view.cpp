@@ -21,12 +21,16 @@ constexpr double AxisEnd = 520.0;
 constexpr double AxisY = ViewHeight / 2.0;
 constexpr double MaxOrdinate = 38.0;
 
+}  // namespace
+
 std::string MillimetreText(double value) {
   if (!std::isfinite(value)) return ShortNumber(value);
   char text[40];
   std::snprintf(text, sizeof text, "%.3f", value == 0.0 ? 0.0 : value);
   return std::string(text) == "-0.000" ? "0.000" : text;
 }
+
+namespace {
 
 struct Sampled {
   std::vector<double> xs;
@@ -126,6 +130,13 @@ Figure QuantityFigure(const MemberQuantity& q, const Sampled& sampled, double le
 }
 
 }  // namespace
+
+Figure MemberQuantityFigure(const MemberQuantity& q, const std::vector<double>& xs, const std::vector<double>& values,
+                            double length, bool downwards, const char* figureStyle, const char* positiveStyle,
+                            const char* negativeStyle, bool curveOnly, Language language) {
+  return QuantityFigure(q, Sampled{xs, values}, length, downwards, figureStyle, positiveStyle, negativeStyle,
+                        curveOnly, language);
+}
 
 MemberView DescribeMember(const ModelStore& s, int m, const DrawingOptions& options) {
   const Language language = options.language;

@@ -11,11 +11,14 @@
 #include "model/model_store.h"
 #include "report/drawing_options.h"
 #include "report/figure.h"
+#include "report/labels.h"
 #include "report/member_curves.h"
 
 namespace planeframe {
 
-enum class MemberQuantityId { Moment, Shear, Axial, Deflection };
+// (An envelope's member has its largest M, V and N as Moment, Shear and
+// Axial, and their smallest as the ...Smallest.)
+enum class MemberQuantityId { Moment, Shear, Axial, Deflection, MomentSmallest, ShearSmallest, AxialSmallest };
 
 // A quantity along the member: in the member table's signs (member_curves.h)
 // and the display unit of options (tf or kN, tf m or kN m) for the forces;
@@ -42,6 +45,7 @@ struct MemberView {
   double length = 0.0;  // m
   std::string title;    // member, nodes and length, in the options' language
   std::vector<MemberQuantity> quantities;  // M, V, N, deflection
+  LabelId note = LabelId::MemberViewNote;  // how to read the figures
 };
 
 inline constexpr int MemberViewSamples = 200;
@@ -49,5 +53,16 @@ inline constexpr int MemberViewSamples = 200;
 // The view of member m (1 <= m <= s.MemberCount) of a solved s. Reads the
 // model, its end forces, displacements and member loads; checks nothing.
 MemberView DescribeMember(const ModelStore& s, int m, const DrawingOptions& options);
+
+// The small figure of quantity q (its name, end values, extremes and
+// texts filled) along a member of length (m): the values at xs (m from end
+// i, ascending, both ends included), drawn downwards where asked (else
+// upwards), filled by sign in the styles given, or as a curve only.
+Figure MemberQuantityFigure(const MemberQuantity& q, const std::vector<double>& xs, const std::vector<double>& values,
+                            double length, bool downwards, const char* figureStyle, const char* positiveStyle,
+                            const char* negativeStyle, bool curveOnly, Language language);
+
+// A deflection in mm as the member view writes it: three decimals, no -0.000.
+std::string MillimetreText(double value);
 
 }  // namespace planeframe

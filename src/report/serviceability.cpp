@@ -66,24 +66,26 @@ BeamDeflection FindLargestBeamDeflection(const ModelStore& s) {
   return worst;
 }
 
-std::vector<StoreyDrift> FindStoreyDrifts(const ModelStore& s) {
+std::vector<StoreyDrift> FindStoreyDrifts(const StoreyFrame& frame) {
   std::vector<StoreyDrift> storeys;
-  for (int m = 1; m <= s.MemberCount; ++m) {
-    const MemberGeometry g = MeasureMember(s, m);
-    if (!(g.length > 0.0) || std::abs(g.dx) > std::tan(6.0 * 3.14159265358979323846 / 180.0) * std::abs(g.dy)) {
+  for (std::size_t k = 0; k < frame.members.size(); ++k) {
+    int bottom = frame.members[k][0], top = frame.members[k][1];
+    const double dx = frame.x[top] - frame.x[bottom];
+    const double dy = frame.y[top] - frame.y[bottom];
+    if (!(std::sqrt(dx * dx + dy * dy) > 0.0) || std::abs(dx) > std::tan(6.0 * 3.14159265358979323846 / 180.0) * std::abs(dy)) {
       continue;
     }
-    int bottom = s.MemberNodes(1, m), top = s.MemberNodes(2, m);
-    if (s.NodeY(bottom) > s.NodeY(top)) std::swap(bottom, top);
-    const double height = s.NodeY(top) - s.NodeY(bottom);
-    const double angle = std::abs(s.Displacements(3 * top - 2) - s.Displacements(3 * bottom - 2)) / height;
+    if (frame.y[bottom] > frame.y[top]) std::swap(bottom, top);
+    const double height = frame.y[top] - frame.y[bottom];
+    const double angle = std::abs(frame.u[top] - frame.u[bottom]) / height;
     if (!std::isfinite(angle)) continue;
     auto same = [&](const StoreyDrift& d) {
-      return std::abs(d.bottom - s.NodeY(bottom)) < 1e-6 && std::abs(d.top - s.NodeY(top)) < 1e-6;
+      return std::abs(d.bottom - frame.y[bottom]) < 1e-6 && std::abs(d.top - frame.y[top]) < 1e-6;
     };
+    const int m = static_cast<int>(k) + 1;
     auto found = std::find_if(storeys.begin(), storeys.end(), same);
     if (found == storeys.end()) {
-      storeys.push_back({s.NodeY(bottom), s.NodeY(top), m, angle});
+      storeys.push_back({frame.y[bottom], frame.y[top], m, angle});
     } else if (angle > found->angle) {
       found->member = m;
       found->angle = angle;
@@ -93,6 +95,18 @@ std::vector<StoreyDrift> FindStoreyDrifts(const ModelStore& s) {
     return a.bottom < b.bottom || (a.bottom == b.bottom && a.top < b.top);
   });
   return storeys;
+}
+
+std::vector<StoreyDrift> FindStoreyDrifts(const ModelStore& s) {
+  StoreyFrame frame;
+  frame.x.assign(1, 0.0), frame.y.assign(1, 0.0), frame.u.assign(1, 0.0);
+  for (int n = 1; n <= s.NodeCount; ++n) {
+    frame.x.push_back(s.NodeX(n));
+    frame.y.push_back(s.NodeY(n));
+    frame.u.push_back(s.Displacements(3 * n - 2));
+  }
+  for (int m = 1; m <= s.MemberCount; ++m) frame.members.push_back({s.MemberNodes(1, m), s.MemberNodes(2, m)});
+  return FindStoreyDrifts(frame);
 }
 
 std::string DriftAngleText(double angle) {

@@ -3,6 +3,7 @@
 // the solved displacements.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ struct StoreyDrift {
   double angle = 0.0;  // rad
 };
 std::vector<StoreyDrift> FindStoreyDrifts(const ModelStore& s);
+
+// The same on any frame: the nodes' x, y (m) and displacement u along x,
+// indexed by node number (entry 0 unused), and each member's end nodes i
+// and j, the members numbered from 1 in order.
+struct StoreyFrame {
+  std::vector<double> x, y, u;
+  std::vector<std::array<int, 2>> members;
+};
+std::vector<StoreyDrift> FindStoreyDrifts(const StoreyFrame& frame);
 
 // A drift angle as a checker writes it: "1/350" (the ratio rounded to a
 // whole number), "0" for none.

@@ -4,7 +4,7 @@
 // member table of the output.dat the page saves), the storey drift tab
 // against the report's own table, and two fingers zooming the figure.
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync, existsSync } from 'node:fs';
+import { readdirSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -253,22 +253,5 @@ describe('pinch zoom', () => {
     await pinch(centre, 120, 20);
     assert.deepEqual(await viewBox(), whole);
     assert.equal(await page.$eval('#member-view', (d) => d.open), false);
-  });
-});
-
-describe('a model file', () => {
-  test('has none of them: its figures and results are the model core\'s', async () => {
-    const name = 'model.json';
-    const bytes = readFileSync(join(sourceDir, 'examples', 'models', 'portal-cases-combinations-envelope', 'model.json'));
-    await page.evaluate(() => { document.getElementById('file-name').textContent = ''; });
-    await page.setInputFiles('#file-chooser', { name, mimeType: 'application/octet-stream', buffer: bytes });
-    await page.waitForFunction((n) => document.getElementById('file-name').textContent.endsWith(n), name);
-    assert.equal(await page.isHidden('[data-result="drifts"]'), true);
-    assert.equal(await page.isHidden('#numbers'), true);
-    await page.click('[data-figure="moment"]');
-    await page.click('#figure svg [data-member="1"]', { force: true });
-    assert.equal(await page.$eval('#member-view', (d) => d.open), false);
-    await openExample('portal-frame');
-    assert.equal(await page.isHidden('[data-result="drifts"]'), false);
   });
 });

@@ -54,8 +54,11 @@ const runModelCore = (text) => {
 // One figure of the model last run (WorkbenchModelFigure): its SVG, or ''
 // when the model has none such.
 const modelFigure = (kind, of, index) => (core._WorkbenchModelFigure(kind, of, index) ? modelPartText(ModelPart.figure) : '');
+// N, V, M at the fraction t of member m, x and L: of the input.dat run,
+// or of a model file's case or combination on show (none on an envelope).
 const sectionForces = (m, t) => {
-  const at = core._WorkbenchSectionForces(m, t);
+  const at = state.kind === 'model' ? core._WorkbenchModelSectionForces(resultOf.of, resultOf.index, m, t)
+    : core._WorkbenchSectionForces(m, t);
   if (!at) return null;
   const [N, V, M, x, L] = core.HEAPF64.subarray(at / 8, at / 8 + 5);
   return { N, V, M, x, L };

@@ -1,15 +1,16 @@
 // The storey drift angles of a frame with storeys, as the report's summary
 // tables them (WorkbenchStoreyDrifts): a result tab of its own, shown only
-// where there are storeys.
+// where there are storeys. On a model file, those of the case or
+// combination on show (none for an envelope).
 
-const storeyDrifts = () => JSON.parse(core.UTF8ToString(core._WorkbenchStoreyDrifts()));
+const storeyDrifts = () => JSON.parse(core.UTF8ToString(state.kind === 'model'
+  ? core._WorkbenchModelStoreyDrifts(resultOf.of, resultOf.index) : core._WorkbenchStoreyDrifts()));
 
 // Shows the tab when the model has storeys (with the core's heading) and
 // leaves a tab that has gone for the member forces.
 const updateDriftTab = () => {
   const tab = document.querySelector('[data-result="drifts"]');
-  // An input.dat's run only: a model file's results are the model core's.
-  const drifts = state.kind !== 'model' && state.summary?.analysed ? storeyDrifts() : null;
+  const drifts = state.summary?.analysed ? storeyDrifts() : null;
   tab.hidden = !drifts?.storeys.length;
   if (drifts) tab.textContent = drifts.heading;
   if (tab.hidden && state.result === 'drifts') state.result = 'forces';

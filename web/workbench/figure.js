@@ -77,14 +77,16 @@ const pointAt = (event) => {
   const figure = $('figure');
   const svg = figure.querySelector('svg');
   const group = event.target.closest?.('[data-member]');
-  if (!svg || state.kind === 'model' || !group || !state.summary?.analysed || figure.classList.contains('stale')) {
+  if (!svg || !group || !state.summary?.analysed || figure.classList.contains('stale')) {
     probe.textContent = word('pointAt');
     return;
   }
   const m = Number(group.dataset.member);
   // The member's axis: the m-th axis line of a diagram, or the member
-  // line of the figure, from end i to end j.
-  const axis = svg.querySelectorAll('line.axis')[m - 1];
+  // line of the figure, from end i to end j (a model file's: its own line,
+  // drawn as its figures read it, which the core knows).
+  const axis = state.kind === 'model' ? group.querySelector('line.axis, line.undeformed')
+    : svg.querySelectorAll('line.axis')[m - 1];
   if (!axis) return;
   const point = new DOMPoint(event.clientX, event.clientY).matrixTransform(svg.getScreenCTM().inverse());
   const x1 = Number(axis.getAttribute('x1'));
@@ -93,7 +95,12 @@ const pointAt = (event) => {
   const dy = Number(axis.getAttribute('y2')) - y1;
   const t = ((point.x - x1) * dx + (point.y - y1) * dy) / (dx * dx + dy * dy || 1);
   const f = sectionForces(m, t);
-  if (!f) return;
+  // (An envelope has no one state to read at a point: its member view
+  // has the largest and smallest along the member.)
+  if (!f) {
+    probe.textContent = word('pointAt');
+    return;
+  }
   const n = (v, d) => (Object.is(v, -0) ? 0 : v).toFixed(d);
   probe.replaceChildren(
     element('span', {}, word('atPoint', m, n(f.x, 3), n(f.L, 3))),

@@ -1,19 +1,26 @@
 // A member picked on a result figure, on its own: its M, V, N and
 // deflection along its length with its values at both ends and its
 // extremes, drawn and written by the core (WorkbenchMemberView). Also the
-// switch that puts node and member numbers on every figure.
+// switch that puts node and member numbers on every figure. On a model
+// file, the member of the case or combination on show, or under the
+// envelope on show its largest and smallest M, V and N.
 
+const setFigureNumbers = () => {
+  core._WorkbenchSetNumbers(figureNumbers ? 1 : 0);
+  core._WorkbenchModelSetNumbers(figureNumbers ? 1 : 0);
+};
 let figureNumbers = keeper.setting('numbers', ['on', 'off']) === 'on';
-core._WorkbenchSetNumbers(figureNumbers ? 1 : 0);
+setFigureNumbers();
 $('numbers').checked = figureNumbers;
 $('numbers').addEventListener('change', (e) => {
   figureNumbers = e.target.checked;
   keeper.setSetting('numbers', figureNumbers ? 'on' : 'off');
-  core._WorkbenchSetNumbers(figureNumbers ? 1 : 0);
+  setFigureNumbers();
   if (state.summary) drawFigure();
 });
 
-const memberViewOf = (m) => JSON.parse(core.UTF8ToString(core._WorkbenchMemberView(m)));
+const memberViewOf = (m) => JSON.parse(core.UTF8ToString(state.kind === 'model'
+  ? core._WorkbenchModelMemberView(resultOf.of, resultOf.index, m) : core._WorkbenchMemberView(m)));
 const resultFigures = new Set(['deformed', 'moment', 'shear', 'axial']);
 
 // The member under the pointer: the one whose drawing it is on, else the
@@ -65,15 +72,13 @@ const showMemberView = (m) => {
   if (!memberDialog.open) memberDialog.showModal();
 };
 
-// A click that did not move the figure picks the member under it (on an
-// input.dat's figures: a model file's are another core's, not this run's).
+// A click that did not move the figure picks the member under it.
 let pressedAt = null;
 $('figure').addEventListener('pointerdown', (event) => { pressedAt = { x: event.clientX, y: event.clientY }; });
 $('figure').addEventListener('click', (event) => {
   const svg = figureSvg();
   const moved = pressedAt && Math.hypot(event.clientX - pressedAt.x, event.clientY - pressedAt.y) > 4;
-  if (!svg || moved || state.kind === 'model' || figureHooks.editing() || !resultFigures.has(state.figure) ||
-      !state.summary?.analysed ||
+  if (!svg || moved || figureHooks.editing() || !resultFigures.has(state.figure) || !state.summary?.analysed ||
       $('figure').classList.contains('stale')) return;
   const m = memberAt(svg, event);
   if (m) showMemberView(m);

@@ -188,6 +188,11 @@ const showModelResults = () => {
     results.replaceChildren();
     return;
   }
+  if (state.result === 'drifts') {
+    results.replaceChildren();
+    showDriftTable(results);  // drift_table.js
+    return;
+  }
   const u = json.units;
   const envelope = resultOf.of === ResultsOf.envelope;
   const head = [];
