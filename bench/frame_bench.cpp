@@ -7,6 +7,12 @@
 //   FrameAnalysis/<bays>/<storeys>   AnalyseFrame alone
 //   FrameWholeRun/<bays>/<storeys>   the model file's text read, analysed and
 //                                    results.json's text written (in memory)
+//   FramePage/<bays>/<storeys>       report.html's text made of the analysed
+//                                    frame, alone
+//   FrameReportRun/<bays>/<storeys>  all that planeframe-report does with a
+//                                    model file but the files: read,
+//                                    analysed, report.html and results.json
+//                                    made (MakeModelReport)
 //
 // The peak memory of one size: /usr/bin/time -v frame_bench
 // --benchmark_filter='FrameAnalysis/9090/10$'.
@@ -18,7 +24,9 @@
 #ifdef PLANEFRAME_FRAME_WHOLE_RUN
 #include "model_file/model_file.h"
 #include "planeframe_version.h"
+#include "report/frame_report_page.h"
 #include "report/frame_results_json.h"
+#include "report/model_report.h"
 #include "report/model_units.h"
 #endif
 
@@ -81,6 +89,51 @@ void FrameWholeRun(benchmark::State& state) {
   state.counters["results_MB"] = static_cast<double>(jsonBytes) / 1e6;
 }
 BENCHMARK(FrameWholeRun)->Apply(Sizes);
+
+// The page alone: its figure of the structure (every member and node
+// number placed or left out) and, up to its limits, the tables and figures
+// of the results.
+void FramePage(benchmark::State& state) {
+  const FrameModel model = frames::RegularFrame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const FrameResults results = AnalyseFrame(model);
+  FrameReportPageInput input;
+  input.model = &model;
+  input.results = &results;
+  input.modelFile = "model.json";
+  input.version = PLANEFRAME_VERSION;
+  input.units = DisplayUnitsOf(model.units, {});
+  std::size_t pageBytes = 0;
+  for (auto _ : state) {
+    std::string page = RenderFrameReportPage(input);
+    benchmark::DoNotOptimize(page);
+    pageBytes = page.size();
+  }
+  Count(state, model);
+  state.counters["page_MB"] = static_cast<double>(pageBytes) / 1e6;
+}
+BENCHMARK(FramePage)->Apply(Sizes);
+
+// FrameWholeRun with the page: planeframe-report's run in memory. The peak
+// memory: /usr/bin/time -v frame_bench --benchmark_filter='FrameReportRun/9090/10$'.
+void FrameReportRun(benchmark::State& state) {
+  const FrameModel generated = frames::RegularFrame(static_cast<int>(state.range(0)),
+                                                    static_cast<int>(state.range(1)));
+  const std::string text = WriteModelFile(generated);
+  ModelReportRequest request;
+  request.text = text;
+  request.modelFile = "model.json";
+  request.version = PLANEFRAME_VERSION;
+  for (auto _ : state) {
+    ModelReport report = MakeModelReport(request);
+    benchmark::DoNotOptimize(report);
+    if (report.ending != ModelReportEnding::Written) {
+      state.SkipWithError(report.message.c_str());
+      break;
+    }
+  }
+  Count(state, generated);
+}
+BENCHMARK(FrameReportRun)->Apply(Sizes);
 #endif
 
 }  // namespace

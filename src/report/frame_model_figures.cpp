@@ -103,17 +103,21 @@ Point PointAlong(const MemberLine& line, double x) {
   return Lerp(line.a, line.b, line.length > 0.0 ? x / line.length : 0.0);
 }
 
-// The sum of the page unit vectors from node n along its members: where the
-// frame lies as seen from the node.
-Point ModelFrameSide(const FrameModel& model, const FigureView& view, int n) {
-  Point sum{0.0, 0.0};
+// For every node (index n - 1), the sum of the page unit vectors from node n
+// along its members, each added in the order of the members: where the
+// frame lies as seen from the node. One pass over the members, so that a
+// frame of many supports costs no more than one of few.
+std::vector<Point> ModelFrameSides(const FrameModel& model, const FigureView& view) {
+  std::vector<Point> sums(model.nodes.size(), Point{0.0, 0.0});
   for (std::size_t m = 1; m <= model.members.size(); ++m) {
     const FrameMember& member = model.members[m - 1];
-    if (member.i != n && member.j != n) continue;
+    const bool atI = ValidModelNode(model, member.i), atJ = ValidModelNode(model, member.j) && member.j != member.i;
+    if (!atI && !atJ) continue;
     const MemberLine line = LineOf(model, view, static_cast<int>(m));
-    sum = Add(sum, member.i == n ? line.along : Scale(line.along, -1.0));
+    if (atI) sums[member.i - 1] = Add(sums[member.i - 1], line.along);
+    if (atJ) sums[member.j - 1] = Add(sums[member.j - 1], Scale(line.along, -1.0));
   }
-  return sum;
+  return sums;
 }
 
 std::vector<LabelBarrier> ModelBarriers(const FrameModel& model, const FigureView& view) {
@@ -369,12 +373,13 @@ void AddSupport(Figure& f, const FrameNode& node, Point p, Point side) {
 }
 
 void AddModelSupports(Figure& f, const FrameModel& model, const FigureView& view) {
+  const std::vector<Point> sides = ModelFrameSides(model, view);
   for (std::size_t k = 1; k <= model.nodes.size(); ++k) {
     const int n = static_cast<int>(k);
     const FrameNode& node = model.nodes[k - 1];
     bool any = false;
     for (const FreedomSupport& s : node.support) any = any || s.restraint != Restraint::Free;
-    if (any) AddSupport(f, node, NodePoint(model, view, n), ModelFrameSide(model, view, n));
+    if (any) AddSupport(f, node, NodePoint(model, view, n), sides[k - 1]);
   }
 }
 
@@ -1133,11 +1138,12 @@ Figure DescribeResultReactions(const FrameModel& model, const FrameResult& resul
       if (std::isfinite(value)) largest[k == 2] = std::max(largest[k == 2], std::abs(value));
     }
   }
+  const std::vector<Point> sides = ModelFrameSides(model, view);
   for (std::size_t index = 0; index < count; ++index) {
     const int n = static_cast<int>(index) + 1;
     const FrameNode& node = model.nodes[index];
     const Point p = NodePoint(model, view, n);
-    const Point side = ModelFrameSide(model, view, n);
+    const Point side = sides[index];
     const SupportAxes axes = AxesOf(node);
     const double moment = factor * result.reactions[index][2];
     const bool turning = node.support[2].restraint != Restraint::Free && std::abs(moment) > 1e-9 * largest[1];

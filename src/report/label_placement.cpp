@@ -1,6 +1,7 @@
 #include "report/label_placement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -118,7 +119,9 @@ class Obstacles {
       : cell_(cellSize),
         columns_(CellCount(width, cellSize)),
         rows_(CellCount(height, cellSize)),
-        cells_(static_cast<std::size_t>(columns_) * rows_) {}
+        cells_(static_cast<std::size_t>(columns_) * rows_),
+        words_((static_cast<std::size_t>(columns_) + 63) / 64),
+        held_(words_ * rows_, 0) {}
 
   void Add(const Rect& r) {
     rects_.push_back(r);
@@ -146,14 +149,7 @@ class Obstacles {
     for (const Item& item : everywhere_) {
       if (!item.line && Crosses(rects_[item.index], a, b)) return true;
     }
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        for (const Item& item : cells_[static_cast<std::size_t>(y) * columns_ + x]) {
-          if (!item.line && Crosses(rects_[item.index], a, b)) return true;
-        }
-      }
-    }
-    return false;
+    return AnyFiled(x0, y0, x1, y1, [&](const Item& item) { return !item.line && Crosses(rects_[item.index], a, b); });
   }
 
   // Whether near(k) holds for a line k filed here whose bounding box may
@@ -172,14 +168,7 @@ class Obstacles {
     for (const Item& item : everywhere_) {
       if (item.line && near(item.index)) return true;
     }
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        for (const Item& item : cells_[static_cast<std::size_t>(y) * columns_ + x]) {
-          if (item.line && near(item.index)) return true;
-        }
-      }
-    }
-    return false;
+    return AnyFiled(x0, y0, x1, y1, [&](const Item& item) { return item.line && near(item.index); });
   }
 
   bool Meets(const Rect& box) const {
@@ -189,14 +178,14 @@ class Obstacles {
     }
     int x0, y0, x1, y1;
     if (!CellsOf(box, x0, y0, x1, y1)) return MeetsAny(box);
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        for (const Item& item : cells_[static_cast<std::size_t>(y) * columns_ + x]) {
-          if (Meets(box, item)) return true;
-        }
-      }
+    // The cell of the box's centre first: where the cells are small beside
+    // the box, whatever is filed there meets it, and a crowded place is
+    // found taken at the first test.
+    const int xc = CellAt((box.left + box.right) / 2.0, columns_), yc = CellAt((box.top + box.bottom) / 2.0, rows_);
+    for (const Item& item : cells_[static_cast<std::size_t>(yc) * columns_ + xc]) {
+      if (Meets(box, item)) return true;
     }
-    return false;
+    return AnyFiled(x0, y0, x1, y1, [&](const Item& item) { return Meets(box, item); });
   }
 
  private:
@@ -204,6 +193,30 @@ class Obstacles {
     bool line;
     std::size_t index;
   };
+
+  // Whether test holds for an item filed in a cell of columns x0..x1 and
+  // rows y0..y1; only the cells marked as holding something are looked at,
+  // so that a box over many empty cells is answered in a few words.
+  template <class Test>
+  bool AnyFiled(int x0, int y0, int x1, int y1, Test test) const {
+    const int first = x0 / 64, last = x1 / 64;
+    for (int y = y0; y <= y1; ++y) {
+      const std::uint64_t* row = &held_[static_cast<std::size_t>(y) * words_];
+      for (int w = first; w <= last; ++w) {
+        std::uint64_t bits = row[w];
+        if (w == first) bits &= ~std::uint64_t{0} << (x0 % 64);
+        if (w == last && x1 % 64 != 63) bits &= (std::uint64_t{1} << (x1 % 64 + 1)) - 1;
+        while (bits != 0) {
+          const int x = w * 64 + std::countr_zero(bits);
+          bits &= bits - 1;
+          for (const Item& item : cells_[static_cast<std::size_t>(y) * columns_ + x]) {
+            if (test(item)) return true;
+          }
+        }
+      }
+    }
+    return false;
+  }
 
   static int CellCount(double length, double cellSize) {
     const double count = std::ceil(length / cellSize);
@@ -234,7 +247,10 @@ class Obstacles {
       return;
     }
     for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) cells_[static_cast<std::size_t>(y) * columns_ + x].push_back(item);
+      for (int x = x0; x <= x1; ++x) {
+        cells_[static_cast<std::size_t>(y) * columns_ + x].push_back(item);
+        held_[static_cast<std::size_t>(y) * words_ + x / 64] |= std::uint64_t{1} << (x % 64);
+      }
     }
   }
 
@@ -257,6 +273,8 @@ class Obstacles {
   int columns_;
   int rows_;
   std::vector<std::vector<Item>> cells_;
+  std::size_t words_;                // of held_ per row of cells
+  std::vector<std::uint64_t> held_;  // a bit per cell: whether anything is filed there
   std::vector<Item> everywhere_;
   std::vector<Rect> rects_;
   std::vector<LabelBarrier> lines_;
@@ -379,7 +397,30 @@ bool LabelsOverlap(const FigureLabel& a, const FigureLabel& b) {
   return Overlap(BoxAt(a.at, a.width, a.height), BoxAt(b.at, b.width, b.height));
 }
 
-void PlaceLabels(Figure& figure) { PlaceLabels(figure, LabelCellSize); }
+void PlaceLabels(Figure& figure) { PlaceLabels(figure, LabelCellSizeFor(figure)); }
+
+double LabelCellSizeFor(const Figure& figure) {
+  const double count = static_cast<double>(figure.barriers.size() + figure.keepOuts.size() + figure.memberAxes.size());
+  const double area = figure.width * figure.height;
+  if (!(count > 0.0) || !(area > 0.0) || !std::isfinite(area)) return LabelCellSize;
+  // About four obstacles to a cell, but never so small that a line is
+  // filed in many more cells than there are obstacles, nor that a grid
+  // has more than 4,096 cells a side (Obstacles falls back to one cell).
+  double size = std::clamp(2.0 * std::sqrt(area / count), 3.0, LabelCellSize);
+  size = std::max(size, std::max(figure.width, figure.height) / 4096.0);
+  auto cellsFiled = [&](double cell) {
+    double cells = 0.0;
+    for (const auto* lines : {&figure.barriers, &figure.memberAxes}) {
+      for (const LabelBarrier& line : *lines) {
+        const double w = std::abs(line.b.x - line.a.x) / cell + 2.0, h = std::abs(line.b.y - line.a.y) / cell + 2.0;
+        if (std::isfinite(w) && std::isfinite(h)) cells += w * h;
+      }
+    }
+    return cells;
+  };
+  while (size < LabelCellSize && cellsFiled(size) > 16.0 * count) size = std::min(2.0 * size, LabelCellSize);
+  return size;
+}
 
 double DistanceToSegment(Point p, const LabelBarrier& segment) {
   const Point offset = OffsetFromSegment(p, segment);

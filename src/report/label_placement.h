@@ -32,7 +32,8 @@ double LabelTextWidth(std::string_view text);
 inline constexpr double LabelHeight = 14.0;
 
 // Fills every label's shown, at, width, height and leader, and the
-// figure's valuesInTablesOnly, by the rules above.
+// figure's valuesInTablesOnly, by the rules above, with grids of cells of
+// LabelCellSizeFor(figure).
 void PlaceLabels(Figure& figure);
 
 // The same, with the labels' obstacles, the boxes of the labels placed and
@@ -41,6 +42,13 @@ void PlaceLabels(Figure& figure);
 // of them for every place tried.
 inline constexpr double LabelCellSize = 12.0;
 void PlaceLabels(Figure& figure, double cellSize);
+
+// The cell size PlaceLabels uses: LabelCellSize for a figure of few
+// obstacles; down to 3 page units for one crowded with them (a frame of
+// thousands of members), so that a cell holds a handful and a place is
+// tested against those alone; larger again where that would file the
+// figure's lines in more than 16 cells an obstacle.
+double LabelCellSizeFor(const Figure& figure);
 
 // The same placement found the plain way, the one PlaceLabels is held to:
 // every obstacle tested for every place tried, every place and every

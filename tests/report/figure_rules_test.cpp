@@ -221,7 +221,7 @@ TEST(FigureRules, ReactionsGoverningValuesAndInteriorExtremesAreAlwaysShown) {
 }
 
 // The grids, the shared directions and the answers kept between passes
-// change no label: at every cell size, down to a few page units, each
+// change no label: at every cell size, down to a page unit, each
 // label goes where the plain search (every obstacle for every place tried,
 // everything asked again on each pass) puts it; so with obstacles off the
 // page or not finite.
@@ -238,7 +238,7 @@ TEST(FigureRules, LabelsGoWhereThePlainSearchPutsThem) {
       for (const Figure& f : {described, odd}) {
         Figure everything = f;
         PlaceLabelsLiteral(everything);
-        for (double cellSize : {LabelCellSize, 5.0, 48.0, 300.0, inf}) {
+        for (double cellSize : {LabelCellSize, 5.0, 3.0, 1.0, 48.0, 300.0, inf}) {
           Figure gridded = f;
           PlaceLabels(gridded, cellSize);
           EXPECT_EQ(gridded.valuesInTablesOnly, everything.valuesInTablesOnly) << frame.name << " " << f.title;

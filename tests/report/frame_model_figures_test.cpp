@@ -271,5 +271,45 @@ TEST(FrameModelFigures, LabelsGoWhereThePlainSearchPutsThem) {
   EXPECT_GT(leaders, 0);
 }
 
+// The structure of a frame of thousands of members is placed on a grid of
+// small cells (its lines would crowd 12-unit cells by the hundred), and
+// each label goes where the 12-unit grid (held to the plain search above)
+// puts it: shown or not, its place and its leader. A frame of few members
+// keeps the 12-unit cells; one of long slanting lines gets larger cells
+// than its count alone asks for, so that no line is filed in too many.
+TEST(FrameModelFigures, CrowdedStructureIsPlacedOnSmallCellsAsOnTheUsualOnes) {
+  const ModelFigureOptions options = Options(frames::RegularFrame(1, 1));
+  const Figure sparse = DescribeModelStructure(frames::RegularFrame(9, 10), {}, options);
+  EXPECT_EQ(LabelCellSizeFor(sparse), LabelCellSize);
+  for (const auto& [bays, storeys] : {std::pair{400, 10}, std::pair{12, 300}}) {
+    const Figure described = DescribeModelStructure(frames::RegularFrame(bays, storeys), {}, options);
+    const double cell = LabelCellSizeFor(described);
+    EXPECT_LT(cell, LabelCellSize) << bays << " x " << storeys;
+    EXPECT_GE(cell, 3.0);
+    Figure usual = described;
+    usual.valuesInTablesOnly = 0;
+    PlaceLabels(usual, LabelCellSize);
+    EXPECT_EQ(described.valuesInTablesOnly, usual.valuesInTablesOnly);
+    int shown = 0, leaders = 0;
+    for (std::size_t l = 0; l < described.labels.size(); ++l) {
+      const FigureLabel& p = described.labels[l];
+      const FigureLabel& q = usual.labels[l];
+      ASSERT_EQ(p.shown, q.shown) << bays << " x " << storeys << " " << p.text;
+      if (!p.shown) continue;
+      ++shown;
+      leaders += p.leader;
+      EXPECT_EQ(p.leader, q.leader) << p.text;
+      EXPECT_EQ(std::memcmp(&p.at, &q.at, sizeof p.at), 0) << p.text;
+    }
+    EXPECT_GT(shown, 10);
+    EXPECT_GT(leaders, 0);
+    EXPECT_LT(shown, static_cast<int>(described.labels.size()) / 10);
+  }
+  Figure slanting = sparse;
+  slanting.barriers.assign(20000, LabelBarrier{{0.0, 0.0}, {slanting.width, slanting.height}});
+  const double counted = std::clamp(2.0 * std::sqrt(slanting.width * slanting.height / 20000.0), 3.0, LabelCellSize);
+  EXPECT_GT(LabelCellSizeFor(slanting), counted);
+}
+
 }  // namespace
 }  // namespace planeframe
