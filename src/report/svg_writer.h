@@ -11,7 +11,19 @@
 
 namespace planeframe {
 
-std::string WriteSvg(const Figure& figure);
+// How the shapes are written: Members, each in its order, those of one
+// member in one group where the figure asks for it (figure.groupStyle);
+// Layers, the Lines, the Areas and the Circles of one style each joined
+// into one <path> where that style's first shape stands, in integer tenths
+// as every coordinate (the same points), areas all turned one way so that
+// fills of one style that overlap fill their union, and no member groups.
+// A diagram of a thousand members is then a few dozen elements for a
+// browser to lay out instead of ten thousand; only for a figure whose shapes
+// of one style may all be drawn before those of the styles that first come
+// after it (a diagram: axes, fills, outlines, joints).
+enum class SvgShapes { Members, Layers };
+
+std::string WriteSvg(const Figure& figure, SvgShapes shapes = SvgShapes::Members);
 
 // A number of page units with one decimal, the precision of every
 // coordinate of the page; non-finite values are written as 0.
