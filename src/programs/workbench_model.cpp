@@ -380,11 +380,7 @@ int WorkbenchModelPartSize(int part) {
 int WorkbenchModelFigure(int kind, int of, int index) {
   using namespace planeframe;
   const std::optional<Figure> figure = DescribeFigure(kind, of, index);
-  // A diagram of a large model is thousands of shapes: drawn by layers, the
-  // page lays out a few dozen elements after each keystroke. The page finds
-  // no member by its group in a model's figure.
-  const bool diagram = kind >= DeformedFigure && kind <= AxialFigure;
-  State.parts[FigurePart] = figure ? WriteSvg(*figure, diagram ? SvgShapes::Layers : SvgShapes::Members) : std::string();
+  State.parts[FigurePart] = figure ? WriteSvg(*figure) : std::string();
   return figure ? 1 : 0;
 }
 

@@ -287,7 +287,7 @@ void AppendToLayer(std::string& d, const Shape& shape) {
   }
 }
 
-// The shapes by layers (SvgShapes::Layers): one path for each kind of
+// The shapes by layers (Figure::layered): one path for each kind of
 // Line, Area and Circle and each style; the other shapes each on their own.
 // A layer comes after every layer whose shape comes before one of its own
 // in the same member (a member's fill over its axis, its outline over its
@@ -357,7 +357,7 @@ std::vector<Point> MomentArrowArc(Point centre, double radius) {
   return points;
 }
 
-std::string WriteSvg(const Figure& figure, SvgShapes shapes) {
+std::string WriteSvg(const Figure& figure) {
   std::string out;
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 ";
   AppendCoordinate(out, figure.viewTop);
@@ -374,7 +374,7 @@ std::string WriteSvg(const Figure& figure, SvgShapes shapes) {
   out += ">\n";
   // The shapes of one member in one group, where the figure asks for it.
   int open = 0;
-  const bool layers = shapes == SvgShapes::Layers;
+  const bool layers = figure.layered;
   if (layers) WriteLayers(out, figure.shapes);
   for (const Shape& shape : layers ? std::span<const Shape>() : std::span<const Shape>(figure.shapes)) {
     const int member = figure.groupStyle.empty() ? 0 : shape.member;

@@ -11,19 +11,15 @@
 
 namespace planeframe {
 
-// How the shapes are written: Members, each in its order, those of one
-// member in one group where the figure asks for it (figure.groupStyle);
-// Layers, the Lines, the Areas and the Circles of one style each joined
-// into one <path> where that style's first shape stands, in integer tenths
-// as every coordinate (the same points), areas all turned one way so that
-// fills of one style that overlap fill their union, and no member groups.
-// A diagram of a thousand members is then a few dozen elements for a
-// browser to lay out instead of ten thousand; only for a figure whose shapes
-// of one style may all be drawn before those of the styles that first come
-// after it (a diagram: axes, fills, outlines, joints).
-enum class SvgShapes { Members, Layers };
-
-std::string WriteSvg(const Figure& figure, SvgShapes shapes = SvgShapes::Members);
+// A figure written by layers (figure.layered) has no member groups: the
+// Lines, the Areas and the Circles of one style are each one <path>, in
+// integer tenths as every coordinate (the same points), areas all turned one
+// way so that fills of one style that overlap fill their union. A layer
+// comes after every layer that one of its shapes follows in its member (a
+// fill over its member's axis, the outline over the fill), otherwise where
+// its first shape stands; for a figure, such as a diagram, whose shapes of
+// one style may all be drawn in one go.
+std::string WriteSvg(const Figure& figure);
 
 // A number of page units with one decimal, the precision of every
 // coordinate of the page; non-finite values are written as 0.

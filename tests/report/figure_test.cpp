@@ -250,7 +250,8 @@ TEST(SvgWriter, ByLayersOnePathPerStyleInTheMembersOrder) {
   f.shapes.push_back({ShapeKind::Area, {{10, 0}, {10, 3}, {20, 3}, {20, 0.04}}, "tension", 2});
   f.shapes.push_back({ShapeKind::Line, {{10, 3}, {10.02, 3}, {20, 3}}, "outline", 2});
   f.shapes.push_back({ShapeKind::Circle, {{10, -0.5}}, "joint", 0, 2.5});
-  const std::string svg = WriteSvg(f, SvgShapes::Layers);
+  f.layered = true;
+  const std::string svg = WriteSvg(f);
   const std::string shapes = svg.substr(svg.find('\n') + 1, svg.find("<g class=\"labels\">") - svg.find('\n') - 1);
   EXPECT_EQ(shapes,
             "<path d=\"M0 0l10 0M10 0l10 0\" fill=\"none\" class=\"axis\"/>\n"
