@@ -266,7 +266,8 @@ describe('a model file', () => {
     assert.equal(await page.isHidden('[data-result="drifts"]'), true);
     assert.equal(await page.isHidden('#numbers'), true);
     await page.click('[data-figure="moment"]');
-    await page.click('#figure svg [data-member="1"]', { force: true });
+    // A model's diagram is drawn by layers: a click on its members' axes.
+    await page.click('#figure svg .axis', { force: true });
     assert.equal(await page.$eval('#member-view', (d) => d.open), false);
     await openExample('portal-frame');
     assert.equal(await page.isHidden('[data-result="drifts"]'), false);
