@@ -61,6 +61,9 @@ enum ModelPart : int {
   TextPart,         // a generated or converted file: a model file or input.dat
   StructureViewPart,  // JSON: where the model's axes lie on the structure's
                       // figure (scale, originX, originY), for the page's drawing
+  FigureAxesPart,     // JSON: each member's axis on the last figure, as the
+                      // page's pointer finds it (its diagrams are drawn by
+                      // layers, without a group for each member)
   ModelPartCount
 };
 
@@ -387,6 +390,25 @@ int WorkbenchModelFigure(int kind, int of, int index) {
   using namespace planeframe;
   const std::optional<Figure> figure = DescribeFigure(kind, of, index);
   State.parts[FigurePart] = figure ? WriteSvg(*figure) : std::string();
+  // [x1, y1, x2, y2] of member m at index m - 1 on the figure's page, from
+  // the end the figures read it from (WorkbenchModelSectionForces' t runs
+  // from the first point to the second).
+  nlohmann::json axes = nlohmann::json::array();
+  if (figure) {
+    for (std::size_t k = 0; k < figure->barriers.size() && k < State.model.members.size(); ++k) {
+      const FrameMember& member = State.model.members[k];
+      const double dx = State.model.nodes[static_cast<std::size_t>(member.j - 1)].x -
+                        State.model.nodes[static_cast<std::size_t>(member.i - 1)].x;
+      const double dy = State.model.nodes[static_cast<std::size_t>(member.j - 1)].y -
+                        State.model.nodes[static_cast<std::size_t>(member.i - 1)].y;
+      const bool drawnFromJ = dx < 0.0 || (dx == 0.0 && dy < 0.0);
+      const LabelBarrier& axis = figure->barriers[k];
+      const Point from = drawnFromJ ? axis.b : axis.a;
+      const Point to = drawnFromJ ? axis.a : axis.b;
+      axes.push_back({from.x, from.y, to.x, to.y});
+    }
+  }
+  State.parts[FigureAxesPart] = axes.dump();
   return figure ? 1 : 0;
 }
 

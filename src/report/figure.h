@@ -113,6 +113,10 @@ struct Figure {
   std::string title;      // what the figure shows, for readers without sight
   std::string style;      // classes of the whole figure, e.g. "diagram diagram-M"
   std::string groupStyle; // shapes of one member grouped under this class
+  // Written by layers (svg_writer.h) in place of member groups: a diagram
+  // of a thousand members is then a few dozen elements for a browser to lay
+  // out instead of ten thousand.
+  bool layered = false;
   std::vector<Shape> shapes;       // drawn in order, all before the labels
   std::vector<FigureLabel> labels; // drawn after every shape, each with a halo
   std::vector<KeepOut> keepOuts;

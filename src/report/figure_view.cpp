@@ -182,6 +182,7 @@ std::vector<Figure> SplitIntoBands(const Figure& figure) {
     band.title = figure.title;
     band.style = figure.style;
     band.groupStyle = figure.groupStyle;
+    band.layered = figure.layered;
     band.band = static_cast<int>(k) + 1;
     band.bandLevels = figure.bandLevels;
     band.bands = static_cast<int>(edges.size()) - 1;

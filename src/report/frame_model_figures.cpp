@@ -783,6 +783,7 @@ const DiagramEntry& EntryOf(DiagramId id) { return DiagramOf(id); }
 Figure OpenDiagram(const FigureView& view, const DiagramEntry& entry, std::string title, const char* groupStyle) {
   Figure f = OpenFigure(view, std::move(title), entry.style);
   f.groupStyle = groupStyle;
+  f.layered = true;
   return f;
 }
 
@@ -1194,6 +1195,7 @@ Figure DescribeEnvelopeDiagram(const FrameModel& model, const EnvelopeResult& en
   Figure f = OpenFigure(view, Fill(Label(LabelId::FigureEnvelope, options.language), {quantity}),
                         std::string(entry.style) + " envelope");
   f.groupStyle = "member-diagram";
+  f.layered = true;
   const std::size_t count = std::min(model.members.size(), envelope.memberStations.size());
   const double factor = options.units.forceFactor;
   auto valueOf = [&](const EnvelopeStation& s) -> const EnvelopeValue& {

@@ -33,24 +33,39 @@ std::uint64_t RoundedTenths(double value) {
 
 }  // namespace
 
-void AppendCoordinate(std::string& out, double value) {
-  // A point far off the figure (a mark of a wild value) stays a valid
-  // number; the figure clips it.
+namespace {
+
+// A coordinate as the signed number of tenths it is written with. A point
+// far off the figure (a mark of a wild value) stays a valid number; the
+// figure clips it.
+std::int64_t SignedTenths(double value) {
   if (!std::isfinite(value)) value = 0.0;
   value = std::clamp(value, -1.0e6, 1.0e6);
-  // Integer arithmetic, for speed: a figure of a hundred members writes
-  // tens of thousands of coordinates. A zero is written without a sign,
-  // and a whole number without ".0".
-  const std::uint64_t tenths = RoundedTenths(value);
-  if (tenths != 0 && value < 0.0) out += '-';
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, tenths / 10);
-  out.append(digits, result.ptr);
-  if (tenths % 10 != 0) {
+  const auto tenths = static_cast<std::int64_t>(RoundedTenths(value));
+  return value < 0.0 ? -tenths : tenths;
+}
+
+// Integer arithmetic, for speed: a figure of a hundred members writes tens
+// of thousands of coordinates. A zero is written without a sign, a whole
+// number without ".0", and, where leadingZero is false, a number below one
+// without its "0" (".5", as path data allows).
+void AppendTenths(std::string& out, std::int64_t tenths, bool leadingZero = true) {
+  if (tenths < 0) out += '-';
+  const std::uint64_t magnitude = tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
+  if (magnitude >= 10 || leadingZero || magnitude == 0) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, magnitude / 10);
+    out.append(digits, result.ptr);
+  }
+  if (magnitude % 10 != 0) {
     out += '.';
-    out += static_cast<char>('0' + tenths % 10);
+    out += static_cast<char>('0' + magnitude % 10);
   }
 }
+
+}  // namespace
+
+void AppendCoordinate(std::string& out, double value) { AppendTenths(out, SignedTenths(value)); }
 
 namespace {
 
@@ -190,6 +205,147 @@ void OpenGroup(std::string& out, std::string_view groupStyle, int member) {
   out += "\">\n";
 }
 
+// Path data of a layer: numbers in tenths, each after a space unless its
+// sign parts it from the one before.
+void AppendPathNumber(std::string& out, std::int64_t tenths) {
+  if (tenths >= 0 && !out.empty() && out.back() != 'M' && out.back() != 'l' && out.back() != 'a') out += ' ';
+  AppendTenths(out, tenths, false);
+}
+
+struct PageTenths {
+  std::int64_t x, y;
+  bool operator==(const PageTenths&) const = default;
+};
+
+std::vector<PageTenths> TenthsOf(std::span<const Point> points) {
+  std::vector<PageTenths> t;
+  t.reserve(points.size());
+  for (const Point& p : points) {
+    const PageTenths q{SignedTenths(p.x), SignedTenths(p.y)};
+    // A point that rounds onto the one before draws nothing of its own.
+    if (t.empty() || !(t.back() == q)) t.push_back(q);
+  }
+  return t;
+}
+
+// The points from the first as a move and relative steps: the same points
+// as the absolute coordinates would give, since the steps are exact
+// differences of the written tenths.
+void AppendSubpath(std::string& d, const std::vector<PageTenths>& t, bool closed) {
+  d += 'M';
+  AppendPathNumber(d, t[0].x);
+  AppendPathNumber(d, t[0].y);
+  if (t.size() > 1) d += 'l';
+  for (std::size_t k = 1; k < t.size(); ++k) {
+    AppendPathNumber(d, t[k].x - t[k - 1].x);
+    AppendPathNumber(d, t[k].y - t[k - 1].y);
+  }
+  if (closed) d += 'z';
+}
+
+// A shape as a subpath of its layer. Every area turns the same way on the
+// page, so that where fills of one style overlap (at a joint) the nonzero
+// rule fills their union and leaves no hole.
+void AppendToLayer(std::string& d, const Shape& shape) {
+  switch (shape.kind) {
+    case ShapeKind::Line: {
+      if (shape.points.size() < 2) return;
+      const std::vector<PageTenths> t = TenthsOf(shape.points);
+      AppendSubpath(d, t, false);
+      return;
+    }
+    case ShapeKind::Area: {
+      if (shape.points.size() < 3) return;
+      std::vector<PageTenths> t = TenthsOf(shape.points);
+      if (t.size() > 1 && t.back() == t.front()) t.pop_back();
+      if (t.size() < 3) return;
+      std::int64_t twiceArea = 0;
+      for (std::size_t k = 0, j = t.size() - 1; k < t.size(); j = k++) twiceArea += t[j].x * t[k].y - t[k].x * t[j].y;
+      if (twiceArea < 0) std::reverse(t.begin(), t.end());
+      AppendSubpath(d, t, true);
+      return;
+    }
+    case ShapeKind::Circle: {
+      if (shape.points.empty()) return;
+      const std::int64_t r = SignedTenths(shape.radius);
+      if (r <= 0) return;
+      d += 'M';
+      AppendPathNumber(d, SignedTenths(shape.points[0].x) - r);
+      AppendPathNumber(d, SignedTenths(shape.points[0].y));
+      // Two half turns: an arc cannot end where it starts.
+      for (const std::int64_t across : {2 * r, -2 * r}) {
+        d += 'a';
+        AppendPathNumber(d, r);
+        AppendPathNumber(d, r);
+        d += " 0 1 0";
+        AppendPathNumber(d, across);
+        AppendPathNumber(d, 0);
+      }
+      return;
+    }
+    default: return;
+  }
+}
+
+// The shapes by layers (Figure::layered): one path for each kind of
+// Line, Area and Circle and each style; the other shapes each on their own.
+// A layer comes after every layer whose shape comes before one of its own
+// in the same member (a member's fill over its axis, its outline over its
+// fill), otherwise in the order of the layers' first shapes.
+void WriteLayers(std::string& out, const std::vector<Shape>& shapes) {
+  struct Layer {
+    const Shape* first;
+    std::string d;
+    std::vector<std::size_t> after;  // the layers drawn before this one
+  };
+  std::vector<Layer> layers;
+  std::size_t previous = 0;
+  for (std::size_t k = 0; k < shapes.size(); ++k) {
+    const Shape& shape = shapes[k];
+    const bool joined = shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Area || shape.kind == ShapeKind::Circle;
+    std::size_t at = layers.size();
+    if (joined) {
+      for (std::size_t q = 0; q < layers.size(); ++q) {
+        if (layers[q].first->kind == shape.kind && layers[q].first->style == shape.style) at = q;
+      }
+    }
+    if (at == layers.size()) layers.push_back({&shape, {}, {}});
+    if (joined) AppendToLayer(layers[at].d, shape);
+    if (k > 0 && shape.member != 0 && shapes[k - 1].member == shape.member && previous != at) {
+      std::vector<std::size_t>& after = layers[at].after;
+      if (std::find(after.begin(), after.end(), previous) == after.end()) after.push_back(previous);
+    }
+    previous = at;
+  }
+  // The first layer whose layers before it are all written; the first not
+  // yet written where they wait on each other in a ring.
+  std::vector<bool> written(layers.size(), false);
+  for (std::size_t count = 0; count < layers.size(); ++count) {
+    std::size_t next = layers.size();
+    for (std::size_t q = 0; q < layers.size() && next == layers.size(); ++q) {
+      if (written[q]) continue;
+      const std::vector<std::size_t>& after = layers[q].after;
+      if (std::all_of(after.begin(), after.end(), [&](std::size_t b) { return written[b]; })) next = q;
+    }
+    if (next == layers.size()) next = static_cast<std::size_t>(std::find(written.begin(), written.end(), false) - written.begin());
+    written[next] = true;
+    const Layer& layer = layers[next];
+    const ShapeKind kind = layer.first->kind;
+    if (kind != ShapeKind::Line && kind != ShapeKind::Area && kind != ShapeKind::Circle) {
+      WriteShape(out, *layer.first);
+      continue;
+    }
+    if (layer.d.empty()) continue;
+    out += "<path d=\"";
+    out += layer.d;
+    out += '"';
+    // A line has no inside: an open polyline of the layer must not be filled.
+    if (kind == ShapeKind::Line) out += " fill=\"none\"";
+    AppendClass(out, layer.first->style);
+    out += "/>\n";
+  }
+}
+
 }  // namespace
 
 std::vector<Point> MomentArrowArc(Point centre, double radius) {
@@ -218,7 +374,9 @@ std::string WriteSvg(const Figure& figure) {
   out += ">\n";
   // The shapes of one member in one group, where the figure asks for it.
   int open = 0;
-  for (const Shape& shape : figure.shapes) {
+  const bool layers = figure.layered;
+  if (layers) WriteLayers(out, figure.shapes);
+  for (const Shape& shape : layers ? std::span<const Shape>() : std::span<const Shape>(figure.shapes)) {
     const int member = figure.groupStyle.empty() ? 0 : shape.member;
     if (member != open) {
       if (open != 0) out += "</g>\n";

@@ -11,6 +11,14 @@
 
 namespace planeframe {
 
+// A figure written by layers (figure.layered) has no member groups: the
+// Lines, the Areas and the Circles of one style are each one <path>, in
+// integer tenths as every coordinate (the same points), areas all turned one
+// way so that fills of one style that overlap fill their union. A layer
+// comes after every layer that one of its shapes follows in its member (a
+// fill over its member's axis, the outline over the fill), otherwise where
+// its first shape stands; for a figure, such as a diagram, whose shapes of
+// one style may all be drawn in one go.
 std::string WriteSvg(const Figure& figure);
 
 // A number of page units with one decimal, the precision of every

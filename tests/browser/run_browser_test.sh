@@ -65,6 +65,16 @@ member_groups() {
          { match($0, /[0-9]+/); print drawing, substr($0, RSTART, RLENGTH) }'
 }
 
+# A model's drawings are written by layers: for each drawing (D, M, V or
+# N), the number of members its axes (or, for D, its undeformed members) draw,
+# one subpath each.
+member_axes() {
+  grep -oE 'class="diagram diagram-[MVN][^"]*"|class="deformed-shape[^"]*"|<path d="[^"]*" fill="none" class="(axis|undeformed)"' "$1" |
+    awk '/^class="diagram diagram-[MVN]/ { match($0, /diagram-[MVN]/); drawing = substr($0, RSTART + 8, 1); next }
+         /^class="deformed-shape/ { drawing = "D"; next }
+         { print drawing, gsub(/M/, "M") }'
+}
+
 check_case() {
   local name=$1 input=$2 expected_status=$3
   local dir="$work/$name"
@@ -135,8 +145,8 @@ check_case() {
 }
 
 # A model file's report: a deformed shape and M, V and N drawings for each
-# case and combination, and M, V and N for each envelope, each drawing with
-# one group per member.
+# case and combination, and M, V and N for each envelope, each drawing the
+# axis of every member.
 check_model() {
   local name=$1 model=$2
   local dir="$work/$name"
@@ -169,14 +179,14 @@ check_model() {
     fail "$name" "no counts in: $line"
     return
   fi
-  member_groups "$dir/dom.html" | sort | uniq -c | awk '{print $2, $3, $1}' >"$dir/groups"
+  member_axes "$dir/dom.html" | sort | uniq -c | awk '{print $2, $3, $1}' >"$dir/axes"
   local drawing times expected
   for drawing in D M V N; do
     times=$((cases + combinations))
     [ "$drawing" = D ] || times=$((times + envelopes))
-    expected=$(seq 1 "$members" | sed "s/^/$drawing /; s/\$/ $times/" | sort)
-    if [ "$(grep "^$drawing " "$dir/groups")" != "$expected" ]; then
-      fail "$name" "drawing $drawing does not draw each of the $members members $times times: $(grep "^$drawing " "$dir/groups" | tr '\n' ' ')"
+    expected="$drawing $members $times"
+    if [ "$(grep "^$drawing " "$dir/axes")" != "$expected" ]; then
+      fail "$name" "drawing $drawing does not draw each of the $members members $times times: $(grep "^$drawing " "$dir/axes" | tr '\n' ' ')"
     fi
   done
   echo "ok $name: $members members in each of $((cases + combinations)) results and $envelopes envelopes, page PNG $size bytes"

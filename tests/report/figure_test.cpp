@@ -234,6 +234,34 @@ std::string CoordinateByPrintf(double value) {
   return digits;
 }
 
+// Two members whose fills differ in style: the second member's fill comes
+// first after the first member's outline, yet is drawn under every outline.
+// Areas are all turned one way, points that round onto the one before are
+// dropped, and no member has a group.
+TEST(SvgWriter, ByLayersOnePathPerStyleInTheMembersOrder) {
+  Figure f;
+  f.width = 30.0;
+  f.height = 10.0;
+  f.groupStyle = "member-diagram";
+  f.shapes.push_back({ShapeKind::Line, {{0, 0}, {10, 0}}, "axis", 1});
+  f.shapes.push_back({ShapeKind::Area, {{0, 0}, {10, 0}, {10, -2}, {0, -2}}, "compression", 1});
+  f.shapes.push_back({ShapeKind::Line, {{0, -2}, {10, -2}}, "outline", 1});
+  f.shapes.push_back({ShapeKind::Line, {{10, 0}, {20, 0.04}}, "axis", 2});
+  f.shapes.push_back({ShapeKind::Area, {{10, 0}, {10, 3}, {20, 3}, {20, 0.04}}, "tension", 2});
+  f.shapes.push_back({ShapeKind::Line, {{10, 3}, {10.02, 3}, {20, 3}}, "outline", 2});
+  f.shapes.push_back({ShapeKind::Circle, {{10, -0.5}}, "joint", 0, 2.5});
+  f.layered = true;
+  const std::string svg = WriteSvg(f);
+  const std::string shapes = svg.substr(svg.find('\n') + 1, svg.find("<g class=\"labels\">") - svg.find('\n') - 1);
+  EXPECT_EQ(shapes,
+            "<path d=\"M0 0l10 0M10 0l10 0\" fill=\"none\" class=\"axis\"/>\n"
+            "<path d=\"M0-2l10 0 0 2-10 0z\" class=\"compression\"/>\n"
+            "<path d=\"M20 0l0 3-10 0 0-3z\" class=\"tension\"/>\n"
+            "<path d=\"M0-2l10 0M10 3l10 0\" fill=\"none\" class=\"outline\"/>\n"
+            "<path d=\"M7.5-.5a2.5 2.5 0 1 0 5 0a2.5 2.5 0 1 0-5 0\" class=\"joint\"/>\n");
+  EXPECT_EQ(Count(svg, "data-member"), 0);
+}
+
 TEST(SvgWriter, CoordinatesAreTheCorrectlyRoundedTenths) {
   std::vector<double> values = {0.0, -0.0, 0.05, -0.05, 0.25, 0.75, -0.25, 1.25, 2.35, 999999.95,
                                 1.0e6, -1.0e6, 1.5e6, -7.0e9, 1.0e-300, 4.9e-324, -4.9e-324,

@@ -134,7 +134,12 @@ for (const model of models) {
 // model (its beam load changed) and draws the figure on show into the
 // page's figure.
 const big = await page.evaluate(async (parameters) => {
-  const core = await PlaneframeCore();
+  // The page's WebAssembly, unpacked as the page unpacks it (its policy lets
+  // nothing be fetched).
+  const packed = Uint8Array.from(atob(document.getElementById('core-binary').textContent), (c) => c.charCodeAt(0));
+  const wasmBinary = new Uint8Array(await new Response(new Blob([packed]).stream()
+    .pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+  const core = await PlaneframeCore({ wasmBinary });
   const withBytes = (call, bytes) => {
     const at = core._malloc(Math.max(bytes.length, 1));
     core.HEAPU8.set(bytes, at);

@@ -43,12 +43,13 @@ async function openModel(name) {
 const showFigure = (name) => page.click(`[data-figure="${name}"]`);
 const countIn = (selector) => page.$$eval(selector, (es) => es.length);
 const resultsJson = async () => JSON.parse(new TextDecoder().decode(await downloadOf(page, () => page.click('#save-json'))));
-// The screen point at the fraction t of member m's axis line as drawn.
+// The screen point at the fraction t of member m's axis as the figure
+// draws it (a model's diagrams are drawn by layers: the core tells where
+// each member's axis lies).
 const pointOn = (m, t) => page.evaluate(([m, t]) => {
-  const line = document.querySelector(`#figure svg [data-member="${m}"] line.axis, #figure svg [data-member="${m}"] line.undeformed`);
-  const x = +line.getAttribute('x1') + t * (+line.getAttribute('x2') - +line.getAttribute('x1'));
-  const y = +line.getAttribute('y1') + t * (+line.getAttribute('y2') - +line.getAttribute('y1'));
-  const p = new DOMPoint(x, y).matrixTransform(line.getScreenCTM());
+  const svg = document.querySelector('#figure svg');
+  const [x1, y1, x2, y2] = svg.planeframeAxes[m - 1];
+  const p = new DOMPoint(x1 + t * (x2 - x1), y1 + t * (y2 - y1)).matrixTransform(svg.getScreenCTM());
   return { x: p.x, y: p.y };
 }, [m, t]);
 // Points at member m's axis and reads the probe: x from end i, L, and M,
@@ -95,6 +96,21 @@ describe('node and member numbers on a model file', () => {
 });
 
 describe('pointing at a member of a model file', () => {
+  test('the members\' axes the core tells are those its diagrams draw', async () => {
+    await openModel('propped-cantilever-point-load');
+    for (const name of ['moment', 'shear', 'axial']) {
+      await showFigure(name);
+      const [told, drawn] = await page.evaluate(() => {
+        const svg = document.querySelector('#figure svg');
+        // The axis path: one "Mx y l dx dy" a member, in the members' order.
+        const d = svg.querySelector('path.axis').getAttribute('d');
+        const drawn = [...d.matchAll(/M(-?[\d.]+)[ ,]?(-?[\d.]+)l(-?[\d.]+)[ ,]?(-?[\d.]+)/g)]
+          .map(([, x, y, dx, dy]) => [+x, +y, +x + +dx, +y + +dy]);
+        return [svg.planeframeAxes.map((a) => a.map((v) => Math.round(v * 10) / 10)), drawn];
+      });
+      assert.deepEqual(told, drawn, name);
+    }
+  });
   test('reads the three-hinged portal\'s exact M, V and N, x from end i whichever way it is drawn', async () => {
     await openModel('three-hinged-portal');
     await showFigure('moment');

@@ -34,7 +34,7 @@ const runCore = (bytes) => {
 // The core's model calls (the generator, the conversion of a model file to
 // input.dat) on a text: their status, message (why not) and the text part
 // (the file they made, as bytes).
-const ModelPart = { message: 0, summary: 1, json: 2, report: 3, figure: 4, text: 6, structureView: 7 };
+const ModelPart = { message: 0, summary: 1, json: 2, report: 3, figure: 4, text: 6, structureView: 7, figureAxes: 8 };
 const modelPartBytes = (k) => {
   const at = core._WorkbenchModelPart(k);
   return core.HEAPU8.slice(at, at + core._WorkbenchModelPartSize(k));

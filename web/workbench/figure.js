@@ -76,24 +76,31 @@ const probe = $('probe');
 const pointAt = (event) => {
   const figure = $('figure');
   const svg = figure.querySelector('svg');
-  const group = event.target.closest?.('[data-member]');
-  if (!svg || !group || !state.summary?.analysed || figure.classList.contains('stale')) {
+  // A model file's member: the one whose axis (as its figures read it,
+  // which the core knows) passes nearest, within the reach of a diagram.
+  const atModel = svg?.planeframeAxes ? modelMemberAt(svg, event, 30) : null;  // member_view.js
+  const group = svg?.planeframeAxes ? null : event.target.closest?.('[data-member]');
+  if (!svg || !(group || atModel) || !state.summary?.analysed || figure.classList.contains('stale')) {
     probe.textContent = word('pointAt');
     return;
   }
-  const m = Number(group.dataset.member);
-  // The member's axis: the m-th axis line of a diagram, or the member
-  // line of the figure, from end i to end j (a model file's: its own line,
-  // drawn as its figures read it, which the core knows).
-  const axis = state.kind === 'model' ? group.querySelector('line.axis, line.undeformed')
-    : svg.querySelectorAll('line.axis')[m - 1];
-  if (!axis) return;
-  const point = new DOMPoint(event.clientX, event.clientY).matrixTransform(svg.getScreenCTM().inverse());
-  const x1 = Number(axis.getAttribute('x1'));
-  const y1 = Number(axis.getAttribute('y1'));
-  const dx = Number(axis.getAttribute('x2')) - x1;
-  const dy = Number(axis.getAttribute('y2')) - y1;
-  const t = ((point.x - x1) * dx + (point.y - y1) * dy) / (dx * dx + dy * dy || 1);
+  let m;
+  let t;
+  if (atModel) {
+    ({ m, t } = atModel);
+  } else {
+    // The member's axis: the m-th axis line of a diagram, or the member
+    // line of the figure, from end i to end j.
+    m = Number(group.dataset.member);
+    const axis = svg.querySelectorAll('line.axis')[m - 1];
+    if (!axis) return;
+    const point = new DOMPoint(event.clientX, event.clientY).matrixTransform(svg.getScreenCTM().inverse());
+    const x1 = Number(axis.getAttribute('x1'));
+    const y1 = Number(axis.getAttribute('y1'));
+    const dx = Number(axis.getAttribute('x2')) - x1;
+    const dy = Number(axis.getAttribute('y2')) - y1;
+    t = ((point.x - x1) * dx + (point.y - y1) * dy) / (dx * dx + dy * dy || 1);
+  }
   const f = sectionForces(m, t);
   // (An envelope has no one state to read at a point: its member view
   // has the largest and smallest along the member.)

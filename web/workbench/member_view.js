@@ -26,6 +26,7 @@ const resultFigures = new Set(['deformed', 'moment', 'shear', 'axial']);
 // The member under the pointer: the one whose drawing it is on, else the
 // one whose axis passes within a few pixels of it (an axis is thin).
 const memberAt = (svg, event) => {
+  if (svg.planeframeAxes) return modelMemberAt(svg, event, 8)?.m ?? 0;
   const group = event.target.closest?.('[data-member]');
   if (group) return Number(group.dataset.member);
   const matrix = svg.getScreenCTM();
@@ -44,6 +45,30 @@ const memberAt = (svg, event) => {
       nearest = Number(axis.closest('[data-member]').dataset.member);
     }
   }
+  return nearest;
+};
+
+// On a model file's figure, drawn without a group for each member: the
+// member whose axis (as the core placed it) passes nearest the pointer,
+// within reach pixels, and where along it the pointer is, 0 at the axis's
+// first point and 1 at its second; null for none.
+const modelMemberAt = (svg, event, reach) => {
+  const matrix = svg.getScreenCTM();
+  if (!matrix) return null;
+  let nearest = null;
+  let distance = reach;
+  svg.planeframeAxes.forEach(([x1, y1, x2, y2], k) => {
+    const a = new DOMPoint(x1, y1).matrixTransform(matrix);
+    const b = new DOMPoint(x2, y2).matrixTransform(matrix);
+    const dx = b.x - a.x;
+    const dy = b.y - a.y;
+    const t = Math.min(Math.max(((event.clientX - a.x) * dx + (event.clientY - a.y) * dy) / (dx * dx + dy * dy || 1), 0), 1);
+    const d = Math.hypot(event.clientX - a.x - t * dx, event.clientY - a.y - t * dy);
+    if (d < distance) {
+      distance = d;
+      nearest = { m: k + 1, t };
+    }
+  });
   return nearest;
 };
 

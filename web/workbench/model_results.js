@@ -145,6 +145,9 @@ const drawModelFigure = () => {
   if (!modelFigureAvailable(state.figure)) return;
   const figure = $('figure');
   figure.innerHTML = modelFigure(FigureKind[state.figure], resultOf.of, resultOf.index);  // the core escapes every text
+  // Each member's axis on this figure, for the pointer (member_view.js).
+  const svg = figure.querySelector('svg');
+  if (svg) svg.planeframeAxes = JSON.parse(modelPartText(ModelPart.figureAxes));
   figure.dataset.figure = state.figure;
   figure.classList.toggle('no-labels', figureLabels === 'none');
   showZoom();
