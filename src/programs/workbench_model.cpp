@@ -367,6 +367,20 @@ void WorkbenchModelSetOptions(int japanese, int units) {
   State.made[ResultsJsonPart] = State.made[ReportPagePart] = false;
 }
 
+// The factor from a model file's force unit (0 tf, 1 kN, 2 N) to the one the
+// page shows (set by WorkbenchModelSetOptions; 1 while it shows the model's
+// own): the tables show a file's force times it, and store a force typed in
+// the page's unit divided by it. An unknown unit: 1.
+double WorkbenchModelForceFactor(int fileForce) {
+  using namespace planeframe;
+  if (fileForce < 0 || fileForce > 2) return 1.0;
+  FrameUnits units;
+  units.force = fileForce == 0   ? FrameForceUnit::TonneForce
+                : fileForce == 1 ? FrameForceUnit::Kilonewton
+                                 : FrameForceUnit::Newton;
+  return DisplayUnitsOf(units, State.units).forceFactor;
+}
+
 // A part (see ModelPart), made on first request; valid until the next call
 // that fills it.
 const char* WorkbenchModelPart(int part) {

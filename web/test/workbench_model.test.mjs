@@ -209,6 +209,10 @@ describe('saving', () => {
 });
 
 describe('editing the model in its tables', () => {
+  // The page shows forces in the models' own unit (kN): a force typed goes
+  // into the file as typed (workbench_model_units.test.mjs types in another).
+  before(() => page.selectOption('#units', 'kN'));
+  after(() => page.selectOption('#units', 'tf'));
   test('a refusal names its place, marks its row and is said in both languages', async () => {
     await openFile('three-hinged.json', modelOf('three-hinged-portal'));
     const cases = [
@@ -284,6 +288,10 @@ describe('editing the model in its tables', () => {
 });
 
 describe('load cases, combinations and envelopes', () => {
+  // The page shows forces in the models' own unit (kN): a force typed goes
+  // into the file as typed (workbench_model_units.test.mjs types in another).
+  before(() => page.selectOption('#units', 'kN'));
+  after(() => page.selectOption('#units', 'tf'));
   test('load cases are tabs; each kind of load goes into the case on show', async () => {
     await openFile('portal.json', modelOf('portal-cases-combinations-envelope'));
     const tabs = () => page.$$eval('#tables-view [data-model-case]', (t) => t.map((x) => [x.textContent, x.getAttribute('aria-selected')]));

@@ -27,6 +27,10 @@ before(async () => {
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('dialog', (dialog) => dialog.accept());
+  // The page shows forces in the models' own unit (kN), so that the
+  // toolbar's loads go into the file as typed (workbench_model_units.test.mjs
+  // has the page in another unit).
+  await page.selectOption('#units', 'kN');
 });
 after(async () => {
   await browser?.close();

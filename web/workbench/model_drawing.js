@@ -7,7 +7,8 @@
 // to set: the toolbar sets each freedom free or fixed and keeps the angle.
 //
 // Nodes and members are named by their numbers (1 first); coordinates and
-// loads are in the file's own units, as its tables show them.
+// loads are in the file's own units; the toolbar takes forces in the page's
+// unit, as the tables show them.
 
 Object.assign(WORDS.en, { loadsInto: (name) => `Loads into case ${name}`, newLoadCase: 'a new one' });
 Object.assign(WORDS.ja, { loadsInto: (name) => `荷重ケース ${name} に載荷`, newLoadCase: '新しいケース' });
@@ -66,12 +67,13 @@ const caseOnShow = (model) => {
   const c = model.loadCases[Math.min(shownCase, model.loadCases.length - 1)];
   return c && typeof c === 'object' ? c : null;
 };
-// A load's value typed (full-width digits made ASCII), or the reason it is
-// no number.
+// A load's value typed (full-width digits made ASCII) in the unit the
+// toolbar names, as the file keeps it, or the reason it is no number.
 const typedLoad = (typed) => {
   const text = asciiForm(String(typed)).trim();
   const value = Number(text);
-  return text === '' || !Number.isFinite(value) ? { reason: word('notReal') } : { value };
+  if (text === '' || !Number.isFinite(value)) return { reason: word('notReal') };
+  return { value: storedForce(value, significantDigits(text), forcesShown(parsedModel()).factor) };
 };
 
 const modelDrawing = {
@@ -162,7 +164,8 @@ const modelDrawing = {
     return m[1] === 'nodes' ? { node: Number(m[2]) + 1 } : { member: Number(m[2]) + 1 };
   },
   structureView: () => modelPartText(ModelPart.structureView),
-  // The toolbar's units: the file's, as its tables show them.
+  // The toolbar's units: the file's lengths and the page's forces, as the
+  // tables show them.
   lengthUnit: () => fileUnits(parsedModel() ?? {}).l,
   units: () => {
     const u = fileUnits(parsedModel() ?? {});

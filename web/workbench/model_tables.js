@@ -36,12 +36,55 @@ const valueAt = (model, path) => path.reduce((at, key) => (at === undefined || a
 // anything where an item belongs: the core names it; the tables show it empty).
 const objects = (v) => (Array.isArray(v) ? v.map((x) => (x && typeof x === 'object' && !Array.isArray(x) ? x : {})) : []);
 
-// The units of the file, for the tables' headings.
+// The units of the tables' headings: the file's lengths, and its forces in
+// the unit the page shows them in (own: the file's force unit).
 const fileUnits = (model) => {
-  const f = model.units?.force ?? 'kN';
+  const own = model.units?.force ?? 'kN';
+  const forces = forcesShown(model);
+  const f = forces.name;
   const l = model.units?.length ?? 'm';
-  return { f, l, fl: `${f}·${l}`, fpl: `${f}/${l}`, e: `${f}/${l}²`, a: `${l}²`, i: `${l}⁴`, w3: `${f}/${l}³` };
+  return { own, f, forces, l, fl: `${f}·${l}`, fpl: `${f}/${l}`, e: `${f}/${l}²`, a: `${l}²`, i: `${l}⁴`, w3: `${f}/${l}³` };
 };
+
+// A model file keeps its forces in its own unit; the page shows every force
+// (E, springs, loads, unit weights) in the page's unit, tf or kN. The name
+// shown and the core's factor from the file's unit to it (1: shown as the
+// file has them, the file's own unit or one the core does not know).
+const forcesShown = (model) => {
+  const own = model?.units?.force ?? 'kN';
+  const known = ['tf', 'kN', 'N'].indexOf(own);
+  const factor = known < 0 ? 1 : core._WorkbenchModelForceFactor(known);
+  return { name: factor === 1 ? own : shownUnits().force, factor };
+};
+// A force typed in the page's unit as the file keeps it: the shortest
+// decimal in the file's unit that converts back to the typed value at the
+// typed value's significant digits (six at least), so that it shows back
+// as typed.
+const storedForce = (typed, digits, factor) => {
+  if (factor === 1) return typed;
+  const p = Math.max(6, digits);
+  for (let d = 1; d <= 17; ++d) {
+    const stored = Number((typed / factor).toPrecision(d));
+    if (Number((stored * factor).toPrecision(p)) === typed) return stored;
+  }
+  return typed / factor;
+};
+// A typed number's significant digits (leading and trailing zeros not counted).
+const significantDigits = (text) => text.replace(/[eE].*$/, '').replace(/[^0-9]/g, '').replace(/^0+/, '').replace(/0+$/, '').length;
+// A force of the file as shown: in the page's unit, at the fewest
+// significant digits (six at least) that lead back to the value stored;
+// showing it, and typing back what is shown, changes no stored value.
+const shownForce = (stored, factor) => {
+  if (factor === 1 || typeof stored !== 'number' || !Number.isFinite(stored)) return stored;
+  for (let p = 6; p <= 17; ++p) {
+    const shown = Number((stored * factor).toPrecision(p));
+    if (storedForce(shown, p, factor) === stored) return shown;
+  }
+  return stored * factor;
+};
+// A force field: shown in the page's unit, read back into the file's.
+const forceField = (path, value, type, label, forces, extra = {}) =>
+  field(path, shownForce(value, forces.factor), type, label, { 'data-force': '', ...extra });
 
 // The elements of a table. A field carries its path and how its text is
 // read (number, optional number, integer, text, name).
@@ -115,7 +158,7 @@ const renderModelTables = () => {
   titleRow.append(element('span', {}, word('modelTitle')), field(['title'], model.title ?? '', 'text', word('modelTitle')));
   const unitsRow = element('p', { class: 'title-row units-row' });
   unitsRow.append(element('span', {}, word('fileUnits')),
-    choice(['units', 'force'], u.f, [['tf', 'tf'], ['kN', 'kN'], ['N', 'N']], word('fileUnits')),
+    choice(['units', 'force'], u.own, [['tf', 'tf'], ['kN', 'kN'], ['N', 'N']], word('fileUnits')),
     choice(['units', 'length'], u.l, [['m', 'm'], ['mm', 'mm']], word('fileUnits')));
   head.append(titleRow, unitsRow);
   view.append(head);
@@ -133,7 +176,7 @@ const renderModelTables = () => {
       const v = node.support?.[f];
       const td = cell(choice(['nodes', k, 'support', f], freedomOf(v), freedomChoices(), `${word('nodes')} ${k + 1} ${f}`, 'freedom'));
       if (freedomOf(v) === 'spring') {
-        td.append(field(['nodes', k, 'support', f, 'spring'], v.spring, 'number', `${word('nodes')} ${k + 1} ${f} ${word('spring')}`,
+        td.append(forceField(['nodes', k, 'support', f, 'spring'], v.spring, 'number', `${word('nodes')} ${k + 1} ${f} ${word('spring')}`, u.forces,
           { title: f === 'r' ? `${u.fl}/rad` : u.fpl, size: 8 }));
       }
       tr.append(td);
@@ -150,9 +193,9 @@ const renderModelTables = () => {
   list('materials').forEach((m, k) => {
     const tr = modelRow(`materials[${k}]`, k);
     tr.append(cell(field(['materials', k, 'name'], m.name, 'name', `${word('materials')} ${k + 1} ${word('name')}`, { 'data-refers': 'material' })),
-      cell(field(['materials', k, 'E'], m.E, 'number', `${word('materials')} ${k + 1} E`)),
+      cell(forceField(['materials', k, 'E'], m.E, 'number', `${word('materials')} ${k + 1} E`, u.forces)),
       cell(field(['materials', k, 'alpha'], m.alpha, 'optional', `${word('materials')} ${k + 1} α`)),
-      cell(field(['materials', k, 'unitWeight'], m.unitWeight, 'optional', `${word('materials')} ${k + 1} ${word('unitWeight')}`)),
+      cell(forceField(['materials', k, 'unitWeight'], m.unitWeight, 'optional', `${word('materials')} ${k + 1} ${word('unitWeight')}`, u.forces)),
       toolsCell(['materials', k], `${word('materials')} ${k + 1}`));
     materialTable.append(tr);
   });
@@ -254,7 +297,7 @@ const caseTables = (model, u) => {
   };
   loads('nodalLoads', word('nodalLoads'), [word('node'), `fx (${u.f})`, `fy (${u.f})`, `m (${u.fl})`], (p, load, label) => [
     cell(field([...p, 'node'], load.node, 'integer', `${label} ${word('node')}`)),
-    ...['fx', 'fy', 'm'].map((k) => cell(field([...p, k], load[k], 'optional', `${label} ${k}`)))]);
+    ...['fx', 'fy', 'm'].map((k) => cell(forceField([...p, k], load[k], 'optional', `${label} ${k}`, u.forces)))]);
   // A member load: a point force or moment at a distance from end i, or a
   // distributed load, uniform or linear, over the whole member or part of
   // it, per length or per projected length. Its kind and magnitude take
@@ -270,11 +313,11 @@ const caseTables = (model, u) => {
       l.append(element('span', {}, text), input);
       return l;
     };
-    const value = cell(field([...p, magnitude], load[magnitude], 'number', `${label} ${magnitude}`, { title: unit }),
+    const value = cell(forceField([...p, magnitude], load[magnitude], 'number', `${label} ${magnitude}`, u.forces, { title: unit }),
       element('span', { class: 'unit' }, unit));
     value.classList.add('with-unit');
     const below = distributed ? [
-      ...(shape === 'trapezoidal' ? [labelled(`w₂ (${u.fpl})`, field([...p, 'wEnd'], load.wEnd, 'number', `${label} wEnd`))] : []),
+      ...(shape === 'trapezoidal' ? [labelled(`w₂ (${u.fpl})`, forceField([...p, 'wEnd'], load.wEnd, 'number', `${label} wEnd`, u.forces))] : []),
       labelled(`${word('from')} (${u.l})`, field([...p, 'from'], load.from, 'optional', `${label} ${word('from')}`, { placeholder: '0' })),
       labelled(`${word('to')} (${u.l})`, field([...p, 'to'], load.to, 'optional', `${label} ${word('to')}`, { placeholder: 'L' })),
       ...(load.direction?.startsWith('global')
@@ -401,6 +444,7 @@ const modelFieldInput = (input) => {
       value = Number(text);
       if (text === '' || !Number.isFinite(value)) return refuseAt(input, word('notReal'));
       if (type === 'integer' && !Number.isInteger(value)) return refuseAt(input, word('notInteger'));
+      if ('force' in input.dataset) value = storedForce(value, significantDigits(text), forcesShown(parsedModel()).factor);
     }
   }
   refuseAt(input, null);
