@@ -37,6 +37,17 @@ export async function openPage(context, pageUrl) {
   return page;
 }
 
+// Collects into problems every error or warning the page logs and every
+// error it throws (a test ends by finding none), and accepts its dialogs
+// ("drop unsaved work?": yes).
+export function watchPage(page, problems) {
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') problems.push(`${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('dialog', (dialog) => dialog.accept());
+}
+
 // A download started by a click: the file's bytes. Chromium refuses an
 // eleventh download from one page within a second without a word, so a
 // test that saves many files in a row waits until that window has room.

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { downloadOf, openBrowser, openPage } from './browser.mjs';
+import { downloadOf, openBrowser, openPage, watchPage } from './browser.mjs';
 
 const pageUrl = pathToFileURL(process.env.PLANEFRAME_WORKBENCH_PAGE).href;
 
@@ -16,11 +16,7 @@ let page;
 before(async () => {
   browser = await openBrowser();
   page = await openPage(browser.context, pageUrl);
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') problems.push(`${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('dialog', (dialog) => dialog.accept());
+  watchPage(page, problems);
 });
 after(async () => {
   await browser?.close();

@@ -12,7 +12,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { downloadOf, openBrowser, openPage } from './browser.mjs';
+import { downloadOf, openBrowser, openPage, watchPage } from './browser.mjs';
 
 const pagePath = process.env.PLANEFRAME_WORKBENCH_PAGE;
 const sourceDir = process.env.PLANEFRAME_SOURCE_DIR;
@@ -31,11 +31,7 @@ before(async () => {
   browser = await openBrowser();
   browser.context.on('request', (request) => requests.push(request.url()));
   page = await openPage(browser.context, pageUrl);
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') problems.push(`${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('dialog', (dialog) => dialog.accept());
+  watchPage(page, problems);
 });
 after(async () => {
   await browser?.close();

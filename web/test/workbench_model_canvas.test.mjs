@@ -9,7 +9,7 @@ import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { downloadOf, openBrowser, openPage } from './browser.mjs';
+import { downloadOf, openBrowser, openPage, watchPage } from './browser.mjs';
 
 const pageUrl = pathToFileURL(process.env.PLANEFRAME_WORKBENCH_PAGE).href;
 const modelsDir = join(process.env.PLANEFRAME_SOURCE_DIR, 'examples', 'models');
@@ -22,11 +22,7 @@ let page;
 before(async () => {
   browser = await openBrowser();
   page = await openPage(browser.context, pageUrl);
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') problems.push(`${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('dialog', (dialog) => dialog.accept());
+  watchPage(page, problems);
   // The page shows forces in the models' own unit (kN), so that the
   // toolbar's loads go into the file as typed (workbench_model_units.test.mjs
   // has the page in another unit).

@@ -8,7 +8,7 @@ import { readdirSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { downloadOf, openBrowser, openPage } from './browser.mjs';
+import { downloadOf, openBrowser, openPage, watchPage } from './browser.mjs';
 
 const pageUrl = pathToFileURL(process.env.PLANEFRAME_WORKBENCH_PAGE).href;
 const sourceDir = process.env.PLANEFRAME_SOURCE_DIR;
@@ -21,11 +21,7 @@ let page;
 before(async () => {
   browser = await openBrowser();
   page = await openPage(browser.context, pageUrl);
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') problems.push(`${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('dialog', (dialog) => dialog.accept());
+  watchPage(page, problems);
 });
 after(async () => {
   await browser?.close();

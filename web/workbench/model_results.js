@@ -82,20 +82,8 @@ const placeInWords = (place) => {
 
 const showModelOutcome = (from) => {
   const s = state.summary;
-  const figure = $('figure');
-  if (s.analysed) {
-    if (!modelFigureAvailable(state.figure)) state.figure = 'moment';
-    drawFigure();
-    state.lastGood = true;
-    figure.classList.remove('stale');
-  } else if (s.unstable) {
-    state.figure = 'structure';
-    drawFigure();
-    figure.classList.remove('stale');
-  } else {
-    figure.classList.toggle('stale', state.lastGood);
-  }
-  document.body.classList.toggle('unstable', s.unstable);
+  if (s.analysed && !modelFigureAvailable(state.figure)) state.figure = 'moment';
+  showFigureOutcome(s);  // results.js
   showResultChoice();
   updateFigureTabs();
   showRefusal(modelRefusal());

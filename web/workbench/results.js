@@ -73,21 +73,7 @@ const showOutcome = (from) => {
   const layout = layoutOf(lines);
   const refusal = refusalOf(s);
 
-  // The figures: a refused model keeps the last drawing, greyed; an
-  // unstable one is drawn with its freedom marked.
-  const figure = $('figure');
-  if (s.analysed) {
-    drawFigure();
-    state.lastGood = true;
-    figure.classList.remove('stale');
-  } else if (s.unstable) {
-    state.figure = 'structure';
-    drawFigure();
-    figure.classList.remove('stale');
-  } else {
-    figure.classList.toggle('stale', state.lastGood);
-  }
-  document.body.classList.toggle('unstable', s.unstable);
+  showFigureOutcome(s);
   updateFigureTabs();
 
   showRefusal(refusal);
@@ -107,6 +93,24 @@ const showOutcome = (from) => {
   $('save-output').title = $('save-output').disabled ? word('noOutput') : '';
   $('save-json').disabled = !s.analysed;
   $('save-report').disabled = $('print').disabled = !s.analysed && !s.unstable;
+};
+
+// The figures after a run, of either document: a refused model keeps the
+// last drawing, greyed; an unstable one is drawn with its freedom marked.
+const showFigureOutcome = (s) => {
+  const figure = $('figure');
+  if (s.analysed) {
+    drawFigure();
+    state.lastGood = true;
+    figure.classList.remove('stale');
+  } else if (s.unstable) {
+    state.figure = 'structure';
+    drawFigure();
+    figure.classList.remove('stale');
+  } else {
+    figure.classList.toggle('stale', state.lastGood);
+  }
+  document.body.classList.toggle('unstable', s.unstable);
 };
 
 const drawFigure = () => {
