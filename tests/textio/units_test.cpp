@@ -77,7 +77,10 @@ TEST(Units, RecordLengthIsCapped) {
   EXPECT_EQ(AllRecords(ReadUnit), (std::vector<std::string>{longest, "end"}));
 
   WriteWholeFile(dir / "longer.dat", longest + "x\nend\n");
-  ASSERT_EQ(symlink("/dev/zero", (dir / "zero.dat").c_str()), 0);
+  // /dev/full reads as endless zeros, as /dev/zero does, but is a device of
+  // its own: a unit locks the file it connects, and planeframe's test of an
+  // input.dat that is /dev/zero, run beside this one, would find it locked.
+  ASSERT_EQ(symlink("/dev/full", (dir / "zero.dat").c_str()), 0);
   struct Case {
     const char* name;
     int unit;
