@@ -62,6 +62,7 @@ enum Part : int {
   WordsPart,           // JSON: the report's words that the page shows too, in the page's language
   StructureViewPart,   // JSON: where the model's axes lie on the structure's figure (scale, originX, originY)
   MaterialsPart,       // JSON: the section calculator's materials, [{name, modulus (tf/m2)}]
+  DiagramAxesPart,     // JSON: each member's axis on the last diagram made, [x1, y1, x2, y2] from end i to end j
   PartCount
 };
 
@@ -150,6 +151,22 @@ ReportPageInput PageInput() {
   return page;
 }
 
+// A diagram as the page draws it: written by layers (a path for all the
+// fills of one kind, one for the outlines...; the labels each on their
+// own), which the browser parses and lays out several times faster than a
+// group for each member, with each member's axis in DiagramAxesPart for the
+// pointer. report.html draws its diagrams by members, as before.
+void MakeDiagramPart(DiagramId id, std::string& out) {
+  if (!State.analysed) return;
+  Figure figure = DescribeDiagram(Model, id, State.options);
+  figure.layered = true;
+  out = WriteSvg(figure);
+  nlohmann::json axes = nlohmann::json::array();
+  for (const LabelBarrier& axis : figure.memberAxes) axes.push_back({axis.a.x, axis.a.y, axis.b.x, axis.b.y});
+  State.parts[DiagramAxesPart] = axes.dump();
+  State.made[DiagramAxesPart] = true;
+}
+
 void MakePart(int part) {
   if (State.made[part]) return;
   State.made[part] = true;
@@ -162,18 +179,10 @@ void MakePart(int part) {
       out = WriteSvg(DescribeStructure(s, State.unstableMark, State.options));
       return;
     }
-    case DeformedPart:
-      if (State.analysed) out = WriteSvg(DescribeDiagram(s, DiagramId::Deformed, State.options));
-      return;
-    case MomentPart:
-      if (State.analysed) out = WriteSvg(DescribeDiagram(s, DiagramId::Moment, State.options));
-      return;
-    case ShearPart:
-      if (State.analysed) out = WriteSvg(DescribeDiagram(s, DiagramId::Shear, State.options));
-      return;
-    case AxialPart:
-      if (State.analysed) out = WriteSvg(DescribeDiagram(s, DiagramId::Axial, State.options));
-      return;
+    case DeformedPart: MakeDiagramPart(DiagramId::Deformed, out); return;
+    case MomentPart: MakeDiagramPart(DiagramId::Moment, out); return;
+    case ShearPart: MakeDiagramPart(DiagramId::Shear, out); return;
+    case AxialPart: MakeDiagramPart(DiagramId::Axial, out); return;
     case ReactionsPart:
       if (State.analysed) out = WriteSvg(DescribeReactions(s, State.options));
       return;

@@ -3,9 +3,10 @@
 // - for each of the largest frames and each example: the analysis (the
 //   core's whole run) and the drawing (the figure from the core, put on the
 //   page with the tables), as the page's status line measures them, an
-//   edit's time until the next frame is painted, median of many edits, and
-//   a keystroke's time until its frame is painted as the browser's Event
-//   Timing reports it (a real key typed into a load field);
+//   edit's time until the next frame is painted and until the result
+//   tables, which follow that frame, are painted too, median of many edits,
+//   and a keystroke's time until its frame is painted as the browser's
+//   Event Timing reports it (a real key typed into a load field);
 // - the same keystroke on the generator's frame of 1,000 nodes, run through
 //   the core's model calls in the page and drawn into the page's figure.
 //
@@ -82,8 +83,8 @@ const browser = await openBrowser();
 const page = await openPage(browser.context, pageUrl);
 page.on('dialog', (dialog) => dialog.accept());
 await watchEvents(page);
-console.log('\nmodel                  nodes members  analysis  drawing   edit painted  keystroke (Event Timing)');
-console.log('                                       (median of 41 edits, figure M)   (median of 21 keys)');
+console.log('\nmodel                  nodes members  analysis  drawing   edit painted  tables painted  keystroke (Event Timing)');
+console.log('                                       (median of 41 edits, figure M)                   (median of 21 keys)');
 for (const model of models) {
   await page.setInputFiles('#file-chooser', { name: `${model.name}.dat`, mimeType: 'application/octet-stream', buffer: model.bytes });
   await page.waitForFunction((n) => document.getElementById('file-name').textContent.endsWith(n), `${model.name}.dat`);
@@ -96,6 +97,7 @@ for (const model of models) {
     const analysis = [];
     const drawing = [];
     const painted = [];
+    const tables = [];
     const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     await frame();
     for (let k = 0; k < 41; ++k) {
@@ -104,13 +106,17 @@ for (const model of models) {
       field.dispatchEvent(new Event('input', { bubbles: true }));
       await frame();
       painted.push(performance.now() - t0);
+      // The result tables follow in the task after that frame.
+      while ('pending' in document.getElementById('results').dataset) await new Promise((resolve) => setTimeout(resolve, 0));
+      await frame();
+      tables.push(performance.now() - t0);
       const status = document.getElementById('status').textContent;
       const times = [...status.matchAll(/([\d.]+) ms/g)].map((m) => Number(m[1]));
       analysis.push(times[0]);
       drawing.push(times[1]);
     }
     const summary = document.getElementById('status').textContent;
-    return { analysis, drawing, painted, summary };
+    return { analysis, drawing, painted, tables, summary };
   });
   // Typed as a user types: a minus put before the first load or taken away
   // again, the caret moved there first.
@@ -125,6 +131,7 @@ for (const model of models) {
   const counts = /(\d+) \S+ · (\d+) \S+/.exec(result.summary) ?? [];
   console.log(`${model.name.padEnd(22)} ${String(counts[1] ?? '').padStart(5)} ${String(counts[2] ?? '').padStart(7)}  ` +
     `${ms(median(result.analysis)).padStart(8)} ${ms(median(result.drawing)).padStart(9)}  ${ms(median(result.painted)).padStart(9)}` +
+    `  ${ms(median(result.tables)).padStart(12)}` +
     `  ${ms(median(keystrokes)).padStart(9)}`);
 }
 

@@ -44,6 +44,8 @@ async function openFile(page, name, bytes) {
 const download = (page, buttonId) => downloadOf(page, () => page.click(`#${buttonId}`));
 const figure = (page) => page.$eval('#figure', (e) => e.innerHTML);
 const resultTable = (page) => page.$eval('#results', (e) => e.textContent);
+// After a keystroke the result tables follow the frame that shows the figure.
+const resultsShown = (page) => page.waitForFunction(() => !('pending' in document.getElementById('results').dataset));
 async function showFigure(page, name) {
   await page.click(`[data-figure="${name}"]`);
 }
@@ -97,6 +99,7 @@ describe('editing', () => {
     await w.fill('-3.0');
     const momentAfter = await figure(page);
     assert.notEqual(momentAfter, momentBefore);
+    await resultsShown(page);
     assert.notEqual(await resultTable(page), tableBefore);
     // The text shows the edit at once, in the field's columns.
     const text = await page.$eval('#input-text', (e) => e.value);
@@ -108,6 +111,28 @@ describe('editing', () => {
     assert.equal(await page.$eval('#input-text', (e) => e.value), textBefore);
     await page.click('#redo');
     assert.equal(await figure(page), momentAfter);
+  });
+
+  test('the result tables due after a keystroke are shown before the next run, even a refused one', async () => {
+    await openFile(page, 'portal.dat', fileOf('examples', 'portal-frame', 'input.dat'));
+    await page.click('[data-result="forces"]');
+    const w = page.locator('#tables-view [data-fields="memberLoad"][data-field="w"]').first();
+    await w.fill('-5.0');
+    await resultsShown(page);
+    const tableOfFive = await resultTable(page);
+    await w.fill('-3.0');
+    await resultsShown(page);
+    // Two keystrokes within one frame, the second naming a member the frame
+    // lacks: planeframe refuses it, and the tables (greyed) are the first's.
+    await page.evaluate(() => {
+      const field = (name) => document.querySelector(`#tables-view [data-fields="memberLoad"][data-field="${name}"]`);
+      for (const [name, value] of [['w', '-5.0'], ['member', '9']]) {
+        field(name).value = value;
+        field(name).dispatchEvent(new Event('input', { bubbles: true }));
+      }
+    });
+    assert.equal(await page.$eval('#results', (e) => e.classList.contains('stale') && !('pending' in e.dataset)), true);
+    assert.equal(await resultTable(page), tableOfFive);
   });
 
   test('an edit of the text shows in the tables', async () => {
@@ -605,7 +630,8 @@ describe('figures saved', () => {
     const svg = (await download(page, 'save-svg')).toString('utf8');
     assert.match(svg, /^<svg[^>]*xmlns="http:\/\/www\.w3\.org\/2000\/svg"/);
     assert.match(svg, /<style>[^<]*svg\.diagram-V \.positive/);
-    assert.match(svg, /class="member-diagram" data-member="3"/);
+    // The page's diagram, drawn by layers: the members' fills in one path.
+    assert.match(svg, /<path d="M[^"]+" class="positive"/);
     const png = await download(page, 'save-png');
     assert.ok(png.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])));
     assert.ok(png.length > 5000, 'the PNG holds a drawing');
@@ -618,9 +644,8 @@ describe('pointing at a member', () => {
     await showFigure(page, 'moment');
     // The middle of member 2's axis line, in screen coordinates.
     const point = await page.$eval('#figure svg', (svg) => {
-      const axis = svg.querySelectorAll('line.axis')[1];
-      const p = new DOMPoint((+axis.getAttribute('x1') + +axis.getAttribute('x2')) / 2,
-        (+axis.getAttribute('y1') + +axis.getAttribute('y2')) / 2).matrixTransform(svg.getScreenCTM());
+      const [x1, y1, x2, y2] = svg.planeframeAxes[1];
+      const p = new DOMPoint((x1 + x2) / 2, (y1 + y2) / 2).matrixTransform(svg.getScreenCTM());
       return { x: p.x, y: p.y + 3 };
     });
     await page.mouse.move(point.x, point.y);
@@ -821,6 +846,7 @@ describe('an edit redrawn', () => {
       const before = await figure(page);
       await w.fill(value);
       const patched = await figure(page);
+      await resultsShown(page);
       const table = await results();
       assert.notEqual(patched, before);
       await page.waitForFunction(() => /(on screen|表示まで) [\d.]+ ms$/.test(document.getElementById('status').textContent));

@@ -46,10 +46,13 @@ const memberTable = (bytes) => {
   return rows;
 };
 // Where the middle of member m's axis is on the screen, on the figure on show.
+// (A diagram is drawn by layers: its members' axes are told by the core.)
 const memberMiddle = (m) => page.evaluate((m) => {
-  const line = document.querySelector(`#figure svg [data-member="${m}"] line.axis, #figure svg [data-member="${m}"] line.undeformed`);
-  const p = new DOMPoint((+line.getAttribute('x1') + +line.getAttribute('x2')) / 2,
-    (+line.getAttribute('y1') + +line.getAttribute('y2')) / 2).matrixTransform(line.getScreenCTM());
+  const svg = document.querySelector('#figure svg');
+  const line = svg.querySelector(`[data-member="${m}"] line.axis, [data-member="${m}"] line.undeformed`);
+  const [x1, y1, x2, y2] = svg.planeframeAxes?.[m - 1] ??
+    ['x1', 'y1', 'x2', 'y2'].map((k) => Number(line.getAttribute(k)));
+  const p = new DOMPoint((x1 + x2) / 2, (y1 + y2) / 2).matrixTransform(svg.getScreenCTM());
   return { x: p.x, y: p.y };
 }, m);
 // Clicks a little beside member m's axis (an axis is thin: a click near it

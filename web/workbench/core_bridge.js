@@ -10,7 +10,7 @@ const coreBinary = async () => {
 const core = await PlaneframeCore({ wasmBinary: await coreBinary() });
 const Part = {
   console: 0, message: 1, output: 2, summary: 3, structure: 4, deformed: 5, moment: 6,
-  shear: 7, axial: 8, reactions: 9, json: 10, report: 11, refusal: 13, units: 14, words: 15,
+  shear: 7, axial: 8, reactions: 9, json: 10, report: 11, refusal: 13, units: 14, words: 15, diagramAxes: 18,
 };
 const utf8 = new TextDecoder('utf-8');
 const partBytes = (k) => {

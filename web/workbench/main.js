@@ -301,5 +301,9 @@ for (const list of document.querySelectorAll('[role="tablist"]')) {
     tab.focus();
   });
 }
-new MutationObserver(keepTabStops).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['aria-selected', 'disabled'] });
+// (A run sets the save buttons' disabled again on every edit: only a
+// change to a tab counts.)
+new MutationObserver((records) => {
+  if (records.some((r) => r.target.getAttribute?.('role') === 'tab')) keepTabStops();
+}).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['aria-selected', 'disabled'] });
 keepTabStops();

@@ -48,10 +48,11 @@ const memberAt = (svg, event) => {
   return nearest;
 };
 
-// On a model file's figure, drawn without a group for each member: the
-// member whose axis (as the core placed it) passes nearest the pointer,
-// within reach pixels, and where along it the pointer is, 0 at the axis's
-// first point and 1 at its second; null for none.
+// On a figure drawn by layers, without a group for each member (a model
+// file's figures, an input.dat's diagrams): the member whose axis (as the
+// core placed it) passes nearest the pointer, within reach pixels, and
+// where along it the pointer is, 0 at the axis's first point and 1 at its
+// second; null for none.
 const modelMemberAt = (svg, event, reach) => {
   const matrix = svg.getScreenCTM();
   if (!matrix) return null;

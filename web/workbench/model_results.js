@@ -87,8 +87,7 @@ const showModelOutcome = (from) => {
   showResultChoice();
   updateFigureTabs();
   showRefusal(modelRefusal());
-  if (s.analysed) showResults();
-  else $('results').classList.toggle('stale', true);
+  showResultsAfter(from);  // results.js
   if (from !== 'tables') renderModelTables();
   else markModelTables();
   if (from !== 'text') renderText();
@@ -144,8 +143,7 @@ const drawModelFigure = () => {
 const updateModelFigureTabs = () => {
   for (const tab of document.querySelectorAll('[data-figure]')) {
     const name = tab.dataset.figure;
-    tab.setAttribute('aria-selected', String(name === state.figure));
-    tab.disabled = !(modelFigureAvailable(name) || name === state.figure);
+    setTab(tab, name === state.figure, !(modelFigureAvailable(name) || name === state.figure));
   }
   for (const tab of document.querySelectorAll('[data-result]')) {
     if (tab.hidden) continue;
@@ -172,9 +170,7 @@ const showModelResults = () => {
   const json = modelResults;
   const r = json[resultLists[resultOf.of]]?.[resultOf.index];
   if (!modelResultAvailable(state.result)) state.result = 'extremes';
-  for (const tab of document.querySelectorAll('[data-result]')) {
-    tab.setAttribute('aria-selected', String(tab.dataset.result === state.result));
-  }
+  for (const tab of document.querySelectorAll('[data-result]')) setTab(tab, tab.dataset.result === state.result);
   if (!r) {
     results.replaceChildren();
     return;
@@ -224,9 +220,7 @@ const showModelResults = () => {
     }
   }
   const caption = `${word(resultLists[resultOf.of] === 'cases' ? 'caseOf' : resultLists[resultOf.of] === 'combinations' ? 'combinationOf' : 'envelopeOf', r.name)}: ${word({ displacements: 'displacements', reactions: 'reactionTable', forces: 'forces', extremes: 'extremes' }[state.result])}`;
-  const cells = (row, tag) => row.map((c) => `<${tag}>${escapeHtml(String(c))}</${tag}>`).join('');
-  results.innerHTML = `<table class="result-table"><caption>${escapeHtml(caption)}</caption>` +
-    `<tr>${cells(head, 'th')}</tr>${rows.map((row) => `<tr>${cells(row, 'td')}</tr>`).join('')}</table>`;
+  showResultTable(results, caption, head, rows);  // page.js
 };
 
 // The refusal beside the text of the model file: the line of its place

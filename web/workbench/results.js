@@ -10,6 +10,9 @@ let inputBytes = new Uint8Array();
 let refreshes = 0;
 
 const refresh = (from) => {
+  // The result tables still due from the last run are read from the core's
+  // parts, which this run replaces: they are shown first.
+  if ('pending' in $('results').dataset) showResults();
   if (state.kind === 'model') return refreshModel(from);
   const t0 = performance.now();
   inputBytes = encodeText(state.text);
@@ -78,8 +81,7 @@ const showOutcome = (from) => {
 
   showRefusal(refusal);
 
-  if (s.analysed) showResults();
-  else $('results').classList.toggle('stale', true);
+  showResultsAfter(from);
   if (from !== 'tables') renderTables(layout, lines, refusal);
   else markTables(layout, refusal);
   if (from !== 'text') renderText();
@@ -131,10 +133,15 @@ const drawFigure = () => {
   } else {
     figure.replaceChildren(fresh.content);
   }
+  // A diagram is drawn by layers, without a group for each member: the
+  // pointer finds its members by their axes (member_view.js).
+  const axes = diagramFigures.has(state.figure) ? partText(Part.diagramAxes) : '';
+  figure.querySelector('svg').planeframeAxes = axes ? JSON.parse(axes) : undefined;
   figure.dataset.figure = state.figure;
   figure.classList.toggle('no-labels', figureLabels === 'none');
   showZoom();
 };
+const diagramFigures = new Set(['deformed', 'moment', 'shear', 'axial']);
 
 // Without results only the figure on show (kept, greyed) and, for an
 // unstable structure, the structure can be chosen.
@@ -143,13 +150,36 @@ const updateFigureTabs = () => {
   const s = state.summary;
   for (const tab of document.querySelectorAll('[data-figure]')) {
     const name = tab.dataset.figure;
-    tab.setAttribute('aria-selected', String(name === state.figure));
-    tab.disabled = !(s?.analysed || name === state.figure || (s?.unstable && name === 'structure'));
+    setTab(tab, name === state.figure, !(s?.analysed || name === state.figure || (s?.unstable && name === 'structure')));
   }
+};
+
+// The result tables after a run begun from where: after a keystroke in a
+// field or in the text they follow in the task after the frame that shows
+// the figure and the field (laying out hundreds of changed cells would keep
+// that frame of a large model from the screen about as long again); after
+// anything else at once. Until then #results is marked data-pending;
+// anything else that shows them takes the place of the one due, and a
+// later run shows it first.
+let resultsDue = 0;
+const showResultsAfter = (from) => {
+  const results = $('results');
+  if (!state.summary.analysed) {
+    ++resultsDue;
+    delete results.dataset.pending;
+    results.classList.toggle('stale', true);
+    return;
+  }
+  if (from !== 'tables' && from !== 'text') return showResults();
+  const due = ++resultsDue;
+  results.dataset.pending = '';
+  requestAnimationFrame(() => setTimeout(() => { if (due === resultsDue) showResults(); }, 0));
 };
 
 // The result tables of output.dat, cut into cells as planeframe wrote them.
 const showResults = () => {
+  ++resultsDue;
+  delete $('results').dataset.pending;
   updateDriftTab();  // drift_table.js
   if (state.kind === 'model') return showModelResults();
   const results = $('results');
@@ -180,19 +210,13 @@ const showResults = () => {
     const want = { displacements: 0, reactions: 1, forces: 2 }[state.result];
     const block = blocks.filter((b) => b.length >= 2)[want];
     if (block) {
-      // One string for the whole table: hundreds of rows in one parse.
-      const cells = (row, tag) => row.map((c) => `<${tag}>${escapeHtml(c)}</${tag}>`).join('');
       const [head, ...rows] = forcesInUnitsShown(block.slice(1).map((line) => line.trim().split(/\s+/)), want);
-      // Only the cells that changed are put in again.
-      patchMarkup(results, `<table class="result-table"><caption>${escapeHtml(block[0].trim())}</caption>` +
-        `<tr>${cells(head, 'th')}</tr>${rows.map((row) => `<tr>${cells(row, 'td')}</tr>`).join('')}</table>`);
+      showResultTable(results, block[0].trim(), head, rows);  // page.js
     } else {
       results.replaceChildren();
     }
   }
-  for (const tab of document.querySelectorAll('[data-result]')) {
-    tab.setAttribute('aria-selected', String(tab.dataset.result === state.result));
-  }
+  for (const tab of document.querySelectorAll('[data-result]')) setTab(tab, tab.dataset.result === state.result);
 };
 
 // The reactions and member forces of output.dat (in tf) in the units the
