@@ -33,6 +33,13 @@ constexpr double ShareOfGap = 0.42;
 constexpr double VisibleShare = 0.02;
 // How far along its member an end value's place lies from the joint.
 constexpr double EndInset = 16.0;
+// The share of a figure's area beyond which its interior extremes' boxes
+// cannot all be read: they stand clear of the members' lines, the diagrams
+// and one another, mostly round the frame with leaders. On the generator's
+// regular frames under uniform beam loads every extreme finds a place up
+// to a fifth (5 bays x 3 storeys), and from 0.28 (5 x 4) on some are drawn
+// over others; the example models stay under 0.05.
+constexpr double ReadableShare = 0.25;
 // The longest arrow of a distributed load, and the length of a point
 // load's or a nodal load's arrow.
 constexpr double LoadReach = 34.0;
@@ -848,6 +855,28 @@ double FrameSize(const FrameModel& model) {
   return std::max({box.maxX - box.minX, box.maxY - box.minY, 0.0});
 }
 
+// An interior extreme is Must, so that the peak of every loaded member is
+// read; but on a figure whose extremes' boxes (LabelTextWidth x
+// LabelHeight each) would cover more than ReadableShare of it, they cannot
+// all be read, and each one that found no room would search the whole
+// figure and then be drawn over the others. There only the governing ones
+// (magnitude the figure's largest, as for end values) stay Must; the others
+// are placed as end values are, near their place or left out. One so left
+// out is not counted in the figure's valuesInTablesOnly, whose note speaks
+// of end values.
+void KeepGoverningExtremesOfAnOverfullFigure(Figure& f, double largest) {
+  double covered = 0.0;
+  for (const FigureLabel& l : f.labels) {
+    if (l.kind == LabelKind::InteriorExtreme && l.priority == MustPriority) {
+      covered += LabelTextWidth(l.text) * LabelHeight;
+    }
+  }
+  if (!(covered > ReadableShare * f.width * f.height)) return;
+  for (FigureLabel& l : f.labels) {
+    if (l.kind == LabelKind::InteriorExtreme && !(std::abs(l.value) >= largest * (1.0 - 1e-12))) l.priority = 1;
+  }
+}
+
 Figure DescribeOrdinates(const FrameModel& model, const FrameResult& result, const DiagramEntry& entry,
                          const ModelFigureOptions& o) {
   const FigureView view = FrameView(ModelBox(model), FigureMargin);
@@ -926,6 +955,7 @@ Figure DescribeOrdinates(const FrameModel& model, const FrameResult& result, con
       f.labels.push_back(std::move(l));
     }
   }
+  KeepGoverningExtremesOfAnOverfullFigure(f, largest);
   AddJoints(f, model, view);
   f.barriers = ModelBarriers(model, view);
   if (o.numbers) AddModelNumberLabels(f, model, view, true);

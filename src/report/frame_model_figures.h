@@ -67,8 +67,10 @@ Figure DescribeCaseLoads(const FrameModel& model, int loadCase, const ModelFigur
 // One diagram (DiagramId of diagrams.h) of a solved case or combination:
 // the ordinates of M, V or N along every member, piece by piece (a point
 // load's jump drawn as a step), with the values at the member ends and
-// the interior extremes; or the deformed shape over the undeformed frame,
-// magnified by a round factor.
+// the interior extremes (all of them always shown, unless their texts would
+// cover more than a quarter of the figure: then only the governing ones,
+// and the others where there is room); or the deformed shape over the
+// undeformed frame, magnified by a round factor.
 Figure DescribeResultDiagram(const FrameModel& model, const FrameResult& result, DiagramId id,
                              const ModelFigureOptions& options);
 
