@@ -64,6 +64,13 @@ FigureView ModelStructureView(const FrameModel& model);
 // the frame.
 Figure DescribeCaseLoads(const FrameModel& model, int loadCase, const ModelFigureOptions& options);
 
+// The smallest page distance between two parallel members side by side in
+// view, so that no diagram reaches its neighbour; infinity when there is
+// none. Found by asking only the pairs of members near each other; the
+// plain way, every pair asked, gives the same number and is held to it.
+double ParallelGap(const FrameModel& model, const FigureView& view);
+double ParallelGapLiteral(const FrameModel& model, const FigureView& view);
+
 // One diagram (DiagramId of diagrams.h) of a solved case or combination:
 // the ordinates of M, V or N along every member, piece by piece (a point
 // load's jump drawn as a step), with the values at the member ends and

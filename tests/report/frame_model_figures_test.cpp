@@ -12,6 +12,7 @@
 #include "frame_analysis/analyse_frame.h"
 #include "frame_generator.h"
 #include "model_file/model_file.h"
+#include "report/figure_view.h"
 #include "report/label_placement.h"
 
 namespace planeframe {
@@ -364,6 +365,47 @@ TEST(FrameModelFigures, AnOverfullDiagramKeepsOnlyItsGoverningExtremeMust) {
   EXPECT_EQ(must, 1);
   EXPECT_EQ(f.valuesInTablesOnly, endValuesLeftOut);
   ExpectLabelsShownWithoutOverlap(f);
+}
+
+// The gap between parallel members found among near pairs alone is the
+// one every pair gives, to the bit: on regular frames large and small, on
+// frames of members at random slants (some nearly parallel, some of zero
+// length, some to a node that is not there, whose page line strays from its
+// axis), in the figures' own view and in views of other scales.
+TEST(FrameModelFigures, ParallelGapIsTheOneEveryPairGives) {
+  std::vector<FrameModel> models{ReadModel(Beam), frames::RegularFrame(1, 1), frames::RegularFrame(3, 2),
+                                 frames::RegularFrame(12, 9), frames::RegularFrame(24, 39)};
+  unsigned state = 12345u;
+  auto next = [&state](double range) {
+    state = state * 1103515245u + 12345u;
+    return range * static_cast<double>((state >> 8) & 0xFFFF) / 65536.0;
+  };
+  for (int f = 0; f < 40; ++f) {
+    FrameModel model;
+    frames::AddSection(model, "S", 0.01, 1e-4);
+    frames::AddMaterial(model, "E", 2e8);
+    const int nodes = 3 + f % 17;
+    for (int n = 0; n < nodes; ++n) frames::AddNode(model, next(30.0), f % 3 == 0 ? next(0.5) : next(12.0));
+    for (int m = 0; m < 2 * nodes; ++m) {
+      const int i = 1 + static_cast<int>(next(nodes)), j = 1 + static_cast<int>(next(nodes));
+      frames::AddMember(model, i, m % 11 == 10 ? nodes + 5 : j);
+    }
+    models.push_back(model);
+  }
+  int finite = 0;
+  for (const FrameModel& model : models) {
+    FrameBox box;
+    for (const FrameNode& n : model.nodes) box.Add(n.x, n.y);
+    const FigureView fitted = FrameView(box, 90.0);
+    for (const double scale : {1.0, 0.37, 3.1}) {
+      FigureView view = fitted;
+      view.scale *= scale;
+      const double fast = ParallelGap(model, view), plain = ParallelGapLiteral(model, view);
+      EXPECT_EQ(std::memcmp(&fast, &plain, sizeof fast), 0) << model.title << " " << fast << " / " << plain;
+      finite += std::isfinite(plain);
+    }
+  }
+  EXPECT_GT(finite, 60);
 }
 
 }  // namespace
