@@ -33,6 +33,13 @@ constexpr double ShareOfGap = 0.42;
 constexpr double VisibleShare = 0.02;
 // How far along its member an end value's place lies from the joint.
 constexpr double EndInset = 16.0;
+// The share of a figure's area beyond which its interior extremes' boxes
+// cannot all be read: they stand clear of the members' lines, the diagrams
+// and one another, mostly round the frame with leaders. On the generator's
+// regular frames under uniform beam loads every extreme finds a place up
+// to a fifth (5 bays x 3 storeys), and from 0.28 (5 x 4) on some are drawn
+// over others; the example models stay under 0.05.
+constexpr double ReadableShare = 0.25;
 // The longest arrow of a distributed load, and the length of a point
 // load's or a nodal load's arrow.
 constexpr double LoadReach = 34.0;
@@ -691,31 +698,99 @@ std::string ValueText(OrdinateRule rule, double value, Language language) {
   return {};
 }
 
-// The smallest page distance between two parallel members side by side, so
-// that no diagram reaches its neighbour; infinity when there is none.
-double ParallelGap(const FrameModel& model, const FigureView& view) {
-  double gap = std::numeric_limits<double>::infinity();
-  const std::size_t count = model.members.size();
+// The distance across from member line one (of page length length) to
+// member line two when the two are parallel (within a twentieth) and side
+// by side (two reaches over one's length, a page unit in from its ends),
+// more than a page unit apart; infinity otherwise.
+double GapBeside(const MemberLine& one, double length, const MemberLine& two) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  if (std::abs(one.along.x * two.along.y - one.along.y * two.along.x) > 0.05) return inf;
+  const double across = std::abs((two.a.x - one.a.x) * one.along.y - (two.a.y - one.a.y) * one.along.x);
+  if (!(across > 1.0)) return inf;
+  const double t1 = Dot({two.a.x - one.a.x, two.a.y - one.a.y}, one.along);
+  const double t2 = Dot({two.b.x - one.a.x, two.b.y - one.a.y}, one.along);
+  if (std::max(t1, t2) <= 1.0 || std::min(t1, t2) >= length - 1.0) return inf;
+  return across;
+}
+
+std::vector<MemberLine> PageLines(const FrameModel& model, const FigureView& view) {
   std::vector<MemberLine> lines;
-  lines.reserve(count);
-  for (std::size_t m = 1; m <= count; ++m) lines.push_back(LineOf(model, view, static_cast<int>(m)));
-  for (std::size_t m = 0; m < count; ++m) {
+  lines.reserve(model.members.size());
+  for (std::size_t m = 1; m <= model.members.size(); ++m) lines.push_back(LineOf(model, view, static_cast<int>(m)));
+  return lines;
+}
+
+}  // namespace
+
+double ParallelGapLiteral(const FrameModel& model, const FigureView& view) {
+  double gap = std::numeric_limits<double>::infinity();
+  const std::vector<MemberLine> lines = PageLines(model, view);
+  for (std::size_t m = 0; m < lines.size(); ++m) {
     const MemberLine& one = lines[m];
     const double length = std::hypot(one.b.x - one.a.x, one.b.y - one.a.y);
     if (!(length > 0.0)) continue;
-    for (std::size_t other = m + 1; other < count; ++other) {
-      const MemberLine& two = lines[other];
-      if (std::abs(one.along.x * two.along.y - one.along.y * two.along.x) > 0.05) continue;
-      const double across = std::abs((two.a.x - one.a.x) * one.along.y - (two.a.y - one.a.y) * one.along.x);
-      if (!(across > 1.0)) continue;
-      const double t1 = Dot({two.a.x - one.a.x, two.a.y - one.a.y}, one.along);
-      const double t2 = Dot({two.b.x - one.a.x, two.b.y - one.a.y}, one.along);
-      if (std::max(t1, t2) <= 1.0 || std::min(t1, t2) >= length - 1.0) continue;
-      gap = std::min(gap, across);
+    for (std::size_t other = m + 1; other < lines.size(); ++other) gap = std::min(gap, GapBeside(one, length, lines[other]));
+  }
+  return gap;
+}
+
+// ParallelGapLiteral's answer, asking only the pairs whose bounding boxes
+// lie close enough for the pair to give less than the gap found so far; the
+// gap is a least value, the same whatever the order of the pairs asked.
+// Why a pair left out gives no less: GapBeside's across is the offset of
+// two.a from one's axis (the line through one.a along one.along). Two being
+// side by side, some point P of two lies off that axis at a point Q of it
+// between one's ends, so P is within across(P) + e1 of one (e, a line's
+// drift: how far b - a strays from length x along). Along two the offset
+// changes by at most 0.05 x its length + e2 (the twentieth allowed). So
+// across >= (distance of the boxes) - slack, slack covering the largest
+// of those and a margin for rounding far beyond that of these sums.
+double ParallelGap(const FrameModel& model, const FigureView& view) {
+  const std::vector<MemberLine> lines = PageLines(model, view);
+  const std::size_t count = lines.size();
+  std::vector<double> lengths(count);
+  double largestDrift = 0.0, largestTurn = 0.0, largestCoordinate = 0.0;
+  for (std::size_t m = 0; m < count; ++m) {
+    const MemberLine& l = lines[m];
+    lengths[m] = std::hypot(l.b.x - l.a.x, l.b.y - l.a.y);
+    const double drift = std::hypot(l.b.x - l.a.x - lengths[m] * l.along.x, l.b.y - l.a.y - lengths[m] * l.along.y);
+    largestDrift = std::max(largestDrift, drift);
+    largestTurn = std::max(largestTurn, 0.05 * lengths[m] + drift);
+    largestCoordinate = std::max({largestCoordinate, std::abs(l.a.x), std::abs(l.a.y), std::abs(l.b.x), std::abs(l.b.y),
+                                  lengths[m]});
+    if (!std::isfinite(drift) || !std::isfinite(largestCoordinate) || !std::isfinite(l.along.x) ||
+        !std::isfinite(l.along.y)) {
+      return ParallelGapLiteral(model, view);
+    }
+  }
+  const double slack = largestDrift + largestTurn + 1e-9 * (1.0 + largestCoordinate);
+  struct Bounds {
+    double left, top, right, bottom;
+    std::size_t member;
+  };
+  std::vector<Bounds> boxes(count);
+  for (std::size_t m = 0; m < count; ++m) {
+    const MemberLine& l = lines[m];
+    boxes[m] = {std::min(l.a.x, l.b.x), std::min(l.a.y, l.b.y), std::max(l.a.x, l.b.x), std::max(l.a.y, l.b.y), m};
+  }
+  std::sort(boxes.begin(), boxes.end(), [](const Bounds& x, const Bounds& y) { return x.left < y.left; });
+  double gap = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < count; ++k) {
+    const Bounds& first = boxes[k];
+    for (std::size_t n = k + 1; n < count; ++n) {
+      const Bounds& second = boxes[n];
+      // Sorted by left: no later box is nearer across x.
+      if (second.left - first.right - slack >= gap) break;
+      if (std::max(second.top - first.bottom, first.top - second.bottom) - slack >= gap) continue;
+      const std::size_t m = std::min(first.member, second.member), other = std::max(first.member, second.member);
+      if (!(lengths[m] > 0.0)) continue;
+      gap = std::min(gap, GapBeside(lines[m], lengths[m], lines[other]));
     }
   }
   return gap;
 }
+
+namespace {
 
 // The parts between the axis and the curve, split where the value changes
 // sign, each part with the style of its sign (positive: + on the figure).
@@ -848,6 +923,28 @@ double FrameSize(const FrameModel& model) {
   return std::max({box.maxX - box.minX, box.maxY - box.minY, 0.0});
 }
 
+// An interior extreme is Must, so that the peak of every loaded member is
+// read; but on a figure whose extremes' boxes (LabelTextWidth x
+// LabelHeight each) would cover more than ReadableShare of it, they cannot
+// all be read, and each one that found no room would search the whole
+// figure and then be drawn over the others. There only the governing ones
+// (magnitude the figure's largest, as for end values) stay Must; the others
+// are placed as end values are, near their place or left out. One so left
+// out is not counted in the figure's valuesInTablesOnly, whose note speaks
+// of end values.
+void KeepGoverningExtremesOfAnOverfullFigure(Figure& f, double largest) {
+  double covered = 0.0;
+  for (const FigureLabel& l : f.labels) {
+    if (l.kind == LabelKind::InteriorExtreme && l.priority == MustPriority) {
+      covered += LabelTextWidth(l.text) * LabelHeight;
+    }
+  }
+  if (!(covered > ReadableShare * f.width * f.height)) return;
+  for (FigureLabel& l : f.labels) {
+    if (l.kind == LabelKind::InteriorExtreme && !(std::abs(l.value) >= largest * (1.0 - 1e-12))) l.priority = 1;
+  }
+}
+
 Figure DescribeOrdinates(const FrameModel& model, const FrameResult& result, const DiagramEntry& entry,
                          const ModelFigureOptions& o) {
   const FigureView view = FrameView(ModelBox(model), FigureMargin);
@@ -926,6 +1023,7 @@ Figure DescribeOrdinates(const FrameModel& model, const FrameResult& result, con
       f.labels.push_back(std::move(l));
     }
   }
+  KeepGoverningExtremesOfAnOverfullFigure(f, largest);
   AddJoints(f, model, view);
   f.barriers = ModelBarriers(model, view);
   if (o.numbers) AddModelNumberLabels(f, model, view, true);

@@ -64,11 +64,20 @@ FigureView ModelStructureView(const FrameModel& model);
 // the frame.
 Figure DescribeCaseLoads(const FrameModel& model, int loadCase, const ModelFigureOptions& options);
 
+// The smallest page distance between two parallel members side by side in
+// view, so that no diagram reaches its neighbour; infinity when there is
+// none. Found by asking only the pairs of members near each other; the
+// plain way, every pair asked, gives the same number and is held to it.
+double ParallelGap(const FrameModel& model, const FigureView& view);
+double ParallelGapLiteral(const FrameModel& model, const FigureView& view);
+
 // One diagram (DiagramId of diagrams.h) of a solved case or combination:
 // the ordinates of M, V or N along every member, piece by piece (a point
 // load's jump drawn as a step), with the values at the member ends and
-// the interior extremes; or the deformed shape over the undeformed frame,
-// magnified by a round factor.
+// the interior extremes (all of them always shown, unless their texts would
+// cover more than a quarter of the figure: then only the governing ones,
+// and the others where there is room); or the deformed shape over the
+// undeformed frame, magnified by a round factor.
 Figure DescribeResultDiagram(const FrameModel& model, const FrameResult& result, DiagramId id,
                              const ModelFigureOptions& options);
 

@@ -27,8 +27,9 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Whether segment ab passes through the inside of r (Liang-Barsky clipping).
-bool Crosses(const Rect& r, Point a, Point b) {
+// Whether segment ab passes through the inside of r (Liang-Barsky
+// clipping): the plain routine, which Crosses is held to.
+bool CrossesLiteral(const Rect& r, Point a, Point b) {
   double t0 = 0.0, t1 = 1.0;
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double p[4] = {-dx, dx, -dy, dy};
@@ -47,6 +48,39 @@ bool Crosses(const Rect& r, Point a, Point b) {
     if (t0 >= t1) return false;
   }
   return true;
+}
+
+// CrossesLiteral's answer, without a division where the bounds alone give
+// it. The clipping narrows [t0, t1] from [0, 1], bound by bound, and
+// answers false as soon as it is empty; t0 and t1 never become NaN
+// (std::max and std::min keep them against a NaN t) and every early answer
+// is false, so a bound k that empties the interval by itself settles it:
+// - p >= 0 (finite) and q <= 0: with p == 0 that is the clipping's own
+//   false; with p > 0, t = q / p <= 0 (a quotient keeps its sign, however
+//   rounded), so t1 <= 0 <= t0;
+// - p < 0 (finite) and q <= p: -q >= -p > 0, and rounded division is
+//   monotonic and 1 is exact, so t = q / p >= 1, and t0 >= 1 >= t1.
+// The segment wholly to one side of r is one of these (for k = 0, both
+// ends at or left of r.left: a rounded difference keeps the order, so
+// a.x - left <= a.x - b.x). A NaN fails every comparison and is left to the
+// clipping. And true when a lies inside r by 1e-100 from every side and no
+// |p| exceeds 1e200: every t = q / p then has a magnitude of 1e-300 or more
+// (never rounded to zero), negative where p < 0 (t0 stays 0) and positive
+// where p > 0 (t1 stays above 0), so the interval never empties.
+bool Crosses(const Rect& r, Point a, Point b) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - r.left, r.right - a.x, a.y - r.top, r.bottom - a.y};
+  // The bounds across the segments first: a label's box is wide and low,
+  // and most lines that miss it pass above or below.
+  for (const int k : {3, 2, 1, 0}) {
+    if (p[k] >= 0.0 && p[k] < inf && q[k] <= 0.0) return false;
+    if (p[k] < 0.0 && p[k] > -inf && q[k] <= p[k]) return false;
+  }
+  bool inside = true;
+  for (int k = 0; k < 4; ++k) inside = inside && q[k] >= 1e-100 && std::abs(p[k]) <= 1e200;
+  return inside || CrossesLiteral(r, a, b);
 }
 
 // How far from its own place a label looks for room before a Must label
@@ -112,11 +146,14 @@ Point OffsetFromSegment(Point p, const LabelBarrier& segment) {
 // a line crosses (Crosses is false for a line whose bounding box lies
 // wholly to one side of the box, rounding and all), shares a cell with it:
 // the answer is the one that testing everything gives. What has a
-// coordinate that is not finite is tested always.
+// coordinate that is not finite is tested always. Cross answers whether a
+// segment passes through a box.
+template <bool (*Cross)(const Rect&, Point, Point) = Crosses>
 class Obstacles {
  public:
   Obstacles(double width, double height, double cellSize)
       : cell_(cellSize),
+        perCell_(1.0 / cellSize),
         columns_(CellCount(width, cellSize)),
         rows_(CellCount(height, cellSize)),
         cells_(static_cast<std::size_t>(columns_) * rows_),
@@ -142,14 +179,14 @@ class Obstacles {
     int x0, y0, x1, y1;
     if (!std::isfinite(cell_) || !CellsOf(bounds, x0, y0, x1, y1)) {
       for (const Rect& r : rects_) {
-        if (Crosses(r, a, b)) return true;
+        if (Cross(r, a, b)) return true;
       }
       return false;
     }
     for (const Item& item : everywhere_) {
-      if (!item.line && Crosses(rects_[item.index], a, b)) return true;
+      if (!item.line && Cross(rects_[item.index], a, b)) return true;
     }
-    return AnyFiled(x0, y0, x1, y1, [&](const Item& item) { return !item.line && Crosses(rects_[item.index], a, b); });
+    return AnyFiled(x0, y0, x1, y1, [&](const Item& item) { return !item.line && Cross(rects_[item.index], a, b); });
   }
 
   // Whether near(k) holds for a line k filed here whose bounding box may
@@ -176,15 +213,17 @@ class Obstacles {
     for (const Item& item : everywhere_) {
       if (Meets(box, item)) return true;
     }
-    int x0, y0, x1, y1;
-    if (!CellsOf(box, x0, y0, x1, y1)) return MeetsAny(box);
     // The cell of the box's centre first: where the cells are small beside
     // the box, whatever is filed there meets it, and a crowded place is
-    // found taken at the first test.
+    // found taken at the first test, before the cells of the whole box are
+    // worked out. (A box not finite has its centre in some cell all the
+    // same; what meets it there meets it.)
     const int xc = CellAt((box.left + box.right) / 2.0, columns_), yc = CellAt((box.top + box.bottom) / 2.0, rows_);
     for (const Item& item : cells_[static_cast<std::size_t>(yc) * columns_ + xc]) {
       if (Meets(box, item)) return true;
     }
+    int x0, y0, x1, y1;
+    if (!CellsOf(box, x0, y0, x1, y1)) return MeetsAny(box);
     return AnyFiled(x0, y0, x1, y1, [&](const Item& item) { return Meets(box, item); });
   }
 
@@ -223,9 +262,14 @@ class Obstacles {
     return count >= 1.0 && count <= 4096.0 ? static_cast<int>(count) : 1;
   }
 
-  // The cell of coordinate v, along an axis of count cells; monotonic in v.
+  // The cell of coordinate v, along an axis of count cells. Being
+  // monotonic in v is all that the filing asks (what overlaps then shares a
+  // cell), so a product stands for the slower quotient, and a truncation
+  // for the floor.
   int CellAt(double v, int count) const {
-    return static_cast<int>(std::clamp(std::floor(v / cell_), 0.0, count - 1.0));
+    const double q = v * perCell_;
+    if (!(q > 0.0)) return 0;
+    return q < count ? static_cast<int>(q) : count - 1;
   }
 
   bool CellsOf(const Rect& r, int& x0, int& y0, int& x1, int& y1) const {
@@ -255,7 +299,7 @@ class Obstacles {
   }
 
   bool Meets(const Rect& box, const Item& item) const {
-    return item.line ? Crosses(box, lines_[item.index].a, lines_[item.index].b)
+    return item.line ? Cross(box, lines_[item.index].a, lines_[item.index].b)
                      : Overlap(box, rects_[item.index]);
   }
 
@@ -264,12 +308,13 @@ class Obstacles {
       if (Overlap(box, r)) return true;
     }
     for (const LabelBarrier& line : lines_) {
-      if (Crosses(box, line.a, line.b)) return true;
+      if (Cross(box, line.a, line.b)) return true;
     }
     return false;
   }
 
   double cell_;
+  double perCell_;  // 1 / cell_
   int columns_;
   int rows_;
   std::vector<std::vector<Item>> cells_;
@@ -355,7 +400,7 @@ class MemberAxes {
 
  private:
   const std::vector<LabelBarrier>& axes_;
-  Obstacles grid_;
+  Obstacles<> grid_;
 };
 
 // What is known of one place of a label's rings while that label is
@@ -387,6 +432,14 @@ double LabelTextWidth(std::string_view text) {
 
 Point LeaderEnd(const FigureLabel& label) {
   return NearestOnBox(label.target, label.at, label.width, label.height);
+}
+
+bool SegmentCrossesBox(const KeepOut& box, Point a, Point b) {
+  return Crosses({box.left, box.top, box.right, box.bottom}, a, b);
+}
+
+bool SegmentCrossesBoxLiteral(const KeepOut& box, Point a, Point b) {
+  return CrossesLiteral({box.left, box.top, box.right, box.bottom}, a, b);
 }
 
 bool CrossesLabel(const FigureLabel& label, Point a, Point b) {
@@ -466,7 +519,7 @@ bool StandsByItsMember(const Figure& figure, const FigureLabel& label, Point p, 
 }
 
 void PlaceLabelsLiteral(Figure& figure) {
-  Obstacles taken(figure.width, figure.height, std::numeric_limits<double>::infinity());
+  Obstacles<CrossesLiteral> taken(figure.width, figure.height, std::numeric_limits<double>::infinity());
   // The boxes of the labels shown so far and their leader lines: a leader
   // crosses neither.
   std::vector<Rect> labelBoxes;
@@ -544,7 +597,7 @@ void PlaceLabelsLiteral(Figure& figure) {
     auto leaderClear = [&](Point p) {
       const Point end = NearestOnBox(label.target, p, label.width, label.height);
       for (const Rect& box : labelBoxes) {
-        if (Crosses(box, label.target, end)) return false;
+        if (CrossesLiteral(box, label.target, end)) return false;
       }
       for (const LabelBarrier& leader : leaders) {
         if (SegmentsCross(leader.a, leader.b, label.target, end)) return false;
@@ -606,10 +659,10 @@ void PlaceLabelsLiteral(Figure& figure) {
 // worked out once per direction away, and what is known of each place kept
 // from one pass to the next.
 void PlaceLabels(Figure& figure, double cellSize) {
-  Obstacles taken(figure.width, figure.height, cellSize);
+  Obstacles<> taken(figure.width, figure.height, cellSize);
   // The boxes of the labels shown so far and their leader lines: a leader
   // crosses neither.
-  Obstacles labelBoxes(figure.width, figure.height, cellSize);
+  Obstacles<> labelBoxes(figure.width, figure.height, cellSize);
   const MemberAxes axes(figure, cellSize);
   std::vector<LabelBarrier> leaders;
   for (const KeepOut& k : figure.keepOuts) taken.Add(Rect{k.left, k.top, k.right, k.bottom});

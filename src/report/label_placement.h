@@ -74,6 +74,12 @@ Point LeaderEnd(const FigureLabel& label);
 // Whether segment ab passes through the inside of a shown label's box.
 bool CrossesLabel(const FigureLabel& label, Point a, Point b);
 
+// Whether segment ab passes through the inside of box, by clipping the
+// segment to it: answered without a division where the bounds alone settle
+// it, and the plain clipping (PlaceLabelsLiteral's) that it is held to.
+bool SegmentCrossesBox(const KeepOut& box, Point a, Point b);
+bool SegmentCrossesBoxLiteral(const KeepOut& box, Point a, Point b);
+
 // Whether two shown labels' boxes overlap (touching is not overlapping).
 bool LabelsOverlap(const FigureLabel& a, const FigureLabel& b);
 

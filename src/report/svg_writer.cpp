@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <span>
 
@@ -17,12 +18,16 @@ namespace {
 // value * 10 rounded to the nearest integer, ties to even, from the exact
 // binary value of |value| <= 2^20: the tenths that printf's "%.1f" prints.
 // |value| = m 2^(e - 53) with m < 2^53, so |value| * 10 = (10 m) / 2^shift
-// with 10 m < 2^57 and shift = 53 - e >= 33.
+// with 10 m < 2^57 and shift = 53 - e >= 33. m and e are read from the
+// bits (a normal number's stored exponent is e + 1022); zero and the
+// subnormal numbers, e < -1021, are far below a twentieth.
 std::uint64_t RoundedTenths(double value) {
-  int e = 0;
-  const double fraction = std::frexp(std::fabs(value), &e);
-  const std::uint64_t tenfold = static_cast<std::uint64_t>(std::ldexp(fraction, 53)) * 10;
-  const int shift = 53 - e;
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int stored = static_cast<int>((bits >> 52) & 0x7FF);
+  if (stored == 0) return 0;
+  const std::uint64_t tenfold = ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)) * 10;
+  const int shift = 1075 - stored;
   // From 58 on, half a unit is more than the whole of 10 m.
   if (shift >= 64) return 0;
   const std::uint64_t whole = tenfold >> shift;

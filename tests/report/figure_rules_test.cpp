@@ -283,6 +283,47 @@ TEST(FigureRules, NearerThanSegmentAnswersAsTheDistanceDoes) {
   EXPECT_EQ(checked, 5 * 10 * 14);
 }
 
+// The crossing test that skips the divisions answers as the plain clipping
+// does, for every pair of end points from a table: on the box's edges and
+// a unit in the last place either side of them, inside and outside, far
+// off, subnormal, huge, infinite and NaN, against ordinary, flat, tiny,
+// huge and unbounded boxes.
+TEST(FigureRules, QuickCrossingAnswersAsTheClippingDoes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::nan("");
+  const KeepOut boxes[] = {{0.0, 0.0, 100.0, 14.0}, {-7.5, 3.25, 201.3, 17.25}, {5.0, 5.0, 5.0, 5.0},
+                           {0.0, 0.0, 1e-300, 1e-300}, {-1e300, -1e300, 1e300, 1e300},
+                           {-inf, 0.0, inf, 14.0}, {inf, 0.0, inf, 14.0}, {0.0, -inf, 100.0, -inf},
+                           {nan, 0.0, 100.0, 14.0}};
+  int checked = 0, crossing = 0;
+  for (const KeepOut& box : boxes) {
+    std::vector<double> xs{-inf, -1e300, -1e200, -50.0, 1e-320, 37.1, 50.0, 1e200, 1e300, inf, nan};
+    std::vector<double> ys{-inf, -1e250, -20.0, 1e-320, 6.9, 7.0, 30.0, 1e250, inf, nan};
+    for (const double edge : {box.left, box.right}) {
+      for (const double x : {edge, std::nextafter(edge, -inf), std::nextafter(edge, inf), edge - 1e-100}) xs.push_back(x);
+    }
+    for (const double edge : {box.top, box.bottom}) {
+      for (const double y : {edge, std::nextafter(edge, -inf), std::nextafter(edge, inf), edge + 1e-100}) ys.push_back(y);
+    }
+    std::vector<Point> points;
+    for (const double x : xs) {
+      for (const double y : ys) points.push_back({x, y});
+    }
+    for (const Point a : points) {
+      for (const Point b : points) {
+        const bool plain = SegmentCrossesBoxLiteral(box, a, b);
+        ASSERT_EQ(SegmentCrossesBox(box, a, b), plain)
+            << "box (" << box.left << ", " << box.top << ", " << box.right << ", " << box.bottom << ") a (" << a.x
+            << ", " << a.y << ") b (" << b.x << ", " << b.y << ")";
+        ++checked;
+        crossing += plain;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 9 * 342 * 342);
+  EXPECT_GT(crossing, checked / 20);
+}
+
 // The same picture whichever way a member was typed: equal labels (text,
 // member, place) and equal shapes, to a tenth of a page unit (the twin's
 // analysis differs in the last bits).

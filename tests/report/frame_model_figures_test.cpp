@@ -12,6 +12,7 @@
 #include "frame_analysis/analyse_frame.h"
 #include "frame_generator.h"
 #include "model_file/model_file.h"
+#include "report/figure_view.h"
 #include "report/label_placement.h"
 
 namespace planeframe {
@@ -76,7 +77,8 @@ void ExpectLabelsShownWithoutOverlap(const Figure& f) {
     if (f.labels[a].priority == MustPriority) {
       EXPECT_TRUE(f.labels[a].shown) << f.labels[a].text;
     }
-    for (std::size_t b = a + 1; b < f.labels.size(); ++b) {
+    for (std::size_t b = a + 1; b < f.labels.size() && f.labels[a].shown; ++b) {
+      if (!f.labels[b].shown) continue;
       EXPECT_FALSE(LabelsOverlap(f.labels[a], f.labels[b])) << f.labels[a].text << " / " << f.labels[b].text;
     }
   }
@@ -243,13 +245,27 @@ std::vector<Figure> AllModelFigures(const FrameModel& model) {
   return figures;
 }
 
+// The generator's frame of 8 bays and 6 storeys with one beam hinged at
+// both ends under a heavy load: its moment diagram holds 40 interior
+// extremes of some 200 page units each on a figure of about 546 x 362, and
+// the hinged beam's midspan value is the figure's largest.
+FrameModel OverfullFrame() {
+  FrameModel model = frames::RegularFrame(8, 6, false);
+  constexpr int beam = 3 * 17 + 9 + 3;  // the fourth storey's third beam: 9 columns, then 8 beams a storey
+  model.members[beam - 1].releases[0] = EndRelease::Hinge;
+  model.members[beam - 1].releases[1] = EndRelease::Hinge;
+  model.loadCases[0].memberLoads.push_back(frames::Distributed(beam, LoadDirection::GlobalY, 0.0, 6.0, -400.0, -400.0));
+  return model;
+}
+
 // The model file's figures, crowded or not, place every label where the
-// plain search puts it; the crowded frame leaves values out, draws leaders
-// and sends Must labels round the whole figure, so that those paths are
+// plain search puts it; the crowded frames leave values out, draw leaders
+// and send Must labels round the whole figure, so that those paths are
 // held to it too.
 TEST(FrameModelFigures, LabelsGoWhereThePlainSearchPutsThem) {
-  int hidden = 0, leaders = 0;
-  for (const FrameModel& model : {ReadModel(Beam), frames::RegularFrame(3, 2), frames::RegularFrame(12, 9)}) {
+  int hidden = 0, leaders = 0, wholeFigure = 0;
+  for (const FrameModel& model :
+       {ReadModel(Beam), frames::RegularFrame(3, 2), frames::RegularFrame(12, 9), OverfullFrame()}) {
     for (const Figure& described : AllModelFigures(model)) {
       Figure fast = described, plain = described;
       PlaceLabels(fast);
@@ -262,6 +278,9 @@ TEST(FrameModelFigures, LabelsGoWhereThePlainSearchPutsThem) {
         hidden += !p.shown;
         if (!p.shown) continue;
         leaders += p.leader;
+        // Farther than the near search reaches from its own place (within
+        // gap + width + height of its target): found round the whole figure.
+        wholeFigure += Distance(p.at, p.target) > p.gap + p.width + p.height + 3.0 * LabelHeight;
         EXPECT_EQ(p.leader, q.leader) << model.title << " " << described.title << " " << p.text;
         EXPECT_EQ(std::memcmp(&p.at, &q.at, sizeof p.at), 0) << model.title << " " << described.title << " " << p.text;
       }
@@ -269,6 +288,7 @@ TEST(FrameModelFigures, LabelsGoWhereThePlainSearchPutsThem) {
   }
   EXPECT_GT(hidden, 0);
   EXPECT_GT(leaders, 0);
+  EXPECT_GT(wholeFigure, 0);
 }
 
 // The structure of a frame of thousands of members is placed on a grid of
@@ -309,6 +329,83 @@ TEST(FrameModelFigures, CrowdedStructureIsPlacedOnSmallCellsAsOnTheUsualOnes) {
   slanting.barriers.assign(20000, LabelBarrier{{0.0, 0.0}, {slanting.width, slanting.height}});
   const double counted = std::clamp(2.0 * std::sqrt(slanting.width * slanting.height / 20000.0), 3.0, LabelCellSize);
   EXPECT_GT(LabelCellSizeFor(slanting), counted);
+}
+
+// Every interior extreme is a Must label while the figure can hold them
+// all; on a figure that cannot, only the governing one stays Must, and no
+// shown label is drawn over another. The extremes then left out are not
+// counted as end values.
+TEST(FrameModelFigures, AnOverfullDiagramKeepsOnlyItsGoverningExtremeMust) {
+  for (const auto& [bays, storeys] : {std::pair{3, 2}, std::pair{5, 3}}) {
+    const FrameModel model = frames::RegularFrame(bays, storeys, false);
+    const FrameResults results = AnalyseFrame(model);
+    const Figure f = DescribeResultDiagram(model, results.cases[0], DiagramId::Moment, Options(model));
+    const auto extremes = std::count_if(f.labels.begin(), f.labels.end(), [](const FigureLabel& l) {
+      return l.kind == LabelKind::InteriorExtreme && l.priority == MustPriority && l.shown;
+    });
+    EXPECT_EQ(extremes, bays * storeys) << bays << " x " << storeys;
+  }
+  const FrameModel model = OverfullFrame();
+  const FrameResults results = AnalyseFrame(model);
+  const Figure f = DescribeResultDiagram(model, results.cases[0], DiagramId::Moment, Options(model));
+  double largest = 0.0;
+  int extremes = 0, must = 0, endValuesLeftOut = 0;
+  for (const FigureLabel& l : f.labels) largest = std::max(largest, std::abs(l.value));
+  for (const FigureLabel& l : f.labels) {
+    endValuesLeftOut += l.kind == LabelKind::EndValue && !l.shown;
+    if (l.kind != LabelKind::InteriorExtreme) continue;
+    ++extremes;
+    if (l.priority != MustPriority) continue;
+    ++must;
+    EXPECT_EQ(std::abs(l.value), largest) << l.text;
+    EXPECT_EQ(l.member, 3 * 17 + 9 + 3);
+    EXPECT_TRUE(l.shown);
+  }
+  EXPECT_GE(extremes, 40);
+  EXPECT_EQ(must, 1);
+  EXPECT_EQ(f.valuesInTablesOnly, endValuesLeftOut);
+  ExpectLabelsShownWithoutOverlap(f);
+}
+
+// The gap between parallel members found among near pairs alone is the
+// one every pair gives, to the bit: on regular frames large and small, on
+// frames of members at random slants (some nearly parallel, some of zero
+// length, some to a node that is not there, whose page line strays from its
+// axis), in the figures' own view and in views of other scales.
+TEST(FrameModelFigures, ParallelGapIsTheOneEveryPairGives) {
+  std::vector<FrameModel> models{ReadModel(Beam), frames::RegularFrame(1, 1), frames::RegularFrame(3, 2),
+                                 frames::RegularFrame(12, 9), frames::RegularFrame(24, 39)};
+  unsigned state = 12345u;
+  auto next = [&state](double range) {
+    state = state * 1103515245u + 12345u;
+    return range * static_cast<double>((state >> 8) & 0xFFFF) / 65536.0;
+  };
+  for (int f = 0; f < 40; ++f) {
+    FrameModel model;
+    frames::AddSection(model, "S", 0.01, 1e-4);
+    frames::AddMaterial(model, "E", 2e8);
+    const int nodes = 3 + f % 17;
+    for (int n = 0; n < nodes; ++n) frames::AddNode(model, next(30.0), f % 3 == 0 ? next(0.5) : next(12.0));
+    for (int m = 0; m < 2 * nodes; ++m) {
+      const int i = 1 + static_cast<int>(next(nodes)), j = 1 + static_cast<int>(next(nodes));
+      frames::AddMember(model, i, m % 11 == 10 ? nodes + 5 : j);
+    }
+    models.push_back(model);
+  }
+  int finite = 0;
+  for (const FrameModel& model : models) {
+    FrameBox box;
+    for (const FrameNode& n : model.nodes) box.Add(n.x, n.y);
+    const FigureView fitted = FrameView(box, 90.0);
+    for (const double scale : {1.0, 0.37, 3.1}) {
+      FigureView view = fitted;
+      view.scale *= scale;
+      const double fast = ParallelGap(model, view), plain = ParallelGapLiteral(model, view);
+      EXPECT_EQ(std::memcmp(&fast, &plain, sizeof fast), 0) << model.title << " " << fast << " / " << plain;
+      finite += std::isfinite(plain);
+    }
+  }
+  EXPECT_GT(finite, 60);
 }
 
 }  // namespace
