@@ -927,21 +927,41 @@ double FrameSize(const FrameModel& model) {
 // read; but on a figure whose extremes' boxes (LabelTextWidth x
 // LabelHeight each) would cover more than ReadableShare of it, they cannot
 // all be read, and each one that found no room would search the whole
-// figure and then be drawn over the others. There only the governing ones
-// (magnitude the figure's largest, as for end values) stay Must; the others
-// are placed as end values are, near their place or left out. One so left
-// out is not counted in the figure's valuesInTablesOnly, whose note speaks
-// of end values.
+// figure and then be drawn over the others. There the extremes stay Must
+// from the largest magnitude down as long as their boxes together cover no
+// more than that share (the governing ones, magnitude the figure's largest
+// as for end values, always); the others are placed as end values are,
+// near their place or left out. A figure just past the share so loses only
+// its smallest extremes, the generator's frame of 1,000 nodes all but a
+// dozen. One so left out is not counted in the figure's valuesInTablesOnly,
+// whose note speaks of end values.
 void KeepGoverningExtremesOfAnOverfullFigure(Figure& f, double largest) {
+  std::vector<std::size_t> extremes;
   double covered = 0.0;
-  for (const FigureLabel& l : f.labels) {
+  for (std::size_t k = 0; k < f.labels.size(); ++k) {
+    const FigureLabel& l = f.labels[k];
     if (l.kind == LabelKind::InteriorExtreme && l.priority == MustPriority) {
+      extremes.push_back(k);
       covered += LabelTextWidth(l.text) * LabelHeight;
     }
   }
-  if (!(covered > ReadableShare * f.width * f.height)) return;
-  for (FigureLabel& l : f.labels) {
-    if (l.kind == LabelKind::InteriorExtreme && !(std::abs(l.value) >= largest * (1.0 - 1e-12))) l.priority = 1;
+  const double room = ReadableShare * f.width * f.height;
+  if (!(covered > room)) return;
+  // (An extreme's value is finite: the others are not labelled.)
+  std::stable_sort(extremes.begin(), extremes.end(), [&](std::size_t a, std::size_t b) {
+    return std::abs(f.labels[a].value) > std::abs(f.labels[b].value);
+  });
+  double kept = 0.0;
+  bool full = false;
+  for (const std::size_t k : extremes) {
+    FigureLabel& l = f.labels[k];
+    const double area = LabelTextWidth(l.text) * LabelHeight;
+    full = full || kept + area > room;
+    if (std::abs(l.value) >= largest * (1.0 - 1e-12) || !full) {
+      kept += area;
+    } else {
+      l.priority = 1;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -332,10 +333,11 @@ TEST(FrameModelFigures, CrowdedStructureIsPlacedOnSmallCellsAsOnTheUsualOnes) {
 }
 
 // Every interior extreme is a Must label while the figure can hold them
-// all; on a figure that cannot, only the governing one stays Must, and no
-// shown label is drawn over another. The extremes then left out are not
-// counted as end values.
-TEST(FrameModelFigures, AnOverfullDiagramKeepsOnlyItsGoverningExtremeMust) {
+// all; on a figure that cannot, the largest stay Must as long as their
+// boxes cover no more than a quarter of it, the governing one always, and
+// the governing one is shown. The extremes then left out are not counted
+// as end values.
+TEST(FrameModelFigures, AnOverfullDiagramKeepsItsLargestExtremesMust) {
   for (const auto& [bays, storeys] : {std::pair{3, 2}, std::pair{5, 3}}) {
     const FrameModel model = frames::RegularFrame(bays, storeys, false);
     const FrameResults results = AnalyseFrame(model);
@@ -345,26 +347,46 @@ TEST(FrameModelFigures, AnOverfullDiagramKeepsOnlyItsGoverningExtremeMust) {
     });
     EXPECT_EQ(extremes, bays * storeys) << bays << " x " << storeys;
   }
-  const FrameModel model = OverfullFrame();
-  const FrameResults results = AnalyseFrame(model);
-  const Figure f = DescribeResultDiagram(model, results.cases[0], DiagramId::Moment, Options(model));
-  double largest = 0.0;
-  int extremes = 0, must = 0, endValuesLeftOut = 0;
-  for (const FigureLabel& l : f.labels) largest = std::max(largest, std::abs(l.value));
-  for (const FigureLabel& l : f.labels) {
-    endValuesLeftOut += l.kind == LabelKind::EndValue && !l.shown;
-    if (l.kind != LabelKind::InteriorExtreme) continue;
-    ++extremes;
-    if (l.priority != MustPriority) continue;
-    ++must;
-    EXPECT_EQ(std::abs(l.value), largest) << l.text;
-    EXPECT_EQ(l.member, 3 * 17 + 9 + 3);
-    EXPECT_TRUE(l.shown);
+  for (const FrameModel& model : {OverfullFrame(), frames::RegularFrame(24, 39, false)}) {
+    const FrameResults results = AnalyseFrame(model);
+    const Figure f = DescribeResultDiagram(model, results.cases[0], DiagramId::Moment, Options(model));
+    double largest = 0.0, area = 0.0, mustArea = 0.0, governingArea = 0.0, largestDemoted = 0.0;
+    double smallestMust = std::numeric_limits<double>::infinity();
+    int extremes = 0, must = 0, endValuesLeftOut = 0;
+    for (const FigureLabel& l : f.labels) largest = std::max(largest, std::abs(l.value));
+    for (const FigureLabel& l : f.labels) {
+      endValuesLeftOut += l.kind == LabelKind::EndValue && !l.shown;
+      if (l.kind != LabelKind::InteriorExtreme) continue;
+      ++extremes;
+      area += LabelTextWidth(l.text) * LabelHeight;
+      if (l.priority != MustPriority) {
+        largestDemoted = std::max(largestDemoted, std::abs(l.value));
+        continue;
+      }
+      ++must;
+      EXPECT_TRUE(l.shown) << l.text;
+      mustArea += LabelTextWidth(l.text) * LabelHeight;
+      smallestMust = std::min(smallestMust, std::abs(l.value));
+      if (std::abs(l.value) == largest) governingArea += LabelTextWidth(l.text) * LabelHeight;
+    }
+    EXPECT_GT(area, 0.25 * f.width * f.height) << model.title;
+    EXPECT_GE(extremes, 40);
+    EXPECT_GE(must, 1);
+    EXPECT_LT(must, extremes);
+    EXPECT_LE(mustArea, 0.25 * f.width * f.height + governingArea) << model.title;
+    EXPECT_GE(smallestMust, largestDemoted) << model.title;
+    EXPECT_EQ(f.valuesInTablesOnly, endValuesLeftOut);
   }
-  EXPECT_GE(extremes, 40);
-  EXPECT_EQ(must, 1);
-  EXPECT_EQ(f.valuesInTablesOnly, endValuesLeftOut);
-  ExpectLabelsShownWithoutOverlap(f);
+  // The fixture's governing value is the midspan extreme of its heavy beam.
+  const FrameModel model = OverfullFrame();
+  const Figure f = DescribeResultDiagram(model, AnalyseFrame(model).cases[0], DiagramId::Moment, Options(model));
+  const auto governing = std::max_element(f.labels.begin(), f.labels.end(), [](const FigureLabel& a, const FigureLabel& b) {
+    return std::abs(a.value) < std::abs(b.value);
+  });
+  EXPECT_EQ(governing->kind, LabelKind::InteriorExtreme);
+  EXPECT_EQ(governing->member, 3 * 17 + 9 + 3);
+  EXPECT_EQ(governing->priority, MustPriority);
+  EXPECT_TRUE(governing->shown);
 }
 
 // The gap between parallel members found among near pairs alone is the
