@@ -168,7 +168,7 @@ const renderModelTables = () => {
   const nodes = modelSection('nodes', word('nodes'), ['nodes']);
   nodes.append(element('p', { class: 'hint' }, word('supportHint')));
   const nodeTable = modelTable([`x (${u.l})`, `y (${u.l})`, 'u', 'v', 'r', `${word('angle')} (°)`]);
-  list('nodes').forEach((node, k) => {
+  const nodesRows = list('nodes').map((node, k) => {
     const tr = modelRow(`nodes[${k}]`, k);
     tr.append(cell(field(['nodes', k, 'x'], node.x, 'number', `${word('nodes')} ${k + 1} x`)),
       cell(field(['nodes', k, 'y'], node.y, 'number', `${word('nodes')} ${k + 1} y`)));
@@ -183,9 +183,9 @@ const renderModelTables = () => {
     }
     tr.append(cell(field(['nodes', k, 'support', 'angle'], node.support?.angle, 'optional', `${word('nodes')} ${k + 1} ${word('angle')}`)),
       toolsCell(['nodes', k], `${word('nodes')} ${k + 1}`));
-    nodeTable.append(tr);
+    return tr;
   });
-  nodes.append(nodeTable);
+  appendRowBlocks(nodes, nodeTable, nodesRows);  // page.js
   view.append(nodes);
 
   const materials = modelSection('materials', word('materials'), ['materials']);
@@ -220,7 +220,7 @@ const renderModelTables = () => {
   const names = (key) => list(key).map((x) => [String(x.name ?? ''), String(x.name ?? '')]);
   const members = modelSection('members', word('members'), ['members']);
   const memberTable = modelTable(['i', 'j', word('sectionColumn'), word('materialColumn'), [word('hingeIShort'), word('hingeI')], [word('hingeJShort'), word('hingeJ')]]);
-  list('members').forEach((m, k) => {
+  const membersRows = list('members').map((m, k) => {
     const tr = modelRow(`members[${k}]`, k);
     const label = `${word('members')} ${k + 1}`;
     tr.append(cell(field(['members', k, 'i'], m.i, 'integer', `${label} i`)),
@@ -230,9 +230,9 @@ const renderModelTables = () => {
       cell(flag(['members', k, 'releases', 'i'], m.releases?.i === 'hinge', 'hinge', `${label} ${word('hingeI')}`)),
       cell(flag(['members', k, 'releases', 'j'], m.releases?.j === 'hinge', 'hinge', `${label} ${word('hingeJ')}`)),
       toolsCell(['members', k], label));
-    memberTable.append(tr);
+    return tr;
   });
-  members.append(memberTable);
+  appendRowBlocks(members, memberTable, membersRows);  // page.js
   view.append(members);
 
   view.append(caseTables(model, u));

@@ -72,6 +72,24 @@ const rowBlocks = (rowCount) => {
   }
   return blocks;
 };
+// Puts rows into container in blocks (rowBlocks): the first block's in
+// table, after its heads; each further block's in a copy of table whose
+// heads are there unseen, so that its columns are as wide as the first's.
+const appendRowBlocks = (container, table, rows) => {
+  const empty = table.cloneNode(true);
+  rowBlocks(rows.length).forEach((block, b) => {
+    const t = b ? empty.cloneNode(true) : table;
+    if (b) {
+      for (const tr of t.rows) {
+        tr.classList.add('column-widths');
+        tr.setAttribute('aria-hidden', 'true');
+      }
+    }
+    t.append(...rows.slice(b * RowsPerBlock, (b + 1) * RowsPerBlock));
+    block.append(t);
+    container.append(block);
+  });
+};
 // The width of a text in characters of the monospaced type of the result
 // tables (a CJK character or kana is two).
 const textColumns = (text) => {

@@ -50,11 +50,13 @@ const renderTables = (layout, lines, refusal) => {
     block.append(heading);
     // What the codes mean, beside their table and on their fields.
     if (section.hint) block.append(element('p', { class: 'hint', 'data-hint': section.hint }, `${section.hinted.map((c) => word(section.columns.find(([key]) => key === c)[1])).join(', ')}: ${word(section.hint)}`));
+    const table = element('table', { class: 'model-table' });
     const head = element('tr');
     head.append(element('th', {}, '#'));
     const shown = shownUnits();
     for (const [, label] of section.columns) head.append(element('th', {}, word(label, shown)));
     head.append(element('th'));
+    table.append(head);
     const rows = layout[section.lines].map((k, index) => {
       const tr = element('tr', { 'data-line': k });
       tr.append(element('td', { class: 'number' }, String(index + 1)));
@@ -76,19 +78,7 @@ const renderTables = (layout, lines, refusal) => {
       tr.append(td);
       return tr;
     });
-    // In blocks of rows (page.js); each block after the first has a copy of
-    // the heads, unseen, so that its columns are as wide as the first's.
-    rowBlocks(rows.length).forEach((rowBlock, b) => {
-      const table = element('table', { class: 'model-table' });
-      const heads = b ? head.cloneNode(true) : head;
-      if (b) {
-        heads.classList.add('column-widths');
-        heads.setAttribute('aria-hidden', 'true');
-      }
-      table.append(heads, ...rows.slice(b * RowsPerBlock, (b + 1) * RowsPerBlock));
-      rowBlock.append(table);
-      block.append(rowBlock);
-    });
+    appendRowBlocks(block, table, rows);  // page.js
     view.append(block);
   }
   if (!layout.complete) {
