@@ -227,8 +227,20 @@ std::vector<PageTenths> TenthsOf(std::span<const Point> points) {
   t.reserve(points.size());
   for (const Point& p : points) {
     const PageTenths q{SignedTenths(p.x), SignedTenths(p.y)};
-    // A point that rounds onto the one before draws nothing of its own.
-    if (t.empty() || !(t.back() == q)) t.push_back(q);
+    // A point that rounds onto the one before draws nothing of its own,
+    // nor does one that the step to q continues straight on from (a
+    // diagram's straight stretches: a shear of a uniform load, an axis).
+    if (!t.empty() && t.back() == q) continue;
+    if (t.size() >= 2) {
+      const PageTenths& a = t[t.size() - 2];
+      const PageTenths& b = t.back();
+      const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = q.x - b.x, vy = q.y - b.y;
+      if (ux * vy == uy * vx && ux * vx + uy * vy > 0) {
+        t.back() = q;
+        continue;
+      }
+    }
+    t.push_back(q);
   }
   return t;
 }
