@@ -262,6 +262,30 @@ TEST(SvgWriter, ByLayersOnePathPerStyleInTheMembersOrder) {
   EXPECT_EQ(Count(svg, "data-member"), 0);
 }
 
+// A point that the next step continues straight on from, in its own
+// direction, is not written: the same line with fewer steps. A point where
+// the line turns, or turns back on itself, is kept.
+TEST(SvgWriter, ByLayersAStraightRunIsOneStep) {
+  struct Case {
+    std::vector<Point> points;
+    const char* d;
+  } cases[] = {
+      {{{0, 0}, {2, 0}, {5, 0}, {10, 0}}, "M0 0l10 0"},
+      {{{0, 0}, {1, 1}, {2, 2}, {2, 3}, {2, 4}}, "M0 0l2 2 0 2"},
+      {{{0, 0}, {5, 0}, {2, 0}}, "M0 0l5 0-3 0"},
+      {{{0, 0}, {0.3, 0.1}, {0.6, 0.2}, {0.9, 0.36}}, "M0 0l.6 .2 .3 .2"},
+      {{{0, 0}, {0.3, 0.1}, {0.6, 0.2}, {0.9, 0.31}}, "M0 0l.9 .3"},  // straight in the tenths written
+  };
+  for (const Case& c : cases) {
+    Figure f;
+    f.width = f.height = 20.0;
+    f.layered = true;
+    f.shapes.push_back({ShapeKind::Line, c.points, "outline", 1});
+    const std::string svg = WriteSvg(f);
+    EXPECT_NE(svg.find(std::string("<path d=\"") + c.d + "\""), std::string::npos) << c.d << "\n" << svg;
+  }
+}
+
 TEST(SvgWriter, CoordinatesAreTheCorrectlyRoundedTenths) {
   std::vector<double> values = {0.0, -0.0, 0.05, -0.05, 0.25, 0.75, -0.25, 1.25, 2.35, 999999.95,
                                 1.0e6, -1.0e6, 1.5e6, -7.0e9, 1.0e-300, 4.9e-324, -4.9e-324,
