@@ -965,6 +965,52 @@ void KeepGoverningExtremesOfAnOverfullFigure(Figure& f, double largest) {
   }
 }
 
+// A figure's end values cannot all be read either when their boxes would
+// cover more than ReadableShare of it, and each one that finds no room is
+// looked for at some hundred places before it is left out: most of a large
+// frame's diagram's time. There the end values are kept from the largest
+// magnitude down while their boxes cover at most that share (the Must
+// ones, the governing, always), and the others are left out at once,
+// counted in the figure's valuesInTablesOnly as an end value that found no
+// room is.
+void LeaveOutEndValuesOfAnOverfullFigure(Figure& f) {
+  std::vector<std::size_t> ends;
+  double covered = 0.0;
+  for (std::size_t k = 0; k < f.labels.size(); ++k) {
+    if (f.labels[k].kind != LabelKind::EndValue) continue;
+    ends.push_back(k);
+    covered += LabelTextWidth(f.labels[k].text) * LabelHeight;
+  }
+  const double room = ReadableShare * f.width * f.height;
+  if (!(covered > room)) return;
+  // (An end value's value is finite: a member of others is not drawn.)
+  std::stable_sort(ends.begin(), ends.end(), [&](std::size_t a, std::size_t b) {
+    return std::abs(f.labels[a].value) > std::abs(f.labels[b].value);
+  });
+  std::vector<bool> leftOut(f.labels.size(), false);
+  double kept = 0.0;
+  bool full = false;
+  for (const std::size_t k : ends) {
+    const double area = LabelTextWidth(f.labels[k].text) * LabelHeight;
+    full = full || kept + area > room;
+    if (f.labels[k].priority == MustPriority || !full) {
+      kept += area;
+    } else {
+      leftOut[k] = true;
+    }
+  }
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < f.labels.size(); ++k) {
+    if (leftOut[k]) {
+      ++f.valuesInTablesOnly;
+    } else {
+      if (at != k) f.labels[at] = std::move(f.labels[k]);
+      ++at;
+    }
+  }
+  f.labels.erase(f.labels.begin() + static_cast<std::ptrdiff_t>(at), f.labels.end());
+}
+
 Figure DescribeOrdinates(const FrameModel& model, const FrameResult& result, const DiagramEntry& entry,
                          const ModelFigureOptions& o) {
   const FigureView view = FrameView(ModelBox(model), FigureMargin);
@@ -1044,6 +1090,7 @@ Figure DescribeOrdinates(const FrameModel& model, const FrameResult& result, con
     }
   }
   KeepGoverningExtremesOfAnOverfullFigure(f, largest);
+  LeaveOutEndValuesOfAnOverfullFigure(f);
   AddJoints(f, model, view);
   f.barriers = ModelBarriers(model, view);
   if (o.numbers) AddModelNumberLabels(f, model, view, true);

@@ -375,7 +375,8 @@ TEST(FrameModelFigures, AnOverfullDiagramKeepsItsLargestExtremesMust) {
     EXPECT_LT(must, extremes);
     EXPECT_LE(mustArea, 0.25 * f.width * f.height + governingArea) << model.title;
     EXPECT_GE(smallestMust, largestDemoted) << model.title;
-    EXPECT_EQ(f.valuesInTablesOnly, endValuesLeftOut);
+    // (The end values left out before the search are counted too.)
+    EXPECT_GE(f.valuesInTablesOnly, endValuesLeftOut) << model.title;
   }
   // The fixture's governing value is the midspan extreme of its heavy beam.
   const FrameModel model = OverfullFrame();
@@ -387,6 +388,37 @@ TEST(FrameModelFigures, AnOverfullDiagramKeepsItsLargestExtremesMust) {
   EXPECT_EQ(governing->member, 3 * 17 + 9 + 3);
   EXPECT_EQ(governing->priority, MustPriority);
   EXPECT_TRUE(governing->shown);
+}
+
+// On a figure whose end values cannot all be read, those kept for the
+// search are the largest, their boxes within a quarter of the figure but
+// for the governing ones, and the others are left out at once and counted;
+// an ordinary figure keeps every end value.
+TEST(FrameModelFigures, AnOverfullDiagramSearchesRoomForItsLargestEndValuesOnly) {
+  const auto endValues = [](const Figure& f) {
+    return std::count_if(f.labels.begin(), f.labels.end(), [](const FigureLabel& l) { return l.kind == LabelKind::EndValue; });
+  };
+  const FrameModel small = frames::RegularFrame(3, 2, false);
+  const Figure ordinary = DescribeResultDiagram(small, AnalyseFrame(small).cases[0], DiagramId::Moment, Options(small));
+  EXPECT_EQ(endValues(ordinary), 2 * static_cast<long>(small.members.size()));
+  const FrameModel model = frames::RegularFrame(24, 39, false);
+  const Figure f = DescribeResultDiagram(model, AnalyseFrame(model).cases[0], DiagramId::Moment, Options(model));
+  double largest = 0.0, area = 0.0, smallestKept = std::numeric_limits<double>::infinity();
+  for (const FigureLabel& l : f.labels) largest = std::max(largest, std::abs(l.value));
+  for (const FigureLabel& l : f.labels) {
+    if (l.kind != LabelKind::EndValue) continue;
+    if (std::abs(l.value) != largest) area += LabelTextWidth(l.text) * LabelHeight;
+    smallestKept = std::min(smallestKept, std::abs(l.value));
+  }
+  const long kept = endValues(f), all = 2 * static_cast<long>(model.members.size());
+  EXPECT_GT(kept, 0);
+  EXPECT_LT(kept, all / 10);
+  EXPECT_LE(area, 0.25 * f.width * f.height);
+  EXPECT_GT(f.valuesInTablesOnly, all / 2);
+  // The largest of the frame's end moments (its columns' feet and the
+  // beams' ends at the outer columns) are among those kept: none of the
+  // thousands left out is as small as zero while these are large.
+  EXPECT_GT(smallestKept, 0.5 * largest);
 }
 
 // The gap between parallel members found among near pairs alone is the
