@@ -383,10 +383,16 @@ const combinationTables = (model) => {
 // The refusal beside the row of its place (the longest place of a row
 // that begins the core's), or above the tables when no row has it; a
 // refused load case's tab is marked.
+// (What the last marking marked, so that an edit of a large model does not
+// look through all its fields to find it.)
+let modelMarks = [];
 const markModelTables = () => {
   const view = $('tables-view');
-  for (const e of view.querySelectorAll('.refusal-row')) e.remove();
-  for (const e of view.querySelectorAll('.refused')) e.classList.remove('refused');
+  for (const e of modelMarks) {
+    if (e.classList.contains('refusal-row')) e.remove();
+    else e.classList.remove('refused');
+  }
+  modelMarks = [];
   const refusal = state.summary ? modelRefusal() : null;
   if (!refusal) return;
   let place = state.summary.place ?? '';
@@ -394,23 +400,30 @@ const markModelTables = () => {
   const rows = [...view.querySelectorAll('tr[data-place], .case-row[data-place]')]
     .filter((r) => place === r.dataset.place || place.startsWith(`${r.dataset.place}.`) || place.startsWith(`${r.dataset.place}[`))
     .sort((a, b) => b.dataset.place.length - a.dataset.place.length);
+  const mark = (e) => {
+    e.classList.add('refused');
+    modelMarks.push(e);
+  };
   const caseTab = /^loadCases\[(\d+)\]/.exec(place);
-  if (caseTab) view.querySelector(`[data-model-case="${caseTab[1]}"]`)?.classList.add('refused');
+  const tab = caseTab ? view.querySelector(`[data-model-case="${caseTab[1]}"]`) : null;
+  if (tab) mark(tab);
   const row = rows[0];
   if (!row) {
     const note = element('p', { class: 'refusal-row' });
     note.append(...refusalText(refusal));
     view.prepend(note);
+    modelMarks.push(note);
     return;
   }
-  row.classList.add('refused');
+  mark(row);
   const below = row.nextElementSibling?.dataset.below === row.dataset.place ? row.nextElementSibling : null;
-  below?.classList.add('refused');
+  if (below) mark(below);
   const note = row.tagName === 'TR' ? element('tr', { class: 'refusal-row' }) : element('p', { class: 'refusal-row' });
   const where = row.tagName === 'TR' ? element('td', { colspan: row.children.length }) : note;
   where.append(...refusalText(refusal));
   if (row.tagName === 'TR') note.append(where);
   (below ?? row).after(note);
+  modelMarks.push(note);
 };
 
 // A name changed: what refers to it by name follows it.
