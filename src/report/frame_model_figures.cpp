@@ -923,6 +923,41 @@ double FrameSize(const FrameModel& model) {
   return std::max({box.maxX - box.minX, box.maxY - box.minY, 0.0});
 }
 
+// Of the labels of f that pick chooses (each with a finite value), those
+// a reader cannot be given: when their boxes (LabelTextWidth x LabelHeight)
+// would cover more than ReadableShare of the figure, the labels are taken
+// from the largest magnitude down while those taken cover at most that
+// share, and those that always says are taken as well; the indices of the
+// others. None when they all fit.
+template <class Pick, class Always>
+std::vector<std::size_t> LabelsBeyondTheReadableShare(const Figure& f, Pick pick, Always always) {
+  std::vector<std::size_t> picked;
+  double covered = 0.0;
+  for (std::size_t k = 0; k < f.labels.size(); ++k) {
+    if (!pick(f.labels[k])) continue;
+    picked.push_back(k);
+    covered += LabelTextWidth(f.labels[k].text) * LabelHeight;
+  }
+  const double room = ReadableShare * f.width * f.height;
+  if (!(covered > room)) return {};
+  std::stable_sort(picked.begin(), picked.end(), [&](std::size_t a, std::size_t b) {
+    return std::abs(f.labels[a].value) > std::abs(f.labels[b].value);
+  });
+  std::vector<std::size_t> beyond;
+  double kept = 0.0;
+  bool full = false;
+  for (const std::size_t k : picked) {
+    const double area = LabelTextWidth(f.labels[k].text) * LabelHeight;
+    full = full || kept + area > room;
+    if (always(f.labels[k]) || !full) {
+      kept += area;
+    } else {
+      beyond.push_back(k);
+    }
+  }
+  return beyond;
+}
+
 // An interior extreme is Must, so that the peak of every loaded member is
 // read; but on a figure whose extremes' boxes (LabelTextWidth x
 // LabelHeight each) would cover more than ReadableShare of it, they cannot
@@ -936,32 +971,10 @@ double FrameSize(const FrameModel& model) {
 // dozen. One so left out is not counted in the figure's valuesInTablesOnly,
 // whose note speaks of end values.
 void KeepGoverningExtremesOfAnOverfullFigure(Figure& f, double largest) {
-  std::vector<std::size_t> extremes;
-  double covered = 0.0;
-  for (std::size_t k = 0; k < f.labels.size(); ++k) {
-    const FigureLabel& l = f.labels[k];
-    if (l.kind == LabelKind::InteriorExtreme && l.priority == MustPriority) {
-      extremes.push_back(k);
-      covered += LabelTextWidth(l.text) * LabelHeight;
-    }
-  }
-  const double room = ReadableShare * f.width * f.height;
-  if (!(covered > room)) return;
-  // (An extreme's value is finite: the others are not labelled.)
-  std::stable_sort(extremes.begin(), extremes.end(), [&](std::size_t a, std::size_t b) {
-    return std::abs(f.labels[a].value) > std::abs(f.labels[b].value);
-  });
-  double kept = 0.0;
-  bool full = false;
-  for (const std::size_t k : extremes) {
-    FigureLabel& l = f.labels[k];
-    const double area = LabelTextWidth(l.text) * LabelHeight;
-    full = full || kept + area > room;
-    if (std::abs(l.value) >= largest * (1.0 - 1e-12) || !full) {
-      kept += area;
-    } else {
-      l.priority = 1;
-    }
+  for (const std::size_t k : LabelsBeyondTheReadableShare(
+           f, [](const FigureLabel& l) { return l.kind == LabelKind::InteriorExtreme && l.priority == MustPriority; },
+           [&](const FigureLabel& l) { return std::abs(l.value) >= largest * (1.0 - 1e-12); })) {
+    f.labels[k].priority = 1;
   }
 }
 
@@ -974,30 +987,11 @@ void KeepGoverningExtremesOfAnOverfullFigure(Figure& f, double largest) {
 // counted in the figure's valuesInTablesOnly as an end value that found no
 // room is.
 void LeaveOutEndValuesOfAnOverfullFigure(Figure& f) {
-  std::vector<std::size_t> ends;
-  double covered = 0.0;
-  for (std::size_t k = 0; k < f.labels.size(); ++k) {
-    if (f.labels[k].kind != LabelKind::EndValue) continue;
-    ends.push_back(k);
-    covered += LabelTextWidth(f.labels[k].text) * LabelHeight;
-  }
-  const double room = ReadableShare * f.width * f.height;
-  if (!(covered > room)) return;
-  // (An end value's value is finite: a member of others is not drawn.)
-  std::stable_sort(ends.begin(), ends.end(), [&](std::size_t a, std::size_t b) {
-    return std::abs(f.labels[a].value) > std::abs(f.labels[b].value);
-  });
   std::vector<bool> leftOut(f.labels.size(), false);
-  double kept = 0.0;
-  bool full = false;
-  for (const std::size_t k : ends) {
-    const double area = LabelTextWidth(f.labels[k].text) * LabelHeight;
-    full = full || kept + area > room;
-    if (f.labels[k].priority == MustPriority || !full) {
-      kept += area;
-    } else {
-      leftOut[k] = true;
-    }
+  for (const std::size_t k : LabelsBeyondTheReadableShare(
+           f, [](const FigureLabel& l) { return l.kind == LabelKind::EndValue; },
+           [](const FigureLabel& l) { return l.priority == MustPriority; })) {
+    leftOut[k] = true;
   }
   std::size_t at = 0;
   for (std::size_t k = 0; k < f.labels.size(); ++k) {
